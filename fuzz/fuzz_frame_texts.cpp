@@ -4,8 +4,9 @@
 #include <string>
 
 #include "controls/list_syntax.h"
+#include "frame/frame_data.h"
+#include "frame/frame_id.h"
 #include "text/utf.h"
-#include "transmit/frame_composer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/control_ids.h"
-#include "records/frame_texts.h"
 
 namespace tovrin {
 namespace {

@@ -3,8 +3,8 @@
 #include "app/kelvara_dlg.h"
 #include "app/selector_restore.h"
 #include "controls/list_syntax.h"
+#include "frame/frame_names.h"
 #include "records/bus_state_text.h"
-#include "records/frame_texts.h"
 
 namespace tovrin {
 namespace {

@@ -1,5 +1,6 @@
 // The path every sent frame takes: its packet to the port, its record to the traffic list.
 #include "app/kelvara_dlg.h"
+#include "frame/frame_names.h"
 #include "records/frame_texts.h"
 
 namespace tovrin {

@@ -1,7 +1,7 @@
 // The eight single-frame send rows: their send buttons and the settings they keep.
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
-#include "records/frame_texts.h"
+#include "frame/frame_names.h"
 
 namespace tovrin {
 namespace {

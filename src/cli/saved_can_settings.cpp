@@ -5,7 +5,7 @@
 
 #include "app/captions.h"
 #include "app/selector_restore.h"
-#include "records/frame_texts.h"
+#include "frame/frame_names.h"
 
 namespace tovrin::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include "config/identifier_text.h"
 
+#include "frame/frame_id.h"
 #include "text/utf.h"
-#include "transmit/frame_composer.h"
 
 namespace tovrin {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/identifier_text.h"
+#include "frame/frame_names.h"
 
 namespace tovrin {
 namespace {
@@ -23,10 +24,6 @@ CustomTiming TimingOf(const StartCommandInput& in) {
 }
 
 }  // namespace
-
-FrameFormat FrameFormatOfEntry(int frameTypeEntry) {
-    return frameTypeEntry == 0 ? FrameFormat::Standard : FrameFormat::Extended;
-}
 
 Checked<SettingsPacket> BuildStartCommand(const StartCommandInput& in) {
     if (IsIdentifierTextTooLong(in.filterId)) return Checked<SettingsPacket>::Refuse(FILTER_ID_TOO_LONG_MESSAGE);

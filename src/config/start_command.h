@@ -35,7 +35,4 @@ struct StartCommandInput {
 // window falls back to when it has nothing stored.
 Checked<SettingsPacket> BuildStartCommand(const StartCommandInput& input);
 
-// The frame-type selector's position as a frame format; no selection is extended.
-FrameFormat FrameFormatOfEntry(int frameTypeEntry);
-
 }  // namespace tovrin

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "config/identifier_text.h"
-#include "config/start_command.h"
+#include "frame/frame_names.h"
 
 namespace tovrin {
 

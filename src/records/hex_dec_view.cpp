@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "records/hex_pair.h"
+#include "frame/hex_pair.h"
 #include "text/utf.h"
 
 namespace tovrin {

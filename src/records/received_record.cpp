@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/frame_names.h"
 #include "records/frame_texts.h"
 
 namespace tovrin {

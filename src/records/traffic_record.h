@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/frame_names.h"
 #include "link/can_frame.h"
-#include "records/frame_texts.h"
 
 namespace tovrin {
 

@@ -1,6 +1,6 @@
 #include "transmit/frame_list_row.h"
 
-#include "records/frame_texts.h"
+#include "frame/frame_names.h"
 
 namespace tovrin {
 namespace {

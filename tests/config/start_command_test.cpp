@@ -107,11 +107,5 @@ TEST(StartCommand, OverLongIdentifiersAreRefusedFilterFirst) {
     EXPECT_EQ(maskRefused.refusal.For(true), "屏蔽ID数据长度不能超过4个字节");
 }
 
-TEST(FrameFormatOfEntry, StandardOnlyForTheFirstEntry) {
-    EXPECT_EQ(FrameFormatOfEntry(0), FrameFormat::Standard);
-    EXPECT_EQ(FrameFormatOfEntry(1), FrameFormat::Extended);
-    EXPECT_EQ(FrameFormatOfEntry(-1), FrameFormat::Extended);
-}
-
 }  // namespace
 }  // namespace tovrin

@@ -61,14 +61,6 @@ TEST(ReceivedRecord, FromFramePacket) {
     for (const Case& c : cases) EXPECT_EQ(ReceivedRecordFromFramePacket(c.packet, kTime, c.english).cells, c.cells);
 }
 
-TEST(FrameTexts, SentFramesAndSelectorsSayExtendedFrameWithCapitalF) {
-    EXPECT_EQ(FrameFormatText(FrameFormat::Extended, Direction::Send, true), "Extended Frame");
-    EXPECT_EQ(FrameFormatText(FrameFormat::Extended, Direction::Send, false), "扩展帧");
-    EXPECT_EQ(FrameFormatText(FrameFormat::Standard, Direction::Send, true), "Standard frame");
-    EXPECT_EQ(DirectionText(Direction::Send, true), "Send");
-    EXPECT_EQ(DirectionText(Direction::Send, false), "发送");
-}
-
 TEST(FrameTexts, TimeScalePadsEveryField) {
     EXPECT_EQ(TimeScaleText(LocalTime{2026, 1, 1, 0, 0, 0, 0, 0}), "00:00:00:000");
     EXPECT_EQ(TimeScaleText(LocalTime{2026, 1, 1, 23, 59, 9, 999, 0}), "23:59:09:999");

@@ -1,4 +1,4 @@
-#include "records/hex_pair.h"
+#include "frame/hex_pair.h"
 
 namespace tovrin {
 namespace {
