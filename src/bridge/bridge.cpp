@@ -1,0 +1,292 @@
+#include "bridge/bridge.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "bridge/beacon.h"
+#include "bridge/pty_door.h"
+#include "bridge/slcan_session.h"
+#include "bridge/socketcand_session.h"
+#include "bridge/tcp_door.h"
+
+namespace tovrin::bridge {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr size_t READ_CHUNK = 16 * 1024;
+constexpr auto ACCEPT_PAUSE = 100ms;
+
+std::string LostFramesText(uint64_t dropped) {
+    if (dropped == 0) return {};
+    return " (" + std::to_string(dropped) + " frames dropped: it did not read them in time)";
+}
+
+}  // namespace
+
+struct Bridge::Client {
+    int fd;
+    bool socket;
+    std::string name;
+    std::unique_ptr<ClientSession> session;
+    ClientOutput out;
+    bool gone = false;
+};
+
+// What a polled descriptor of the bridge stands for.
+struct Bridge::Target {
+    enum Kind { Listener, Peer } kind;
+    Client* client = nullptr;
+};
+
+Bridge::Bridge(BridgeNotice notice, size_t outputLimit) : m_notice(std::move(notice)), m_outputLimit(outputLimit) {
+    if (!m_notice) m_notice = [](const std::string&) {};
+}
+
+Bridge::~Bridge() {
+    for (const auto& client : m_socketcand) close(client->fd);
+}
+
+const std::string& Bridge::OpenSlcan(const std::string& linkPath) {
+    m_pty = std::make_unique<PtyDoor>(linkPath);
+    m_slcan = std::make_unique<Client>(
+        Client{m_pty->Fd(), false, "SLCAN client on " + m_pty->Path(), std::make_unique<SlcanSession>(),
+               ClientOutput(m_outputLimit)});
+    return m_pty->Path();
+}
+
+uint16_t Bridge::OpenSocketcand(const std::string& address, uint16_t port, const std::string& busName) {
+    m_tcp = std::make_unique<TcpDoor>(address, port);
+    m_busName = busName;
+    return m_tcp->Port();
+}
+
+void Bridge::StartBeacon(const std::string& hostName, const std::string& destination, uint16_t destinationPort) {
+    if (!m_tcp) return;
+    m_beacon = std::make_unique<Beacon>(BeaconText(hostName, m_tcp->Address(), m_tcp->Port(), m_busName),
+                                        destination, destinationPort);
+}
+
+template <typename F>
+void Bridge::ForEachClient(F&& f) {
+    if (m_slcan && !m_slcanAway) f(*m_slcan);
+    for (const auto& client : m_socketcand)
+        if (!client->gone) f(*client);
+}
+
+void Bridge::FromConverter(const ReceivedFrame& frame) {
+    const Clock::time_point now = Clock::now();
+    ForEachClient([&](Client& client) {
+        const std::string text = client.session->FrameText(frame, now);
+        if (!text.empty()) client.out.Frame(text);
+    });
+}
+
+void Bridge::BusStateFromConverter(const BusStateReport& report) {
+    m_lastBusState = report;
+    if (!m_busStateDeadline) return;
+    m_busStateDeadline.reset();
+    const Clock::time_point now = Clock::now();
+    ResumeAwaiting(report, now);
+    AskBusStateIfAwaited(now);
+}
+
+void Bridge::ConverterGone() {
+    for (const auto& client : m_socketcand) {
+        client->out.Reply(client->session->Farewell());
+        client->out.WriteTo(client->fd, client->socket);
+        close(client->fd);
+    }
+    m_socketcand.clear();
+    m_slcan.reset();
+    m_pty.reset();
+    m_tcp.reset();
+    m_beacon.reset();
+}
+
+std::vector<ConverterRequest> Bridge::TakeConverterRequests() { return std::exchange(m_requests, {}); }
+
+void Bridge::PollOnce(std::span<pollfd> callerFds, std::chrono::milliseconds maxWait) {
+    Clock::time_point now = Clock::now();
+    RunTimers(now);
+    std::vector<pollfd> fds(callerFds.begin(), callerFds.end());
+    std::vector<Target> targets;
+    AddOwnFds(fds, targets);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(NextDeadline(now, maxWait) - now);
+    const int ready = poll(fds.data(), fds.size(), static_cast<int>(std::max<int64_t>(0, wait.count())));
+    for (size_t i = 0; i < callerFds.size(); ++i) callerFds[i].revents = ready > 0 ? fds[i].revents : 0;
+    now = Clock::now();
+    if (ready > 0)
+        for (size_t i = 0; i < targets.size(); ++i)
+            if (const short revents = fds[callerFds.size() + i].revents) Serve(targets[i], revents, now);
+    RunTimers(now);
+    AskBusStateIfAwaited(now);
+    Flush();
+}
+
+void Bridge::AddOwnFds(std::vector<pollfd>& fds, std::vector<Target>& targets) const {
+    const auto add = [&](int fd, short events, Target target) {
+        fds.push_back({fd, events, 0});
+        targets.push_back(target);
+    };
+    const auto peerEvents = [](const Client& client) {
+        short events = 0;
+        // A client whose answers pile up, or who waits for one, is not read meanwhile.
+        if (!client.out.Full() && !client.session->AwaitingBusState()) events |= POLLIN;
+        if (!client.out.Empty()) events |= POLLOUT;
+        return events;
+    };
+    if (m_slcan && !m_slcanAway) add(m_slcan->fd, peerEvents(*m_slcan), {Target::Peer, m_slcan.get()});
+    if (m_tcp && Clock::now() >= m_acceptPausedUntil) add(m_tcp->Fd(), POLLIN, {Target::Listener});
+    for (const auto& client : m_socketcand)
+        if (!client->gone) add(client->fd, peerEvents(*client), {Target::Peer, client.get()});
+}
+
+void Bridge::Serve(const Target& target, short revents, Clock::time_point now) {
+    if (target.kind == Target::Listener) return AcceptClients();
+    Client& client = *target.client;
+    if (revents & POLLIN) return ServeInput(client, now);
+    if (revents & (POLLHUP | POLLERR)) {
+        if (&client == m_slcan.get()) return SlcanAway(now);
+        Drop(client, "left");
+    }
+}
+
+void Bridge::ServeInput(Client& client, Clock::time_point now) {
+    char bytes[READ_CHUNK];
+    const ssize_t size = read(client.fd, bytes, sizeof bytes);
+    if (size < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (size <= 0) {
+        if (&client == m_slcan.get()) return SlcanAway(now);
+        return Drop(client, "left");
+    }
+    if (&client == m_slcan.get() && !m_slcanUsed) {
+        m_slcanUsed = true;
+        m_notice(client.name + " is there");
+    }
+    SessionIo io{client.out, m_requests};
+    client.session->Take(std::string_view(bytes, static_cast<size_t>(size)), now, io);
+}
+
+void Bridge::AcceptClients() {
+    for (;;) {
+        bool failed = false;
+        const auto accepted = m_tcp->Accept(failed);
+        if (failed) {
+            m_acceptPausedUntil = Clock::now() + ACCEPT_PAUSE;
+            m_notice(std::string("socketcand: cannot accept a client: ") + std::strerror(errno));
+        }
+        if (!accepted) return;
+        if (m_socketcand.size() >= SOCKETCAND_CLIENTS_MAX) {
+            close(accepted->fd);
+            m_notice("socketcand client " + accepted->name + " turned away: " +
+                     std::to_string(SOCKETCAND_CLIENTS_MAX) + " clients are connected");
+            continue;
+        }
+        auto client = std::make_unique<Client>(Client{accepted->fd, true, "socketcand client " + accepted->name,
+                                                      std::make_unique<SocketcandSession>(m_busName),
+                                                      ClientOutput(m_outputLimit)});
+        SessionIo io{client->out, m_requests};
+        client->session->Begin(io);
+        m_notice(client->name + " connected");
+        m_socketcand.push_back(std::move(client));
+    }
+}
+
+// The client closed the terminal: the next one that opens it starts afresh.
+void Bridge::SlcanAway(Clock::time_point now) {
+    if (m_slcanUsed) m_notice(m_slcan->name + " closed it" + LostFramesText(m_slcan->out.DroppedFrames()));
+    m_droppedByGone += m_slcan->out.DroppedFrames();
+    m_slcan->out = ClientOutput(m_outputLimit);
+    m_slcan->session = std::make_unique<SlcanSession>();
+    m_pty->Discard();
+    m_slcanAway = true;
+    m_slcanUsed = false;
+    m_ptyRecheck = now + PTY_RECHECK;
+}
+
+void Bridge::RunTimers(Clock::time_point now) {
+    if (m_slcanAway && now >= m_ptyRecheck) {
+        m_slcanAway = !m_pty->ClientPresent();
+        m_ptyRecheck = now + PTY_RECHECK;
+    }
+    if (m_busStateDeadline && now >= *m_busStateDeadline) {
+        m_busStateDeadline.reset();
+        ResumeAwaiting(m_lastBusState, now);
+    }
+    if (m_beacon && !m_beacon->SendIfDue(now) && !m_beaconTroubleTold) {
+        m_beaconTroubleTold = true;
+        m_notice(std::string("beacon not sent: ") + std::strerror(errno));
+    }
+}
+
+void Bridge::AskBusStateIfAwaited(Clock::time_point now) {
+    if (m_busStateDeadline) return;
+    bool awaited = false;
+    ForEachClient([&](Client& client) { awaited = awaited || client.session->AwaitingBusState(); });
+    if (!awaited) return;
+    const SettingsPacket query = BuildBusStateQuery();
+    m_requests.push_back({Bytes(query.begin(), query.end()), std::nullopt});
+    m_busStateDeadline = now + BUS_STATE_WAIT;
+}
+
+void Bridge::ResumeAwaiting(const std::optional<BusStateReport>& report, Clock::time_point now) {
+    ForEachClient([&](Client& client) {
+        SessionIo io{client.out, m_requests};
+        client.session->ResumeWithBusState(report, now, io);
+    });
+}
+
+void Bridge::Flush() {
+    ForEachClient([&](Client& client) {
+        if (client.out.Empty()) return;
+        if (client.out.WriteTo(client.fd, client.socket) != ClientOutput::Write::Failed) return;
+        if (&client == m_slcan.get()) return SlcanAway(Clock::now());
+        Drop(client, "left");
+    });
+    for (const auto& client : m_socketcand)
+        if (!client->gone && client->session->Finished() && client->out.Empty()) Drop(*client, "was refused");
+    RemoveEnded();
+}
+
+void Bridge::Drop(Client& client, const std::string& how) {
+    if (client.gone) return;
+    client.gone = true;
+    m_notice(client.name + " " + how + LostFramesText(client.out.DroppedFrames()));
+}
+
+void Bridge::RemoveEnded() {
+    std::erase_if(m_socketcand, [&](const std::unique_ptr<Client>& client) {
+        if (!client->gone) return false;
+        m_droppedByGone += client->out.DroppedFrames();
+        close(client->fd);
+        return true;
+    });
+}
+
+Bridge::Clock::time_point Bridge::NextDeadline(Clock::time_point now, std::chrono::milliseconds maxWait) const {
+    Clock::time_point deadline = now + maxWait;
+    if (m_slcanAway) deadline = std::min(deadline, m_ptyRecheck);
+    if (m_busStateDeadline) deadline = std::min(deadline, *m_busStateDeadline);
+    if (m_beacon) deadline = std::min(deadline, m_beacon->Due());
+    if (m_tcp && now < m_acceptPausedUntil) deadline = std::min(deadline, m_acceptPausedUntil);
+    return deadline;
+}
+
+size_t Bridge::ClientCount() const {
+    size_t count = (m_slcan && !m_slcanAway && m_slcanUsed) ? 1 : 0;
+    for (const auto& client : m_socketcand) count += client->gone ? 0 : 1;
+    return count;
+}
+
+uint64_t Bridge::DroppedFrames() const {
+    uint64_t dropped = m_droppedByGone + (m_slcan ? m_slcan->out.DroppedFrames() : 0);
+    for (const auto& client : m_socketcand) dropped += client->out.DroppedFrames();
+    return dropped;
+}
+
+}  // namespace tovrin::bridge

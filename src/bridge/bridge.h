@@ -1,0 +1,107 @@
+#pragma once
+#include <poll.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bridge/client_output.h"
+#include "bridge/client_session.h"
+
+namespace tovrin::bridge {
+
+class Beacon;
+class PtyDoor;
+class TcpDoor;
+
+// One line for the user: a client came or went, a door has trouble.
+using BridgeNotice = std::function<void(const std::string&)>;
+
+// The converter shared with other CAN tools: an SLCAN pseudo-terminal and a socketcand
+// server in front of one converter. Whoever reads the converter's port hands its
+// frames in and sends the packets the clients ask for, so the port stays with its
+// owner (the command line's session, or the window that keeps showing the traffic).
+// Every frame goes to every client that takes frames now; a client that falls behind
+// loses its own frames, never anyone else's. One thread drives it all.
+class Bridge {
+public:
+    using Clock = std::chrono::steady_clock;
+    // How long an F waits for the converter's bus state before the last one known answers.
+    static constexpr std::chrono::milliseconds BUS_STATE_WAIT{250};
+    // How often a pseudo-terminal nobody has open is looked at for a new client.
+    static constexpr std::chrono::milliseconds PTY_RECHECK{50};
+    static constexpr size_t SOCKETCAND_CLIENTS_MAX = 32;
+
+    explicit Bridge(BridgeNotice notice = {}, size_t outputLimit = ClientOutput::DEFAULT_LIMIT);
+    ~Bridge();
+    Bridge(const Bridge&) = delete;
+    Bridge& operator=(const Bridge&) = delete;
+
+    // The doors. Each throws std::system_error when it cannot be opened.
+    const std::string& OpenSlcan(const std::string& linkPath);  // the terminal's path
+    uint16_t OpenSocketcand(const std::string& address, uint16_t port, const std::string& busName);
+    void StartBeacon(const std::string& hostName, const std::string& destination, uint16_t destinationPort);
+
+    // The converter's side.
+    void FromConverter(const ReceivedFrame& frame);
+    void BusStateFromConverter(const BusStateReport& report);
+    // Tells every client as its protocol allows, then closes every door and client.
+    void ConverterGone();
+    // What the clients asked of the converter since the last call, in order.
+    std::vector<ConverterRequest> TakeConverterRequests();
+
+    // Waits up to maxWait for the bridge's descriptors and the caller's, and serves
+    // what is ready; the caller then looks at the revents of its own.
+    void PollOnce(std::span<pollfd> callerFds, std::chrono::milliseconds maxWait);
+    // Writes what waits for the clients, as far as each takes it now.
+    void Flush();
+
+    size_t ClientCount() const;
+    uint64_t DroppedFrames() const;  // frames clients lost by not reading, so far
+
+private:
+    struct Client;
+    struct Target;
+
+    void AddOwnFds(std::vector<pollfd>& fds, std::vector<Target>& targets) const;
+    void Serve(const Target& target, short revents, Clock::time_point now);
+    void ServeInput(Client& client, Clock::time_point now);
+    void AcceptClients();
+    void SlcanAway(Clock::time_point now);
+    void RunTimers(Clock::time_point now);
+    void AskBusStateIfAwaited(Clock::time_point now);
+    void ResumeAwaiting(const std::optional<BusStateReport>& report, Clock::time_point now);
+    void RemoveEnded();
+    void Drop(Client& client, const std::string& how);
+    Clock::time_point NextDeadline(Clock::time_point now, std::chrono::milliseconds maxWait) const;
+    template <typename F> void ForEachClient(F&& f);
+
+    BridgeNotice m_notice;
+    size_t m_outputLimit;
+
+    std::unique_ptr<PtyDoor> m_pty;
+    std::unique_ptr<Client> m_slcan;
+    bool m_slcanAway = false;  // nobody has the terminal open
+    bool m_slcanUsed = false;  // the present client has said something
+    Clock::time_point m_ptyRecheck{};
+
+    std::unique_ptr<TcpDoor> m_tcp;
+    std::string m_busName;
+    std::vector<std::unique_ptr<Client>> m_socketcand;
+    Clock::time_point m_acceptPausedUntil{};
+
+    std::unique_ptr<Beacon> m_beacon;
+    bool m_beaconTroubleTold = false;
+
+    std::vector<ConverterRequest> m_requests;
+    std::optional<BusStateReport> m_lastBusState;
+    std::optional<Clock::time_point> m_busStateDeadline;
+    uint64_t m_droppedByGone = 0;  // frames lost by clients no longer here
+};
+
+}  // namespace tovrin::bridge
