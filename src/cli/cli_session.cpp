@@ -93,6 +93,11 @@ void CliSession::WaitOnce(std::chrono::milliseconds timeout, const InterruptSign
     if (!m_error.empty()) throw CommandFailure(m_error);
 }
 
+void CliSession::DeliverReady() {
+    m_port.DeliverPending();
+    if (!m_error.empty()) throw CommandFailure(m_error);
+}
+
 void CliSession::WaitForWrites(size_t pendingAtMost) {
     size_t pending = m_port.PendingWriteBytes();
     Clock::time_point progress = Clock::now();

@@ -36,6 +36,12 @@ public:
     PumpEnd PumpUntil(const std::function<bool()>& done, Clock::time_point deadline,
                       const InterruptSignal* interrupt = nullptr);
 
+    // For a command that waits on more than the port: readable when something
+    // arrived; DeliverReady() then hands it to the sink, or throws CommandFailure for a
+    // port error.
+    int NotifyFd() const { return m_port.NotifyFd(); }
+    void DeliverReady();
+
 private:
     void OnRxByte(uint8_t byte, long portNumber) override;
     void OnPortError(const std::string& text, const std::string& caption) override;

@@ -25,5 +25,6 @@ const Command& BusStateCommand();
 const Command& ReceiveIdsCommand();
 const Command& SetBaudCommand();
 const Command& TransparentCommand();
+const Command& BridgeCommand();
 
 }  // namespace tovrin::cli

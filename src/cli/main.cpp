@@ -22,10 +22,10 @@ constexpr std::string_view GLOBAL_HELP =
     "  --baud RATE   the port's baud rate (default: the rate in cfgCANA.ini, else 2000000)\n"
     "  --help        this text\n";
 
-const std::array<const Command*, 8>& AllCommands() {
-    static const std::array<const Command*, 8> commands{&PortsCommand(),   &StartCommand(),      &MonitorCommand(),
+const std::array<const Command*, 9>& AllCommands() {
+    static const std::array<const Command*, 9> commands{&PortsCommand(),   &StartCommand(),      &MonitorCommand(),
                                                         &SendCommand(),    &BusStateCommand(),   &ReceiveIdsCommand(),
-                                                        &SetBaudCommand(), &TransparentCommand()};
+                                                        &SetBaudCommand(), &TransparentCommand(), &BridgeCommand()};
     return commands;
 }
 
