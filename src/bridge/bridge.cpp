@@ -54,7 +54,7 @@ Bridge::~Bridge() {
 const std::string& Bridge::OpenSlcan(const std::string& linkPath) {
     m_pty = std::make_unique<PtyDoor>(linkPath);
     m_slcan = std::make_unique<Client>(
-        Client{m_pty->Fd(), false, "SLCAN client on " + m_pty->Path(), std::make_unique<SlcanSession>(),
+        Client{m_pty->Fd(), false, "SLCAN client", std::make_unique<SlcanSession>(),
                ClientOutput(m_outputLimit)});
     return m_pty->Path();
 }
@@ -166,7 +166,7 @@ void Bridge::ServeInput(Client& client, Clock::time_point now) {
     }
     if (&client == m_slcan.get() && !m_slcanUsed) {
         m_slcanUsed = true;
-        m_notice(client.name + " is there");
+        m_notice(client.name + " opened " + m_pty->Path());
     }
     SessionIo io{client.out, m_requests};
     client.session->Take(std::string_view(bytes, static_cast<size_t>(size)), now, io);
@@ -199,7 +199,8 @@ void Bridge::AcceptClients() {
 
 // The client closed the terminal: the next one that opens it starts afresh.
 void Bridge::SlcanAway(Clock::time_point now) {
-    if (m_slcanUsed) m_notice(m_slcan->name + " closed it" + LostFramesText(m_slcan->out.DroppedFrames()));
+    if (m_slcanUsed)
+        m_notice(m_slcan->name + " closed " + m_pty->Path() + LostFramesText(m_slcan->out.DroppedFrames()));
     m_droppedByGone += m_slcan->out.DroppedFrames();
     m_slcan->out = ClientOutput(m_outputLimit);
     m_slcan->session = std::make_unique<SlcanSession>();

@@ -76,7 +76,14 @@ bool PtyDoor::ClientPresent() const {
 }
 
 void PtyDoor::Discard() {
-    if (m_master >= 0) tcflush(m_master, TCIOFLUSH);
+    if (m_master < 0) return;
+    tcflush(m_master, TCIOFLUSH);
+    // What the last client left unread stays in the terminal's own input until it is
+    // flushed from that side.
+    const int terminal = open(m_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal < 0) return;
+    tcflush(terminal, TCIFLUSH);
+    close(terminal);
 }
 
 void PtyDoor::Close() {

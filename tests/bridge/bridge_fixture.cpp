@@ -1,0 +1,54 @@
+#include "bridge_fixture.h"
+
+#include "support/hex.h"
+
+namespace tovrin::test {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+CanFrame MakeFrame(uint32_t id, FrameFormat format, FrameType type, const Bytes& data) {
+    CanFrame frame;
+    frame.id = id;
+    frame.format = format;
+    frame.type = type;
+    frame.length = frame.carried = static_cast<uint8_t>(data.size());
+    std::copy(data.begin(), data.end(), frame.data.begin());
+    return frame;
+}
+
+CanFrame StandardFrame(uint32_t id, const Bytes& data) {
+    return MakeFrame(id, FrameFormat::Standard, FrameType::Data, data);
+}
+
+void BridgeTest::PumpOnce() {
+    bridge.PollOnce({}, 5ms);
+    for (auto& request : bridge.TakeConverterRequests()) requests.push_back(std::move(request));
+}
+
+bool BridgeTest::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() >= end) return false;
+        PumpOnce();
+    }
+    return true;
+}
+
+void BridgeTest::PumpFor(std::chrono::milliseconds span) {
+    const auto end = Clock::now() + span;
+    while (Clock::now() < end) PumpOnce();
+}
+
+std::vector<std::string> BridgeTest::RequestedPackets() const {
+    std::vector<std::string> packets;
+    for (const auto& request : requests) packets.push_back(ToHex(request.packet));
+    return packets;
+}
+
+void BridgeTest::Feed(const CanFrame& frame, int64_t epochMicros) {
+    bridge.FromConverter({frame, epochMicros});
+    bridge.Flush();
+}
+
+}  // namespace tovrin::test

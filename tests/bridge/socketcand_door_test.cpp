@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge/socketcand_session.h"
+#include "bridge_fixture.h"
+#include "support/hex.h"
+#include "support/slcan_client.h"
+#include "support/socketcand_client.h"
+
+namespace tovrin::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+
+class SocketcandDoor : public BridgeTest {
+protected:
+    void SetUp() override { port = bridge.OpenSocketcand("127.0.0.1", 0, "can0"); }
+
+    // One read once something is there, as a client that reads each answer whole.
+    std::string ReadOnce(SocketcandClient& client, const std::function<void()>& meanwhile = {}) {
+        PumpUntil([&] {
+            if (meanwhile) meanwhile();
+            return client.Readable();
+        });
+        return client.ReadOnce();
+    }
+    // Elements until `count` have come.
+    Strings ReadElements(SocketcandClient& client, size_t count, const std::function<void()>& meanwhile = {}) {
+        std::string got;
+        PumpUntil([&] {
+            if (meanwhile) meanwhile();
+            got += client.ReadAvailable();
+            return Elements(got).size() >= count;
+        });
+        return Elements(got);
+    }
+    void Handshake(SocketcandClient& client) {
+        ASSERT_EQ(ReadOnce(client), "< hi >");
+        client.Send("< open can0 >");
+        ASSERT_EQ(ReadOnce(client), "< ok >");
+        client.Send("< rawmode >");
+        ASSERT_EQ(ReadOnce(client), "< ok >");
+    }
+
+    uint16_t port = 0;
+};
+
+TEST_F(SocketcandDoor, HandshakeAnswersComeOneReadEachWhileTheBusIsBusy) {
+    SocketcandClient client(port);
+    uint32_t fed = 0;
+    const auto busy = [&] { Feed(StandardFrame(0x123, {static_cast<uint8_t>(fed++)})); };
+    EXPECT_EQ(ReadOnce(client, busy), "< hi >");
+    client.Send("< open can0 >");
+    EXPECT_EQ(ReadOnce(client, busy), "< ok >");
+    client.Send("< rawmode >");
+    EXPECT_EQ(ReadOnce(client, busy), "< ok >");
+    const Strings frames = ReadElements(client, 3, busy);
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_TRUE(frames[0].starts_with("< frame 123 1796997807.045123 ")) << frames[0];
+}
+
+TEST_F(SocketcandDoor, FramesReachTheClientInRawMode) {
+    SocketcandClient client(port);
+    Handshake(client);
+    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    Feed(StandardFrame(0x123, {0x11, 0x22}), 1796997807045123);
+    Feed(MakeFrame(0x18FF0001, FrameFormat::Extended, FrameType::Data, {0xAB}), 5);
+    Feed(StandardFrame(0x7FF, {}), 1000000);
+    Feed(MakeFrame(0x123, FrameFormat::Standard, FrameType::Remote, {}));  // no form for it in raw mode
+    Feed(StandardFrame(0x001, {1, 2, 3, 4, 5, 6, 7, 8}), 1);
+    EXPECT_EQ(ReadElements(client, 4), (Strings{"< frame 123 1796997807.045123 1122 >",
+                                                 "< frame 18FF0001 0.000005 AB >", "< frame 7FF 1.000000 >",
+                                                 "< frame 001 0.000001 0102030405060708 >"}));
+}
+
+TEST_F(SocketcandDoor, SentFramesBecomeDataPackets) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"< send 123 2 11 22 >", "AA C2 23 01 11 22 55"},
+        {"< send 123 2 1 f >", "AA C2 23 01 01 0F 55"},           // one-digit bytes
+        {"< send 5 0 >", "AA C0 05 00 55"},                        // unpadded identifier
+        {"< send 00000123 1 AA >", "AA E1 23 01 00 00 AA 55"},     // eight digits: extended
+        {"< send 800 0 >", "AA E0 00 08 00 00 55"},                // beyond 11 bits: extended
+        {"< send 1fffffff 8 1 2 3 4 5 6 7 8 >", "AA E8 FF FF FF 1F 01 02 03 04 05 06 07 08 55"},
+    };
+    SocketcandClient client(port);
+    Handshake(client);
+    for (const auto& [element, packet] : cases) {
+        requests.clear();
+        client.Send(element);
+        ASSERT_TRUE(PumpUntil([&] { return !requests.empty(); })) << element;
+        EXPECT_EQ(RequestedPackets(), Strings{ToHex(Hex(packet))}) << element;
+    }
+}
+
+TEST_F(SocketcandDoor, BadElementsGetAnErrorAndTheSessionGoesOn) {
+    SocketcandClient client(port);
+    Handshake(client);
+    const char* bad[] = {"< send 123 9 >",      "< send 123 2 11 >", "< send 123 1 100 >",  "< send 20000000 0 >",
+                         "< send 12G 0 >",      "< send >",          "< bcmmode >",         "< frobnicate >",
+                         "<>",                  "< open can0 >",     "< send 123 1 11 22 >"};
+    for (const char* element : bad) {
+        client.Send(std::string(element) + "< echo >");
+        const Strings answers = ReadElements(client, 2);
+        ASSERT_EQ(answers.size(), 2u) << element;
+        EXPECT_TRUE(answers[0].starts_with("< error ")) << element << ": " << answers[0];
+        EXPECT_EQ(answers[1], "< echo >") << element;
+    }
+    client.Send(std::string(3000, 'x') + "<" + std::string(3000, 'y') + "> < echo >");  // an element too long
+    EXPECT_EQ(ReadElements(client, 2).back(), "< echo >");
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(SocketcandDoor, NothingFlowsBeforeRawModeAndAWrongBusIsRefused) {
+    SocketcandClient early(port);
+    EXPECT_EQ(ReadOnce(early), "< hi >");
+    early.Send("< rawmode >< send 123 0 >");
+    EXPECT_EQ(ReadElements(early, 2).size(), 2u);  // two errors
+    Feed(StandardFrame(0x123, {1}));
+    PumpFor(30ms);
+    EXPECT_EQ(early.ReadAvailable(), "");
+    EXPECT_TRUE(requests.empty());
+
+    SocketcandClient stranger(port);
+    EXPECT_EQ(ReadOnce(stranger), "< hi >");
+    stranger.Send("< open vcan9 >");
+    const Strings answer = ReadElements(stranger, 1);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_TRUE(answer[0].starts_with("< error ")) << answer[0];
+    EXPECT_TRUE(PumpUntil([&] { return stranger.Closed(); }));
+}
+
+TEST_F(SocketcandDoor, AClientThatStopsReadingCostsTheOtherNothing) {
+    SocketcandClient reader(port), staller(port, 4096);  // a small window: the backlog fills soon
+    Handshake(reader);
+    Handshake(staller);
+    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    // Until the staller's socket and its backlog are full, and on for a while after.
+    constexpr uint32_t FRAMES_MAX = 1'000'000, AFTER_FULL = 2000;
+    uint32_t fed = 0, fullAt = FRAMES_MAX;
+    std::string got;
+    const auto feed = [&] {
+        Feed(StandardFrame(0x321, {static_cast<uint8_t>(fed >> 16), static_cast<uint8_t>(fed >> 8),
+                                   static_cast<uint8_t>(fed)}),
+             fed);
+        if (++fed % 64 == 0) got += reader.ReadAvailable();
+    };
+    while (fed < fullAt + AFTER_FULL && fed < FRAMES_MAX) {
+        feed();
+        if (fullAt == FRAMES_MAX && bridge.DroppedFrames() > 0) fullAt = fed;
+    }
+    ASSERT_LT(fullAt, FRAMES_MAX);
+    PumpUntil([&] {
+        got += reader.ReadAvailable();
+        return Elements(got).size() >= fed;
+    });
+    const Strings frames = Elements(got);
+    ASSERT_EQ(frames.size(), fed);
+    for (uint32_t i = 0; i < fed; ++i) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "< frame 321 0.%06u %06X >", i, i);
+        ASSERT_EQ(frames[i], expected);
+    }
+    EXPECT_GT(bridge.DroppedFrames(), 0u);  // all of them the staller's
+    EXPECT_EQ(bridge.ClientCount(), 2u);
+}
+
+TEST_F(SocketcandDoor, TwoClientsBothGetEveryFrameAndBothCanSend) {
+    SocketcandClient first(port), second(port);
+    Handshake(first);
+    Handshake(second);
+    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    Feed(StandardFrame(0x123, {1}), 0);
+    Feed(StandardFrame(0x124, {2}), 0);
+    const Strings expected{"< frame 123 0.000000 01 >", "< frame 124 0.000000 02 >"};
+    EXPECT_EQ(ReadElements(first, 2), expected);
+    EXPECT_EQ(ReadElements(second, 2), expected);
+    first.Send("< send 1 0 >");
+    second.Send("< send 2 0 >");
+    ASSERT_TRUE(PumpUntil([&] { return requests.size() == 2; }));
+    EXPECT_EQ(bridge.ClientCount(), 2u);
+}
+
+TEST(BridgeConverterGone, EveryClientHearsOfItTheWayItsProtocolAllows) {
+    bridge::Bridge bridge;
+    const std::string path = bridge.OpenSlcan("");
+    const uint16_t port = bridge.OpenSocketcand("127.0.0.1", 0, "can0");
+    SlcanClient slcan(path);
+    SocketcandClient socketcand(port);
+    slcan.Write("S6\rO\r");
+    std::string replies;
+    for (int i = 0; i < 2000 && (replies.size() < 2 || !socketcand.Readable()); ++i) {
+        bridge.PollOnce({}, 10ms);
+        replies += slcan.ReadAvailable();
+    }
+    ASSERT_EQ(replies, "\r\r");
+    ASSERT_EQ(socketcand.ReadOnce(), "< hi >");
+    EXPECT_FALSE(slcan.HungUp());
+    bridge.ConverterGone();
+    EXPECT_EQ(socketcand.ReadAvailable(), "< error the converter is gone >");
+    EXPECT_TRUE(socketcand.Closed());
+    EXPECT_TRUE(slcan.HungUp());
+}
+
+}  // namespace
+}  // namespace tovrin::test

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovrin::test {
+
+// A socketcand client written from the protocol's description: a TCP connection,
+// elements sent as text, and what comes back read as it comes.
+class SocketcandClient {
+public:
+    // 127.0.0.1; a receive buffer size other than 0 is set before connecting.
+    // Throws std::runtime_error.
+    explicit SocketcandClient(uint16_t port, int receiveBuffer = 0);
+    ~SocketcandClient();
+    SocketcandClient(const SocketcandClient&) = delete;
+    SocketcandClient& operator=(const SocketcandClient&) = delete;
+
+    void Send(std::string_view text);
+    bool Readable() const;
+    // One read of at most `size` bytes, as a client that takes each answer with one
+    // read does; empty when nothing is there.
+    std::string ReadOnce(size_t size = 256);
+    std::string ReadAvailable();
+    // The server closed the connection (a read gives end of file).
+    bool Closed();
+
+private:
+    int m_fd = -1;
+};
+
+// The "< ... >" elements in a text, brackets included, in order.
+std::vector<std::string> Elements(const std::string& text);
+
+}  // namespace tovrin::test
