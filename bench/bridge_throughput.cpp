@@ -197,8 +197,8 @@ int main() {
     const pid_t bridge = StartBridge(converter.DevicePath(), output, errors);
     const std::vector<std::string> lines = WaitLines(output, 2);
     if (lines.size() < 2) {
-        std::fprintf(stderr, "tovrin-cli bridge did not start; it said:\n");
-        std::system(("cat " + errors).c_str());
+        std::fprintf(stderr, "tovrin-cli bridge did not start\n");
+        for (const std::string& line : WaitLines(errors, 0)) std::fprintf(stderr, "%s\n", line.c_str());
         return 1;
     }
     const auto tcpPort = static_cast<uint16_t>(std::stoul(lines[1].substr(lines[1].rfind(':') + 1)));

@@ -168,17 +168,29 @@ void OpenDoors(bridge::Bridge& bridge, const BridgeChoice& choice) {
     FlushOutput();
 }
 
+// A failing port means the converter is gone: the clients hear of it before the
+// failure is told.
+template <typename Step>
+void OnConverter(bridge::Bridge& bridge, Step step) {
+    try {
+        step();
+    } catch (const CommandFailure&) {
+        bridge.ConverterGone();
+        throw;
+    }
+}
+
 void Serve(bridge::Bridge& bridge, CliSession& session, const InterruptSignal& interrupt, bool showSent) {
     while (!interrupt.Raised()) {
         pollfd fds[] = {{session.NotifyFd(), POLLIN, 0}, {interrupt.fd(), POLLIN, 0}};
         bridge.PollOnce(fds, LONGEST_WAIT);
         if (fds[0].revents) {
-            session.DeliverReady();
+            OnConverter(bridge, [&] { session.DeliverReady(); });
             bridge.Flush();
         }
         const std::vector<bridge::ConverterRequest> requests = bridge.TakeConverterRequests();
         for (const bridge::ConverterRequest& request : requests) {
-            session.Send(request.packet);
+            OnConverter(bridge, [&] { session.Send(request.packet); });
             if (showSent && request.sentFrame) Print(SentLine(*request.sentFrame));
         }
         if (showSent && !requests.empty()) FlushOutput();
@@ -193,12 +205,7 @@ int RunBridge(const Arguments& args) {
     ConverterFeed feed(bridge);
     CliSession session(port, &feed);
     OpenDoors(bridge, choice);
-    try {
-        Serve(bridge, session, interrupt, choice.showSent);
-    } catch (const CommandFailure&) {
-        bridge.ConverterGone();  // the clients hear of it before the failure is told
-        throw;
-    }
+    Serve(bridge, session, interrupt, choice.showSent);
     return 0;
 }
 

@@ -1,4 +1,9 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -181,6 +186,26 @@ TEST_F(SocketcandDoor, TwoClientsBothGetEveryFrameAndBothCanSend) {
     second.Send("< send 2 0 >");
     ASSERT_TRUE(PumpUntil([&] { return requests.size() == 2; }));
     EXPECT_EQ(bridge.ClientCount(), 2u);
+}
+
+TEST_F(SocketcandDoor, BeaconNamesHostPortAndBus) {
+    const int listener = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof where;
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&where), sizeof where), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&where), &size), 0);
+    bridge.StartBeacon("bench7", "127.0.0.1", ntohs(where.sin_port));
+    pollfd ready{listener, POLLIN, 0};
+    PumpUntil([&] { return poll(&ready, 1, 0) == 1; });
+    char text[1024];
+    const ssize_t got = recv(listener, text, sizeof text, MSG_DONTWAIT);
+    close(listener);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(std::string(text, static_cast<size_t>(got)),
+              "<CANBeacon name=\"bench7\" type=\"SocketCAN\" description=\"Tovrin converter\">\n"
+              "<URL>can://127.0.0.1:" + std::to_string(port) + "</URL>\n<Bus name=\"can0\"/>\n</CANBeacon>\n");
 }
 
 TEST(BridgeConverterGone, EveryClientHearsOfItTheWayItsProtocolAllows) {
