@@ -15,8 +15,8 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "frame/frame_names.h"
 #include "records/candump_log_writer.h"
-#include "records/frame_texts.h"
 #include "records/received_record.h"
 
 namespace tovrin::cli {
