@@ -88,4 +88,11 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+size_t Utf8SequenceLength(std::string_view bytes, size_t i) {
+    const size_t start = i;
+    bool ok;
+    DecodeOne(bytes, i, ok);
+    return ok ? i - start : 0;
+}
+
 }  // namespace tovrin

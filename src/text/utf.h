@@ -10,5 +10,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 size_t Utf16Length(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
+// Length of the well-formed UTF-8 sequence starting at bytes[i], or 0 if none starts there.
+size_t Utf8SequenceLength(std::string_view bytes, size_t i);
 
 }  // namespace tovrin

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::test {
@@ -39,20 +39,12 @@ SheetReadBack ReadWorkbook(const std::string& path, const std::string& rowsWante
     const std::string log = dir.File("reader.log");
     WriteFileBytes(script, kReader);
     const std::string command = "/usr/bin/python3 " + script + " '" + path + "' " + rowsWanted + " 2>" + log;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string output;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = pclose(pipe);
+    const CommandOutput run = RunCommand(command);
 
     SheetReadBack sheet;
     sheet.readerLog = ReadFileBytes(log);
-    EXPECT_EQ(status, 0) << "python3-xlrd could not read " << path << ":\n" << sheet.readerLog;
-    std::istringstream lines(output);
+    EXPECT_EQ(run.status, 0) << "python3-xlrd could not read " << path << ":\n" << sheet.readerLog;
+    std::istringstream lines(run.output);
     std::string name;
     lines >> sheet.sheets >> name >> sheet.rows >> sheet.columns;
     sheet.sheetName = FromHex(name);

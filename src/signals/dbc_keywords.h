@@ -1,0 +1,9 @@
+#pragma once
+#include <string_view>
+
+namespace tovrin {
+
+// The words that begin DBC statements.
+bool IsDbcKeyword(std::string_view word);
+
+}  // namespace tovrin
