@@ -35,9 +35,9 @@ std::string GenerateDbc(const GeneratedDbcShape& shape) {
     const char* const factors[] = {"1", "0.1", "0.125", "2", "0.001"};
     const char* const offsets[] = {"0", "-40", "100", "0.5"};
     for (int m = 0; m < shape.messages; ++m) {
-        const bool extended = m % 3 == 1;
+        const bool extended = m % 3 == 1 || m >= 0x7FF;  // standard identifiers run out
         const uint32_t id = extended ? 0x80000000u | (0x18000000u + static_cast<uint32_t>(m) * 0x101u)
-                                     : static_cast<uint32_t>(m) % 0x7FF + 1;
+                                     : static_cast<uint32_t>(m) + 1;
         const bool multiplexed = m % 4 == 3;
         out += "BO_ " + std::to_string(id) + " Msg" + std::to_string(m) + ": 8 Ecu\n";
         for (int s = 1; s < shape.signalsPerMessage; ++s) {
