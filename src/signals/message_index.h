@@ -15,7 +15,6 @@ public:
     // clash comes back as a problem for the caller to show.
     std::vector<DbcProblem> Add(const DbcDatabase& database);
     const MessageDef* Find(uint32_t id, bool extended) const;
-    void Clear() { m_messages.clear(); }
 
 private:
     static uint32_t Key(uint32_t id, bool extended) { return id | (extended ? 0x80000000u : 0); }

@@ -26,11 +26,6 @@ void SignalHistory::Append(double time, double value) {
     m_runs.back().lastTime = time;
 }
 
-void SignalHistory::Clear() {
-    m_points.clear();
-    m_runs.clear();
-}
-
 void SignalHistory::TakePoints(Extremes& extremes, size_t& at, size_t end, double boundary) const {
     for (; at < end && m_points[at].time < boundary; ++at) extremes.Include(static_cast<uint32_t>(at), m_points[at].value);
 }

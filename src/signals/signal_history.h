@@ -17,7 +17,6 @@ class SignalHistory {
 public:
     // Times never go back: an earlier time than the last is taken as the last.
     void Append(double time, double value);
-    void Clear();
     std::span<const PlotPoint> Points() const { return m_points; }
 
     // What a plot `columns` pixels wide can show of [from, to]: for each column the
