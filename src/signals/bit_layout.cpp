@@ -41,7 +41,7 @@ void BitLayout::Insert(uint64_t raw, uint64_t& littleWord) const {
 
 FrameWords FrameWords::Read(const uint8_t* data, size_t length) {
     uint8_t bytes[8] = {};
-    std::memcpy(bytes, data, std::min<size_t>(length, 8));
+    if (length > 0) std::memcpy(bytes, data, std::min<size_t>(length, 8));  // a frame without data may have no buffer
     uint64_t word;
     std::memcpy(&word, bytes, 8);
     if constexpr (std::endian::native == std::endian::big) word = Swap(word);

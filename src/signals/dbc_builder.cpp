@@ -188,10 +188,10 @@ void DbcBuilder::AddSignal(const DbcStatement& statement) {
         }
     }
 
-    if (!draft.signalIndex.emplace(signal.name, draft.message.signals.size()).second) {
+    if (!draft.signalIndex.emplace(signal.name, draft.message.signalDefs.size()).second) {
         return m_problems.Add(statement.line, subject, "a second signal of this name in the message is skipped");
     }
-    draft.message.signals.push_back(std::move(signal));
+    draft.message.signalDefs.push_back(std::move(signal));
     draft.mux.push_back({mark.selectValue, {}, {}});
 }
 
@@ -317,7 +317,7 @@ SignalDef* DbcBuilder::FindSignal(const SignalRef& ref, size_t* index) {
         return nullptr;
     }
     if (index) *index = found->second;
-    return &draft->message.signals[found->second];
+    return &draft->message.signalDefs[found->second];
 }
 
 void DbcBuilder::ApplyLateStatements() {
@@ -393,7 +393,7 @@ DbcDatabase DbcBuilder::Finish() {
     database.file = m_file;
     database.messages.reserve(m_drafts.size());
     for (Draft& draft : m_drafts) {
-        for (SignalDef& signal : draft.message.signals) CheckLayout(draft.message, signal);
+        for (SignalDef& signal : draft.message.signalDefs) CheckLayout(draft.message, signal);
         LinkMultiplexing(draft.message, draft.mux, m_problems);
         database.messages.push_back(std::move(draft.message));
     }

@@ -35,7 +35,7 @@ private:
     };
     struct Draft {
         MessageDef message;
-        std::vector<MuxDeclaration> mux;  // parallel to message.signals
+        std::vector<MuxDeclaration> mux;  // parallel to message.signalDefs
         std::unordered_map<std::string, size_t> signalIndex;
     };
 

@@ -39,7 +39,7 @@ struct SignalDef {
     std::optional<BitLayout> layout;
 
     bool isMultiplexor = false;
-    // Index in the message's signals of the multiplexor that selects this signal, which
+    // Index in the message's signalDefs of the multiplexor that selects this signal, which
     // always comes earlier in that list; -1 for a signal in every frame.
     int selector = -1;
     std::vector<MuxRange> selectedBy;  // the selector's raw values that bring this signal
@@ -55,7 +55,7 @@ struct MessageDef {
     uint32_t cycleTimeMs = 0;  // 0: not sent cyclically
     // In file order, except that a multiplexor written after the signals it selects is
     // moved before them, so one pass in this order can decode a frame.
-    std::vector<SignalDef> signals;
+    std::vector<SignalDef> signalDefs;  // not "signals": that word is a macro where Qt is used
 };
 
 // One DBC file as read. Messages keep their addresses as long as the database lives.

@@ -16,7 +16,7 @@ class Linker {
 public:
     Linker(MessageDef& message, std::span<const MuxDeclaration> declarations, DbcProblemList& problems)
         : m_message(message), m_declarations(declarations), m_problems(problems),
-          m_selector(message.signals.size(), kNone) {}
+          m_selector(message.signalDefs.size(), kNone) {}
 
     void Run() {
         FindSelectors();
@@ -25,7 +25,7 @@ public:
 
 private:
     void Report(size_t index, std::string text) {
-        SignalDef& signal = m_message.signals[index];
+        SignalDef& signal = m_message.signalDefs[index];
         m_problems.Add(signal.line, SignalSubject(signal.name, m_message.name), std::move(text));
         signal.layout.reset();
     }
@@ -33,15 +33,15 @@ private:
     void FindSelectors() {
         std::unordered_map<std::string_view, int> byName;
         std::vector<int> topLevel;
-        for (size_t i = 0; i < m_message.signals.size(); ++i) {
-            byName.emplace(m_message.signals[i].name, static_cast<int>(i));
-            if (m_message.signals[i].isMultiplexor && !IsMultiplexed(m_declarations[i])) {
+        for (size_t i = 0; i < m_message.signalDefs.size(); ++i) {
+            byName.emplace(m_message.signalDefs[i].name, static_cast<int>(i));
+            if (m_message.signalDefs[i].isMultiplexor && !IsMultiplexed(m_declarations[i])) {
                 topLevel.push_back(static_cast<int>(i));
             }
         }
-        for (size_t i = 0; i < m_message.signals.size(); ++i) {
+        for (size_t i = 0; i < m_message.signalDefs.size(); ++i) {
             const MuxDeclaration& declaration = m_declarations[i];
-            SignalDef& signal = m_message.signals[i];
+            SignalDef& signal = m_message.signalDefs[i];
             if (!declaration.selectorName.empty()) {
                 const auto found = byName.find(declaration.selectorName);
                 if (found == byName.end() || found->second == static_cast<int>(i)) {
@@ -50,7 +50,7 @@ private:
                     continue;
                 }
                 m_selector[i] = found->second;
-                m_message.signals[found->second].isMultiplexor = true;
+                m_message.signalDefs[found->second].isMultiplexor = true;
                 signal.selectedBy = declaration.ranges;
             } else if (declaration.selectValue) {
                 if (topLevel.size() != 1) {
@@ -69,7 +69,7 @@ private:
     // that are not out yet. Walks each chain without recursion, so that a long chain
     // in a damaged file cannot exhaust the stack.
     void Reorder() {
-        const size_t count = m_message.signals.size();
+        const size_t count = m_message.signalDefs.size();
         enum State : uint8_t { Waiting, OnPath, Placed };
         std::vector<State> state(count, Waiting);
         std::vector<int> order;
@@ -109,10 +109,10 @@ private:
         std::vector<SignalDef> ordered;
         ordered.reserve(order.size());
         for (const int old : order) {
-            ordered.push_back(std::move(m_message.signals[old]));
+            ordered.push_back(std::move(m_message.signalDefs[old]));
             ordered.back().selector = m_selector[old] == kNone ? kNone : newIndex[m_selector[old]];
         }
-        m_message.signals = std::move(ordered);
+        m_message.signalDefs = std::move(ordered);
     }
 
     MessageDef& m_message;

@@ -35,14 +35,14 @@ bool IsSelected(const SignalDef& signal, std::span<const int64_t> raw, std::span
 
 std::span<const SignalValue> SignalDecoder::Decode(const MessageDef& message, const uint8_t* data, size_t length) {
     m_values.clear();
-    const size_t count = message.signals.size();
+    const size_t count = message.signalDefs.size();
     if (m_raw.size() < count) {
         m_raw.resize(count);
         m_present.resize(count);
     }
     const FrameWords words = FrameWords::Read(data, length);
     for (size_t i = 0; i < count; ++i) {
-        const SignalDef& signal = message.signals[i];
+        const SignalDef& signal = message.signalDefs[i];
         const bool present = IsSelected(signal, m_raw, m_present) && signal.layout->BytesNeeded() <= length;
         m_present[i] = present;
         if (!present) continue;

@@ -94,11 +94,11 @@ EncodedFrame EncodeMessage(const MessageDef& message, std::span<const SignalSett
                     " bytes long; a frame carries at most 8";
         return out;
     }
-    const size_t count = message.signals.size();
+    const size_t count = message.signalDefs.size();
     std::vector<std::optional<uint64_t>> named(count);
     for (const SignalSetting& setting : settings) {
         size_t index = 0;
-        while (index < count && message.signals[index].name != setting.name) ++index;
+        while (index < count && message.signalDefs[index].name != setting.name) ++index;
         if (index == count) {
             out.error = "message " + message.name + " has no signal " + std::string(setting.name);
             return out;
@@ -108,7 +108,7 @@ EncodedFrame EncodeMessage(const MessageDef& message, std::span<const SignalSett
             return out;
         }
         std::string why;
-        named[index] = RawForSetting(message.signals[index], setting.value, why);
+        named[index] = RawForSetting(message.signalDefs[index], setting.value, why);
         if (!named[index]) {
             out.error = "value " + std::string(setting.value) + " for signal " + std::string(setting.name) + " " + why;
             return out;
@@ -119,13 +119,13 @@ EncodedFrame EncodeMessage(const MessageDef& message, std::span<const SignalSett
     std::vector<uint8_t> present(count);
     uint64_t word = 0;
     for (size_t i = 0; i < count; ++i) {
-        const SignalDef& signal = message.signals[i];
+        const SignalDef& signal = message.signalDefs[i];
         present[i] = IsSelected(signal, raw, present);
         if (!present[i]) {
             if (named[i]) {
                 out.error = !signal.layout ? "signal " + signal.name + " cannot be placed in the frame"
                                            : "signal " + signal.name + " is not sent when " +
-                                                 message.signals[signal.selector].name + " is " +
+                                                 message.signalDefs[signal.selector].name + " is " +
                                                  std::to_string(raw[signal.selector]);
                 return out;
             }

@@ -32,18 +32,18 @@ TEST(DbcReader, ReadsTheTestFileWhole) {
     EXPECT_EQ(eec1.sender, "Engine");
     EXPECT_EQ(eec1.cycleTimeMs, 20u);
     EXPECT_EQ(eec1.comment, "Electronic engine controller 1");
-    EXPECT_EQ(eec1.signals[0].comment, "Actual engine speed;\nmeasured at the crank");
-    EXPECT_EQ(eec1.signals[0].unit, "rpm");
-    EXPECT_EQ(eec1.signals[0].receivers, std::vector<std::string>{"Dash"});
+    EXPECT_EQ(eec1.signalDefs[0].comment, "Actual engine speed;\nmeasured at the crank");
+    EXPECT_EQ(eec1.signalDefs[0].unit, "rpm");
+    EXPECT_EQ(eec1.signalDefs[0].receivers, std::vector<std::string>{"Dash"});
     EXPECT_EQ(MessageNamed(database, "MuxAfter").cycleTimeMs, 100u);
     EXPECT_EQ(MessageNamed(database, "Motorola").cycleTimeMs, 0u);  // the default
 
     // A multiplexor written after its signals comes first; the rest keep their order.
     std::string order;
-    for (const SignalDef& signal : MessageNamed(database, "MuxAfter").signals) order += signal.name + " ";
+    for (const SignalDef& signal : MessageNamed(database, "MuxAfter").signalDefs) order += signal.name + " ";
     EXPECT_EQ(order, "Mode A B Plain ");
     order.clear();
-    for (const SignalDef& signal : MessageNamed(database, "ExtMux").signals) order += signal.name + " ";
+    for (const SignalDef& signal : MessageNamed(database, "ExtMux").signalDefs) order += signal.name + " ";
     EXPECT_EQ(order, "Top Sub Deep InRange ");
 }
 
@@ -109,8 +109,8 @@ TEST(DbcReader, NamesFileLineAndSignalOfEachProblemAndLoadsTheRest) {
         EXPECT_EQ(AllProblems(database), std::string(c.problem) + "\n");
         const MessageDef& last = database.messages.back();
         EXPECT_EQ(last.name, "After");
-        ASSERT_EQ(last.signals.size(), 1u);
-        EXPECT_TRUE(last.signals[0].layout.has_value());
+        ASSERT_EQ(last.signalDefs.size(), 1u);
+        EXPECT_TRUE(last.signalDefs[0].layout.has_value());
     }
 }
 
@@ -126,7 +126,7 @@ TEST(DbcReader, SkipsStatementsItDoesNotUseWhereverTheyEnd) {
         "t.dbc");
     EXPECT_EQ(AllProblems(database), "");
     ASSERT_EQ(database.messages.size(), 1u);
-    EXPECT_EQ(database.messages[0].signals[0].comment, "kept");
+    EXPECT_EQ(database.messages[0].signalDefs[0].comment, "kept");
 }
 
 TEST(DbcReader, ReportsAFileItCannotRead) {

@@ -79,7 +79,7 @@ TEST(SignalDecoder, ReadsEveryLayoutThatDecodersGetWrong) {
 
 TEST(SignalDecoder, ReadsTheUnitsAndRangesAsWritten) {
     const MessageDef& motorola = test::MessageNamed(VehicleDbc(), "Motorola");
-    const SignalDef& temp = motorola.signals.back();
+    const SignalDef& temp = motorola.signalDefs.back();
     EXPECT_EQ(temp.unit, "°C");  // the file holds Windows-1252 B0
     EXPECT_EQ(temp.minimum, -104);
     EXPECT_EQ(temp.maximum, 23.5);

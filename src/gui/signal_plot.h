@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "signals/signal_history.h"
+
+class QCustomPlot;
+class QCPAxis;
+class QCPGraph;
+class QToolButton;
+
+namespace tovrin::gui {
+
+// A live time plot of several signals, each in its own colour on its own value axis.
+// Redraws at most every 50 ms from the histories cut down to two points per pixel
+// column, so long histories stay fast and peaks stay in the picture. Follow mode keeps
+// the newest seconds in view; dragging or zooming the time axis leaves it. Pause
+// freezes the picture while data go on arriving.
+class SignalPlot : public QWidget {
+    Q_OBJECT
+public:
+    explicit SignalPlot(QWidget* parent = nullptr);
+    ~SignalPlot() override;
+
+    // Returns the number by which the signal's points are appended.
+    int AddSignal(const std::string& name, const std::string& unit);
+    void Append(int signal, double time, double value);
+
+    void SetPaused(bool paused);
+    void SetFollow(bool follow);
+    bool Paused() const;
+    bool Following() const;
+    void SetFollowSpan(double seconds);
+
+    // The points of the time range in view, and the picture as shown.
+    bool ExportCsv(const QString& path) const;
+    bool ExportPng(const QString& path) const;
+
+    void Redraw();
+    QCustomPlot& Plot() { return *m_plot; }
+
+private:
+    struct Signal {
+        std::string name, unit;
+        SignalHistory history;
+        QCPGraph* graph = nullptr;
+        QCPAxis* axis = nullptr;
+    };
+
+    QToolButton* AddButton(const QString& text, bool checkable);
+    void OnUserMovedTime();
+    void Reduce(int columns);
+    void AskAndExport(bool picture);
+
+    QCustomPlot* m_plot;
+    QToolButton* m_pause;
+    QToolButton* m_follow;
+    QTimer m_tick;
+    std::vector<std::unique_ptr<Signal>> m_signals;
+    std::vector<PlotPoint> m_reduced;
+    double m_latest = 0;
+    double m_followSpan = 10;
+    bool m_changed = false;
+    bool m_settingRange = false;  // our own range changes are not the user's
+};
+
+}  // namespace tovrin::gui

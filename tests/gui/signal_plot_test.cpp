@@ -1,0 +1,142 @@
+#include "gui/signal_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <qcustomplot.h>
+
+#include <cmath>
+
+#include "support/temp_dir.h"
+
+namespace tovrin::gui {
+namespace {
+
+QToolButton* Button(SignalPlot& plot, const QString& name) {
+    for (QToolButton* button : plot.findChildren<QToolButton*>()) {
+        if (button->accessibleName() == name) return button;
+    }
+    ADD_FAILURE() << "no button " << name.toStdString();
+    return nullptr;
+}
+
+double MaxValue(QCPGraph* graph) {
+    double high = -INFINITY;
+    for (const QCPGraphData& point : *graph->data()) high = std::max(high, point.value);
+    return high;
+}
+
+// Three signals fed at 1 kHz for 60 s; one of them has a single-sample spike.
+class SignalPlotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plot.resize(900, 500);
+        plot.show();
+        speed = plot.AddSignal("EngSpeed", "rpm");
+        temp = plot.AddSignal("Temp", "°C");
+        gear = plot.AddSignal("Gear", "");
+        Feed(0, 60000);
+        plot.Redraw();
+    }
+
+    void Feed(int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const double t = i / 1000.0;
+            plot.Append(speed, t, i == 55555 ? 9000 : 1000 + 100 * std::sin(t));
+            plot.Append(temp, t, -40 + t);
+            if (i % 100 == 0) plot.Append(gear, t, (i / 100) % 6);
+        }
+    }
+
+    QCPRange TimeRange() { return plot.Plot().xAxis->range(); }
+
+    SignalPlot plot;
+    int speed = 0, temp = 0, gear = 0;
+};
+
+TEST_F(SignalPlotTest, DrawsEachSignalOnItsOwnAxisReducedToThePixelColumns) {
+    QCustomPlot& chart = plot.Plot();
+    ASSERT_EQ(chart.graphCount(), 3);
+    EXPECT_EQ(chart.graph(0)->valueAxis()->label(), "EngSpeed [rpm]");
+    EXPECT_EQ(chart.graph(1)->valueAxis()->label(), "Temp [°C]");
+    EXPECT_EQ(chart.graph(2)->valueAxis()->label(), "Gear");
+    EXPECT_NE(chart.graph(0)->pen().color(), chart.graph(1)->pen().color());
+
+    // Follow mode shows the newest 10 s.
+    EXPECT_DOUBLE_EQ(TimeRange().upper, 59.999);
+    EXPECT_DOUBLE_EQ(TimeRange().size(), 10);
+    const int columns = chart.axisRect()->width();
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_GT(chart.graph(g)->dataCount(), 0);
+        EXPECT_LE(chart.graph(g)->dataCount(), 2 * columns + 2);
+    }
+    // A single sample among 10,000 is still drawn, and the axis reaches it.
+    EXPECT_EQ(MaxValue(chart.graph(0)), 9000);
+    EXPECT_GE(chart.graph(0)->valueAxis()->range().upper, 9000);
+}
+
+TEST_F(SignalPlotTest, PauseFreezesThePictureWhileDataGoOnArriving) {
+    QTest::mouseClick(Button(plot, "Pause"), Qt::LeftButton);
+    ASSERT_TRUE(plot.Paused());
+    const QCPRange before = TimeRange();
+    Feed(60000, 61000);
+    QTest::qWait(150);  // several redraw ticks
+    EXPECT_EQ(TimeRange(), before);
+
+    QTest::mouseClick(Button(plot, "Pause"), Qt::LeftButton);
+    QTest::qWait(150);
+    EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);  // follows again, with what came meanwhile
+}
+
+TEST_F(SignalPlotTest, ZoomingTheTimeAxisLeavesFollowMode) {
+    QCustomPlot& chart = plot.Plot();
+    const QPointF centre = chart.axisRect()->rect().center();
+    QWheelEvent wheel(centre, chart.mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&chart, &wheel);
+    EXPECT_FALSE(plot.Following());
+    EXPECT_FALSE(Button(plot, "Follow")->isChecked());
+    EXPECT_LT(TimeRange().size(), 10);
+
+    const QCPRange zoomed = TimeRange();
+    Feed(60000, 61000);
+    QTest::qWait(150);
+    EXPECT_EQ(TimeRange(), zoomed);  // the view stays where the user put it
+
+    QTest::mouseClick(Button(plot, "Follow"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);
+}
+
+TEST_F(SignalPlotTest, ExportsThePointsInViewAsCsvAndThePictureAsPng) {
+    test::TempDir dir;
+    const QString csv = QString::fromStdString(dir.File("plot.csv"));
+    ASSERT_TRUE(plot.ExportCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    EXPECT_EQ(lines.front(), "time_s,signal,value,unit");
+    // 49.999 s to 59.999 s of two 1 kHz signals and one 10 Hz signal, and the final line end.
+    EXPECT_EQ(lines.size(), 1 + 10001 * 2 + 100 + 1);
+    EXPECT_TRUE(lines.contains("55.555,EngSpeed,9000,rpm"));
+
+    const QString png = QString::fromStdString(dir.File("plot.png"));
+    ASSERT_TRUE(plot.ExportPng(png));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), plot.Plot().size());
+    const QColor speedColour = plot.Plot().graph(0)->pen().color();
+    int speedPixels = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) speedPixels += QColor(image.pixel(x, y)) == speedColour;
+    }
+    EXPECT_GT(speedPixels, 100);  // the line is in the picture
+    EXPECT_FALSE(plot.ExportCsv(QString::fromStdString(dir.File("missing/plot.csv"))));
+}
+
+}  // namespace
+}  // namespace tovrin::gui
