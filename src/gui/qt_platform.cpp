@@ -7,12 +7,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSerialPortInfo>
 #include <QStringList>
 
 #include "gui/change_baud_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/transparent_dialog.h"
+#include "link/port_list.h"
 
 namespace tovrin::gui {
 namespace {
@@ -25,14 +25,6 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
         case BoxIcon::None: break;
     }
     return QMessageBox::NoIcon;
-}
-
-// Description, maker and serial number, where the system knows them.
-std::string DescribePort(const QSerialPortInfo& info) {
-    QStringList parts;
-    for (const QString& part : {info.description(), info.manufacturer(), info.serialNumber()})
-        if (!part.isEmpty()) parts << part;
-    return ToUtf8(parts.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -93,10 +85,12 @@ std::optional<int> QtPlatform::RunChangeBaudDialog(bool english, int initialEntr
 }
 
 std::optional<std::vector<PortInfo>> QtPlatform::ListSerialPorts() {
+    const auto entries = tovrin::ListSerialPorts();
+    if (!entries) return std::nullopt;
     std::vector<PortInfo> ports;
     m_portDescriptions.clear();
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        PortInfo port{ToUtf8(info.systemLocation()), DescribePort(info)};
+    for (const SerialPortEntry& entry : *entries) {
+        PortInfo port{entry.path, PortSummary(entry)};
         m_portDescriptions[port.name] = port.description;
         ports.push_back(std::move(port));
     }
