@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "link/line_speed.h"
@@ -27,14 +28,23 @@ std::optional<speed_t> StandardSpeed(unsigned baud) {
     return std::nullopt;
 }
 
-// Raw 8-bit transfer with the requested framing; false when the framing is not one a UART has.
+// Every byte passes as it is, in both directions: 8N1 until the framing is set.
+void MakeRaw(termios& tio) {
+    cfmakeraw(&tio);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXOFF | IXANY);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD | CS8;
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+}
+
+// The requested framing on a raw line; false when it is not one a UART has.
 bool SetFraming(termios& tio, const LineSettings& s) {
     static constexpr std::array<tcflag_t, 4> SIZES{CS5, CS6, CS7, CS8};
     if (s.dataBits < 5 || s.dataBits > 8 || (s.stopBits != 1 && s.stopBits != 2)) return false;
 
-    cfmakeraw(&tio);
-    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    tio.c_cflag |= CLOCAL | CREAD | SIZES[static_cast<size_t>(s.dataBits - 5)];
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+    tio.c_cflag |= SIZES[static_cast<size_t>(s.dataBits - 5)];
     if (s.stopBits == 2) tio.c_cflag |= CSTOPB;
     switch (std::toupper(static_cast<unsigned char>(s.parity))) {
         case 'N': break;
@@ -44,33 +54,36 @@ bool SetFraming(termios& tio, const LineSettings& s) {
         case 'S': tio.c_cflag |= PARENB | CMSPAR; break;
         default: return false;
     }
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
     return true;
+}
+
+std::string Printable(char c) { return std::isprint(static_cast<unsigned char>(c)) ? std::string(1, c) : "?"; }
+
+// The line went back to `raw`; the box says what was refused and what the line runs at.
+LineSettingsFailure Refused(int fd, const termios& raw, const LineSettings& s, int error) {
+    tcsetattr(fd, TCSANOW, &raw);
+    const std::optional<unsigned> kept = ReadLineSpeed(fd);
+    return {"BuildCommDCB()", std::string(std::strerror(error)) + ": " + std::to_string(s.baud) + " baud, " +
+                                  std::to_string(s.dataBits) + Printable(s.parity) + std::to_string(s.stopBits) +
+                                  " cannot be set. The line runs raw at " +
+                                  (kept ? std::to_string(*kept) : std::string("its old")) + " baud, 8N1."};
 }
 
 }  // namespace
 
 std::optional<LineSettingsFailure> ApplyLineSettings(int fd, const LineSettings& settings) {
-    termios previous{};
-    if (tcgetattr(fd, &previous) != 0) return LineSettingsFailure{"GetCommState()", errno};
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return LineSettingsFailure{"GetCommState()", std::strerror(errno)};
+    MakeRaw(tio);
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) return LineSettingsFailure{"BuildCommDCB()", std::strerror(errno)};
+    const termios raw = tio;
 
-    termios tio = previous;
     // Rate 0 would mean "hang up" to a terminal, not a line speed.
-    if (settings.baud == 0 || !SetFraming(tio, settings)) return LineSettingsFailure{"BuildCommDCB()", EINVAL};
-
+    if (settings.baud == 0 || !SetFraming(tio, settings)) return Refused(fd, raw, settings, EINVAL);
     const std::optional<speed_t> standard = StandardSpeed(settings.baud);
     if (standard) cfsetspeed(&tio, *standard);
-    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
-        const int error = errno;
-        tcsetattr(fd, TCSANOW, &previous);
-        return LineSettingsFailure{"BuildCommDCB()", error};
-    }
-    if (!standard && !SetCustomLineSpeed(fd, settings.baud)) {
-        const int error = errno;
-        tcsetattr(fd, TCSANOW, &previous);
-        return LineSettingsFailure{"BuildCommDCB()", error};
-    }
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) return Refused(fd, raw, settings, errno);
+    if (!standard && !SetCustomLineSpeed(fd, settings.baud)) return Refused(fd, raw, settings, errno);
     return std::nullopt;
 }
 

@@ -11,14 +11,15 @@ struct LineSettings {
     int stopBits = 1;   // 1 or 2
 };
 
-// Which step failed, named as the error box names it, and why.
+// Which step failed, named as the error box names it, and what the box says about it.
 struct LineSettingsFailure {
     std::string operation;
-    int error = 0;
+    std::string text;
 };
 
-// Puts the terminal in raw mode with the given rate and framing. On failure the
-// terminal keeps the settings it had.
+// Puts the terminal in raw mode (8N1, no echo, no line editing, no flow control, no
+// translation) at the rate it has, then sets the given rate and framing. When those are
+// refused the line stays raw at its rate, and the failure names that rate.
 std::optional<LineSettingsFailure> ApplyLineSettings(int fd, const LineSettings& settings);
 
 }  // namespace tovrin

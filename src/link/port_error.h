@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
 #include <string>
+
+#include "link/port_lock.h"
 
 namespace tovrin {
 
@@ -11,5 +14,8 @@ struct PortError {
 
 PortError MakePortError(const std::string& operation, const std::string& systemText, unsigned portNumber);
 PortError MakePortError(const std::string& operation, int errorNumber, unsigned portNumber);
+
+// Why a device could not be opened, in one sentence that names the cure or the holder.
+std::string OpenFailureText(const std::string& devicePath, int errorNumber, const std::optional<LockHolder>& holder);
 
 }  // namespace tovrin

@@ -10,22 +10,36 @@
 #include <thread>
 
 #include "link/line_settings.h"
+#include "link/port_error.h"
 #include "link/serial_session.h"
 
 namespace tovrin {
 namespace {
 
-// The device opened for our use alone; -1 with errno set when it cannot be.
-int OpenExclusive(const std::string& devicePath) {
-    const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (ioctl(fd, TIOCEXCL) != 0) {  // not a terminal
-        const int error = errno;
-        close(fd);
-        errno = error;
+// The device opened for our use alone, claimed in the ways other serial programs
+// honour; -1 with errno set when it cannot be (EBUSY: `holder` says who has it).
+int OpenClaimed(const std::string& devicePath, PortLock& lock, std::optional<LockHolder>& holder) {
+    holder = LockFileHolder(devicePath);
+    if (holder) {
+        errno = EBUSY;
         return -1;
     }
-    return fd;
+    const int fd = open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int error = 0;
+    if (!isatty(fd)) {
+        error = ENOTTY;
+    } else if (!lock.Take(fd, devicePath)) {
+        holder = lock.Holder();
+        error = EBUSY;
+    } else if (ioctl(fd, TIOCEXCL) != 0) {  // only now: a refused open leaves the holder's terminal as it was
+        error = errno;
+        lock.Release();
+    }
+    if (error == 0) return fd;
+    close(fd);
+    errno = error;
+    return -1;
 }
 
 }  // namespace
@@ -38,20 +52,22 @@ bool CSerialPort::OpenPort(Owner* owner, const std::string& devicePath, unsigned
                            char parity, int dataBits, int stopBits) {
     ClosePort();
     m_portNumber = portNumber;
+    m_lastOpenHolder.reset();
     if (!owner || !m_mailbox->valid()) {
         m_lastOpenError = EINVAL;
         return false;
     }
-    const int fd = OpenExclusive(devicePath);
+    const int fd = OpenClaimed(devicePath, m_lock, m_lastOpenHolder);
     if (fd >= 0) m_session = SerialSession::Create(fd, *owner, portNumber, m_mailbox);
     if (!m_session) {
         m_lastOpenError = errno;
+        m_lock.Release();
         return false;
     }
     m_lastOpenError = 0;
 
     if (auto failure = ApplyLineSettings(fd, {baud, parity, dataBits, stopBits}))
-        m_session->Report(failure->operation, failure->error);
+        m_mailbox->PushReport(*owner, MakePortError(failure->operation, failure->text, portNumber));
     tcflush(fd, TCIOFLUSH);
     return true;
 }
@@ -68,6 +84,7 @@ void CSerialPort::StartMonitor() {
 void CSerialPort::ClosePort() {
     if (!m_session) return;
     m_session->Stop();
+    m_lock.Release();
     DropChunksOf(m_delivering, *m_session);
     m_session.reset();
 }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "link/port_lock.h"
 #include "link/rx_mailbox.h"
 #include "link/serial_owner.h"
 
@@ -24,14 +26,16 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    // False when the device cannot be opened (LastOpenError tells why); a later step
-    // that fails is reported to the owner and the open still counts.
+    // False when the device cannot be opened (LastOpenError tells why, and for EBUSY
+    // LastOpenHolder who has it); a later step that fails is reported to the owner and
+    // the open still counts.
     bool OpenPort(Owner* owner, const std::string& devicePath, unsigned portNumber, unsigned baud, char parity = 'N',
                   int dataBits = 8, int stopBits = 1);
     void StartMonitor();
     void ClosePort();
     bool IsOpen() const;
     int LastOpenError() const { return m_lastOpenError; }  // errno of the last failed open, 0 after a good one
+    const std::optional<LockHolder>& LastOpenHolder() const { return m_lastOpenHolder; }
 
     // Queued whole, written in order. False when the port is not open, its line is gone,
     // or the transmit queue has no room (then the owner gets a report).
@@ -55,6 +59,8 @@ private:
     std::deque<Delivery> m_delivering;  // owner's thread only
     unsigned m_portNumber = 0;
     int m_lastOpenError = 0;
+    std::optional<LockHolder> m_lastOpenHolder;
+    PortLock m_lock;
 };
 
 }  // namespace tovrin

@@ -326,6 +326,7 @@ struct BadLine {
     char parity;
     int dataBits;
     int stopBits;
+    const char* refused;  // as the box words the refused settings
 };
 
 class BadLineSettings : public ::testing::TestWithParam<BadLine> {};
@@ -339,14 +340,18 @@ TEST_P(BadLineSettings, AreReportedTheOpenHoldsAndTheOldRateStays) {
     const BadLine& bad = GetParam();
     ASSERT_TRUE(port.OpenPort(&owner, converter.DevicePath(), 12, bad.baud, bad.parity, bad.dataBits, bad.stopBits));
     ASSERT_TRUE(PumpUntil(port, [&] { return !owner.errors.empty(); }));
-    EXPECT_EQ(owner.errors[0].text, "WARNING:  BuildCommDCB() Failed with the following error: \nInvalid argument\nPort: 12\n");
+    EXPECT_EQ(owner.errors[0].text, std::string("WARNING:  BuildCommDCB() Failed with the following error: \n"
+                                                "Invalid argument: ") +
+                                        bad.refused + " cannot be set. The line runs raw at 19200 baud, 8N1.\nPort: 12\n");
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(converter.HostLineSpeed(), 19200u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, BadLineSettings,
-                         ::testing::Values(BadLine{"RateZero", 0, 'N', 8, 1}, BadLine{"Parity", 115200, 'X', 8, 1},
-                                           BadLine{"DataBits", 115200, 'N', 9, 1}, BadLine{"StopBits", 115200, 'N', 8, 3}),
+                         ::testing::Values(BadLine{"RateZero", 0, 'N', 8, 1, "0 baud, 8N1"},
+                                           BadLine{"Parity", 115200, 'X', 8, 1, "115200 baud, 8X1"},
+                                           BadLine{"DataBits", 115200, 'N', 9, 1, "115200 baud, 9N1"},
+                                           BadLine{"StopBits", 115200, 'N', 8, 3, "115200 baud, 8N3"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Another user of the machine tries the port: refused while it is open, let in at once
