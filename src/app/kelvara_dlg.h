@@ -6,6 +6,7 @@
 
 #include "app/control_model.h"
 #include "app/platform.h"
+#include "app/port_target.h"
 #include "app/profile.h"
 #include "controls/list_model.h"
 #include "link/assembler.h"
@@ -18,16 +19,11 @@
 
 namespace tovrin {
 
-namespace sim {
-class VirtualConverter;
-}
-
 enum class Notify { Clicked, SelChange, TextChange, KillFocus, DoubleClick };
 
 constexpr int REFRESH_TIMER = 4;
 constexpr int REFRESH_PERIOD_MS = 200;
 constexpr const char* APP_TITLE = "Tovrin V7.10A";
-constexpr const char* VIRTUAL_PORT_NAME = "virtual converter (demo)";
 
 // The main window's behaviour over a model of its controls. Every control
 // notification, timer tick and received byte arrives here on the UI thread.
@@ -154,7 +150,7 @@ private:
     void RecordReceivedFrame(const CanFrame& frame);
     RecordFormat AutoSaveFormat() const;
     void TellAutoSaveTrouble(const RecordFileResult& result);
-    std::string DevicePathFor(const std::string& portText, unsigned& portNumber);
+    void ReportOpenFailure(const PortTarget& target);
     void ReleasePort();
     void FillSelector(int controlId, std::vector<std::string> entries, const std::string& section,
                       const std::string& key, int fallback);

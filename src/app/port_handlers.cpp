@@ -1,42 +1,13 @@
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
+#include "app/port_target.h"
 #include "app/selector_restore.h"
-#include "sim/virtual_converter.h"
+#include "link/port_error.h"
 
 namespace tovrin {
-namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-// "COM<n>" as typed by users of the converter's older tools: the n-th USB serial
-// adapter, else the n-th ACM device, else the n-th on-board port.
-std::string DeviceForComNumber(unsigned n) {
-    const std::string index = std::to_string(n == 0 ? 0 : n - 1);
-    for (const char* base : {"/dev/ttyUSB", "/dev/ttyACM", "/dev/ttyS"})
-        if (Exists(base + index)) return base + index;
-    return "/dev/ttyUSB" + index;
-}
-
-unsigned ComNumber(const std::string& text) {
-    unsigned n = 0;
-    for (size_t i = 3; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
-    return n;
-}
-
-bool IsComName(const std::string& text) {
-    return (text.size() == 4 || text.size() == 5) && (text[0] == 'C' || text[0] == 'c') &&
-           (text[1] == 'O' || text[1] == 'o') && (text[2] == 'M' || text[2] == 'm');
-}
-
-}  // namespace
 
 void CKelvaraDlg::EnumerateSerialPorts() {
     const auto ports = m_platform.ListSerialPorts();
@@ -47,33 +18,19 @@ void CKelvaraDlg::EnumerateSerialPorts() {
     m_controls.SetItems(id::PORT, names);
 }
 
-std::string CKelvaraDlg::DevicePathFor(const std::string& portText, unsigned& portNumber) {
-    portNumber = 1;
-    if (portText == VIRTUAL_PORT_NAME) {
-        m_virtualConverter.reset();
-        m_virtualConverter = std::make_unique<sim::VirtualConverter>();
-        m_virtualConverter->EnableDemoTraffic();
-        m_virtualConverter->Start();
-        return m_virtualConverter->DevicePath();
-    }
-    if (IsComName(portText)) {
-        portNumber = ComNumber(portText);
-        return DeviceForComNumber(portNumber);
-    }
-    return portText;
-}
-
 void CKelvaraDlg::OnOpenPort() {
     UpdateData(true);
     if (m_strPort.size() >= 4) {
-        unsigned portNumber = 0;
-        const std::string device = DevicePathFor(m_strPort, portNumber);
+        m_virtualConverter.reset();
+        PortTarget target = PreparePort(m_strPort);
         const unsigned baud = static_cast<unsigned>(std::strtoul(m_strComBaud.c_str(), nullptr, 10));
         const int dataBits = m_strDataBits.empty() ? 0 : m_strDataBits[0] - '0';
         const char parity = m_strParity.empty() ? 'N' : m_strParity[0];
         const int stopBits = std::atoi(m_strStopBits.c_str());
 
-        if (m_port.OpenPort(this, device, portNumber, baud, parity, dataBits, stopBits)) {
+        if (target.refusal.empty() &&
+            m_port.OpenPort(this, target.devicePath, target.portNumber, baud, parity, dataBits, stopBits)) {
+            m_virtualConverter = std::move(target.converter);
             m_port.StartMonitor();
             m_bPortOpen = true;
             m_controls.Enable(id::OPEN, false);
@@ -83,18 +40,23 @@ void CKelvaraDlg::OnOpenPort() {
             m_profile.WriteText("COM", "COM", m_strPort);
             m_profile.WriteText("COM", "COM Baud rate", m_strComBaud);
         } else {
-            std::string text = "该端口不存在";
-            if (m_port.LastOpenError() == EACCES)
-                text += "\n\n" + device +
-                        ": permission denied. Add your user to the group that owns the device "
-                        "(usually: sudo usermod -aG dialout $USER), then log in again.";
-            Message(text, BoxIcon::Warning);
-            m_controls.SetItems(id::PORT, {});
-            m_controls.SetText(id::PORT, "");
-            m_strPort.clear();
+            ReportOpenFailure(target);
         }
     }
     UpdateData(false);
+}
+
+// A device that is simply not there gets the short message; every other reason is told.
+void CKelvaraDlg::ReportOpenFailure(const PortTarget& target) {
+    std::string text = "该端口不存在";
+    if (!target.refusal.empty())
+        text += "\n\n" + target.refusal;
+    else if (m_port.LastOpenError() != ENOENT)
+        text += "\n\n" + OpenFailureText(target.devicePath, m_port.LastOpenError(), m_port.LastOpenHolder());
+    Message(text, BoxIcon::Warning);
+    m_controls.SetItems(id::PORT, {});
+    m_controls.SetText(id::PORT, "");
+    m_strPort.clear();
 }
 
 void CKelvaraDlg::OnClosePort() {

@@ -7,28 +7,19 @@
 #include <cstring>
 
 #include "cli/cli_error.h"
+#include "link/port_error.h"
 
 namespace tovrin::cli {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The channel's own number for the port; the CLI shows paths instead.
-constexpr unsigned PORT_NUMBER = 1;
 // Kept well below the transmit queue's capacity, so a request is never refused.
 constexpr size_t SEND_WINDOW = 16 * 1024;
 // A port that takes no byte for this long is stuck (flow control, a full line).
 constexpr auto WRITE_STALL_LIMIT = 5s;
 constexpr auto WRITE_POLL = 2ms;
 constexpr auto LONGEST_WAIT = 1000ms;
-
-std::string OpenFailure(const std::string& path, int error) {
-    std::string text = "cannot open " + path + ": " + std::strerror(error);
-    if (error == EACCES || error == EPERM)
-        text += " (join the group that owns the device, usually: sudo usermod -aG dialout $USER, then log in again)";
-    if (error == EBUSY) text += " (another program has it open)";
-    return text;
-}
 
 // The channel's error box text on one line.
 std::string OneLine(const std::string& text) {
@@ -46,9 +37,12 @@ std::string OneLine(const std::string& text) {
 
 }  // namespace
 
-CliSession::CliSession(const PortChoice& port, RxSink* sink) : m_path(port.path), m_sink(sink) {
-    if (!m_port.OpenPort(this, port.path, PORT_NUMBER, port.baud))
-        throw CommandFailure(OpenFailure(port.path, m_port.LastOpenError()));
+CliSession::CliSession(const PortChoice& port, RxSink* sink)
+    : m_path(port.path), m_sink(sink), m_target(PreparePort(port.path)) {
+    if (!m_target.refusal.empty()) throw CommandFailure("cannot open " + port.path + ": " + m_target.refusal);
+    if (!m_port.OpenPort(this, m_target.devicePath, m_target.portNumber, port.baud))
+        throw CommandFailure("cannot open " +
+                             OpenFailureText(m_target.devicePath, m_port.LastOpenError(), m_port.LastOpenHolder()));
     m_port.StartMonitor();
 }
 

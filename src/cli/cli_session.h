@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/port_target.h"
 #include "cli/interrupt_signal.h"
 #include "cli/port_choice.h"
 #include "link/assembler.h"
@@ -53,6 +54,7 @@ private:
     RxSink* m_sink;
     RxAssembler m_assembler;
     std::string m_error;
+    PortTarget m_target;  // outlives the port: it may run the converter behind it
     CSerialPort m_port;
 };
 

@@ -18,7 +18,8 @@ constexpr int EXIT_USAGE = 2;
 
 constexpr std::string_view GLOBAL_HELP =
     "Global options:\n"
-    "  --port PATH   the converter's serial port (default: the port in cfgCANA.ini)\n"
+    "  --port PATH   the converter's serial port: a device path, COM1..COM99 or \"virtual converter (demo)\"\n"
+    "                (default: the port in cfgCANA.ini)\n"
     "  --baud RATE   the port's baud rate (default: the rate in cfgCANA.ini, else 2000000)\n"
     "  --help        this text\n";
 

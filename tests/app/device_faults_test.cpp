@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/control_ids.h"
+#include "link/port_name.h"
 #include "sim/virtual_converter.h"
 #include "support/dialog_fixture.h"
 #include "support/pump.h"
@@ -48,7 +49,8 @@ TEST_F(DeviceFaults, VanishedDeviceIsToldOnceThenCloseAndOpenWorkAgain) {
     dlg->Click(id::BUS_MONITOR);  // a write to the line that is gone
     test::PumpFor(dlg->port(), 500ms);
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_NE(platform.boxes[0].text.find("Port: 1"), std::string::npos) << platform.boxes[0].text;
+    const std::string portLine = "\nPort: " + std::to_string(PortNumberOfDevice(converter->DevicePath())) + "\n";
+    EXPECT_TRUE(platform.boxes[0].text.ends_with(portLine)) << platform.boxes[0].text;
     EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Stop);
 
     dlg->Click(id::CLOSE);

@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <regex>
 
 #include "app/control_ids.h"
+#include "link/port_name.h"
+#include "sim/pseudo_terminal.h"
 #include "sim/virtual_converter.h"
 #include "support/dialog_fixture.h"
+#include "support/pump.h"
+
+// After the window's headers: it defines names (BS1 …) that are macros here.
+#include <termios.h>
 
 namespace tovrin {
 namespace {
@@ -62,6 +71,96 @@ TEST_F(PortHandling, MissingDeviceIsReportedAndEmptiesThePortList) {
     dlg->Click(id::REFRESH);
     EXPECT_EQ(C(id::PORT).items.size(), 2u) << "the system's port and the virtual converter";
     EXPECT_EQ(C(id::PORT).selection, -1);
+}
+
+// The number an error box of the open port shows, once one has come.
+unsigned BoxPortNumber(const test::ShownBox& box) {
+    std::smatch found;
+    if (!std::regex_search(box.text, found, std::regex("\nPort: (\\d+)\n$"))) return 0;
+    return static_cast<unsigned>(std::stoul(found[1]));
+}
+
+// A terminal as the system hands it out: line editing, echo, flow control, CR to LF.
+void MakeLikeFresh(const sim::PseudoTerminal& line) {
+    termios tio{};
+    ASSERT_EQ(tcgetattr(line.MasterFd(), &tio), 0);  // a master reads and sets its slave's settings
+    tio.c_lflag |= ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+    tio.c_iflag |= ICRNL | IXON | BRKINT;
+    tio.c_oflag |= OPOST | ONLCR;
+    cfsetspeed(&tio, B38400);
+    ASSERT_EQ(tcsetattr(line.MasterFd(), TCSANOW, &tio), 0);
+}
+
+class RateRefused : public PortHandling, public ::testing::WithParamInterface<const char*> {};
+
+// The device must not be left as the system opened it (line editing, echo, flow
+// control): whatever the rate text, the line is raw and the box names its rate.
+TEST_P(RateRefused, LineIsRawAndTheBoxNamesTheRate) {
+    sim::PseudoTerminal line;
+    MakeLikeFresh(line);
+    Start();
+    dlg->Type(id::PORT, line.SlavePath());
+    dlg->Type(id::COM_BAUD, GetParam());
+    dlg->Click(id::OPEN);
+    ASSERT_TRUE(dlg->port().IsOpen());
+
+    termios tio{};
+    ASSERT_EQ(tcgetattr(line.MasterFd(), &tio), 0);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ECHONL | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(tio.c_iflag & (IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK), 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+    EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+
+    const uint8_t sent[] = {0x11, 0x13, 0x0D, 0xAA, 0x03};  // flow control, CR, no LF
+    ASSERT_EQ(write(line.MasterFd(), sent, sizeof sent), static_cast<ssize_t>(sizeof sent));
+    ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); }));
+    test::PumpFor(dlg->port(), std::chrono::milliseconds(100));
+    uint8_t echoed[16];
+    EXPECT_EQ(read(line.MasterFd(), echoed, sizeof echoed), -1) << "nothing comes back to the converter";
+
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_NE(platform.boxes[0].text.find("38400 baud"), std::string::npos) << platform.boxes[0].text;
+    EXPECT_NE(BoxPortNumber(platform.boxes[0]), 0u) << platform.boxes[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyOrText, RateRefused, ::testing::Values("", "abc"),
+                         [](const auto& info) { return std::string(*info.param ? "Letters" : "Empty"); });
+
+// Distinct devices carry distinct numbers, and the same device the same one each time.
+TEST_F(PortHandling, EachDevicePathHasANumberOfItsOwn) {
+    sim::PseudoTerminal first, second;
+    Start();
+    auto numberShownFor = [&](const sim::PseudoTerminal& line) {
+        platform.boxes.clear();
+        dlg->Type(id::PORT, line.SlavePath());
+        dlg->Type(id::COM_BAUD, "");
+        dlg->Click(id::OPEN);
+        test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); });
+        dlg->Click(id::CLOSE);
+        return platform.boxes.empty() ? 0u : BoxPortNumber(platform.boxes[0]);
+    };
+    const unsigned a = numberShownFor(first), b = numberShownFor(second);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b) << first.SlavePath() << " and " << second.SlavePath();
+    EXPECT_EQ(a, PortNumberOfDevice(first.SlavePath()));
+    EXPECT_EQ(numberShownFor(first), a);
+}
+
+// Names that are not COM1..COM99 never open a device: the box says what a name must be.
+TEST_F(PortHandling, NamesOutsideCom1ToCom99AreRefusedWithAMessage) {
+    for (const char* name : {"COM0", "com00", "COMx", "COM1x", "COM 1", "COM100"}) {
+        SCOPED_TRACE(name);
+        platform.boxes.clear();
+        Start();
+        dlg->Type(id::PORT, name);
+        dlg->Click(id::OPEN);
+        EXPECT_FALSE(dlg->port().IsOpen());
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        EXPECT_EQ(platform.boxes[0].text.rfind("该端口不存在\n\n", 0), 0u) << platform.boxes[0].text;
+        EXPECT_NE(platform.boxes[0].text.find("COM1 to COM99"), std::string::npos) << platform.boxes[0].text;
+        ExpectClosedState();
+    }
 }
 
 TEST_F(PortHandling, ShortPortTextDoesNothing) {

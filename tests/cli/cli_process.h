@@ -34,6 +34,7 @@ public:
 
     std::string Out() const;
     std::string Err() const;
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
