@@ -102,6 +102,8 @@ const Heading kFrameListHeadings[] = {
 
 const ExportEntry kExportEntries[] = {
     {RecordFormat::CandumpLog, "导出为 candump 日志…", "Export as candump log…", "candump 日志", "candump log"},
+    {RecordFormat::CandumpLogWithDirection, "导出为带收发方向的 candump 日志…", "Export as candump log with direction…",
+     "带收发方向的 candump 日志", "candump log with direction"},
     {RecordFormat::AscLog, "导出为 Vector ASC…", "Export as Vector ASC…", "Vector ASC", "Vector ASC"},
     {RecordFormat::CsvLog, "导出为 CSV…", "Export as CSV…", "CSV", "CSV"},
 };

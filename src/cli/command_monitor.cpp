@@ -23,9 +23,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view USAGE =
-    "usage: tovrin-cli monitor [--count N] [--seconds S] [--format records|candump|asc|csv] [--save FILE]\n"
+    "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE]\n"
     "Prints the frames the converter receives until N frames, S seconds or Ctrl+C.\n"
-    "  --format F   records (the record file's lines, the default), candump, asc or csv\n"
+    "  --format F   records (the record file's lines, the default), candump (plain lines that\n"
+    "               every candump reader takes), candump-direction (lines ending in T or R, as\n"
+    "               can-utils writes them), asc or csv\n"
     "  --save FILE  also writes FILE in the format its extension names: .txt (record file),\n"
     "               .xls (workbook), .log (candump), .asc, .csv\n";
 
@@ -45,7 +47,7 @@ void FlushOutput() {
 // hands it to the output and to the saved file, once there is one.
 class FramePrinter final : public RxSink {
 public:
-    FramePrinter(LogText& output, std::optional<RecordSaver>& saver, uint64_t limit)
+    FramePrinter(MonitorOutput& output, std::optional<RecordSaver>& saver, uint64_t limit)
         : m_output(output), m_saver(saver), m_limit(limit) {}
 
     bool DisplayOn() const override { return true; }
@@ -68,7 +70,7 @@ private:
         if (m_saver) m_saver->Add(record);
     }
 
-    LogText& m_output;
+    MonitorOutput& m_output;
     std::optional<RecordSaver>& m_saver;
     uint64_t m_limit;
     uint64_t m_printed = 0;
@@ -101,7 +103,7 @@ void Pump(CliSession& session, const FramePrinter& printer, std::optional<Record
 int RunMonitor(const Arguments& args) {
     CheckPositionalCount(args, 0, 0);
     const MonitorEnd end = EndOf(args);
-    const std::unique_ptr<LogText> output = MonitorOutput(args.Value("format").value_or("records"));
+    const std::unique_ptr<MonitorOutput> output = MakeMonitorOutput(args.Value("format").value_or("records"));
     const std::optional<std::string> savePath = args.Value("save");
     if (savePath) SaveFormatOf(*savePath);  // a name without a format is refused before the port opens
     const PortChoice port = ChoosePort(args, Profile());

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "cli/cli_error.h"
-#include "records/asc_log_writer.h"
-#include "records/candump_log_writer.h"
-#include "records/csv_log_writer.h"
+#include "logs/asc_log_writer.h"
+#include "logs/candump_log_writer.h"
+#include "logs/csv_log_writer.h"
+#include "records/logged_record.h"
 #include "records/record_text_file.h"
 
 namespace tovrin::cli {
 namespace {
 
-class RecordLines final : public LogText {
+class RecordLines final : public MonitorOutput {
 public:
     std::string Opening() override { return {}; }
     std::string FrameLines(const TrafficRecord& row) override {
@@ -22,14 +23,30 @@ public:
     std::string Closing() const override { return {}; }
 };
 
+class BusLogLines final : public MonitorOutput {
+public:
+    explicit BusLogLines(std::unique_ptr<LogText> text) : m_text(std::move(text)) {}
+    std::string Opening() override { return m_text->Opening(); }
+    std::string FrameLines(const TrafficRecord& row) override { return m_text->FrameLines(LoggedFrameOf(row)); }
+    std::string Closing() const override { return m_text->Closing(); }
+
+private:
+    std::unique_ptr<LogText> m_text;
+};
+
+std::unique_ptr<MonitorOutput> LogLines(std::unique_ptr<LogText> text) {
+    return std::make_unique<BusLogLines>(std::move(text));
+}
+
 }  // namespace
 
-std::unique_ptr<LogText> MonitorOutput(std::string_view format) {
+std::unique_ptr<MonitorOutput> MakeMonitorOutput(std::string_view format) {
     if (format == "records") return std::make_unique<RecordLines>();
-    if (format == "candump") return std::make_unique<CandumpLog>();
-    if (format == "asc") return std::make_unique<AscLog>();
-    if (format == "csv") return std::make_unique<CsvLog>();
-    throw UsageError("--format takes records|candump|asc|csv, not \"" + std::string(format) + "\"");
+    if (format == "candump") return LogLines(std::make_unique<CandumpLog>(false));
+    if (format == "candump-direction") return LogLines(std::make_unique<CandumpLog>(true));
+    if (format == "asc") return LogLines(std::make_unique<AscLog>());
+    if (format == "csv") return LogLines(std::make_unique<CsvLog>());
+    throw UsageError("--format takes records|candump|candump-direction|asc|csv, not \"" + std::string(format) + "\"");
 }
 
 }  // namespace tovrin::cli

@@ -1,14 +1,25 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 
-#include "records/log_text.h"
+#include "records/traffic_record.h"
 
 namespace tovrin::cli {
 
-// The text monitor prints: "records" (the English lines of the record text file,
-// ending in LF instead of CR LF), "candump", "asc" or "csv". Throws UsageError for
+// The text monitor prints: what comes before the first frame, each frame's lines,
+// and what ends the text as it stands.
+class MonitorOutput {
+public:
+    virtual ~MonitorOutput() = default;
+    virtual std::string Opening() = 0;
+    virtual std::string FrameLines(const TrafficRecord& row) = 0;
+    virtual std::string Closing() const = 0;
+};
+
+// "records" (the English lines of the record text file, ending in LF instead of
+// CR LF), "candump", "candump-direction", "asc" or "csv". Throws UsageError for
 // another name.
-std::unique_ptr<LogText> MonitorOutput(std::string_view format);
+std::unique_ptr<MonitorOutput> MakeMonitorOutput(std::string_view format);
 
 }  // namespace tovrin::cli

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
-#include "records/log_text.h"
+#include "logs/log_text.h"
 #include "records/record_files.h"
 
 namespace tovrin {
 
-// A bus log file behind the record writer interface. Each operation opens the file
+// A bus log file behind the record writer interface: records go in as logged frames. Each operation opens the file
 // and closes it again; an append replaces the closing text that the file ends in,
 // so the file is complete after every frame.
 class LogFileWriter final : public RecordWriter {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "records/asc_log_writer.h"
-#include "records/candump_log_writer.h"
-#include "records/csv_log_writer.h"
+#include "logs/asc_log_writer.h"
+#include "logs/candump_log_writer.h"
+#include "logs/csv_log_writer.h"
 #include "records/file_output.h"
 #include "records/log_file_writer.h"
 #include "records/record_text_file.h"
@@ -75,7 +75,10 @@ std::unique_ptr<RecordWriter> MakeRecordWriter(RecordFormat format, std::string 
     switch (format) {
         case RecordFormat::Text: return std::make_unique<TextRecordWriter>(std::move(path), english);
         case RecordFormat::Workbook: return std::make_unique<WorkbookRecordWriter>(std::move(path), english);
-        case RecordFormat::CandumpLog: return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CandumpLog>());
+        case RecordFormat::CandumpLog:
+            return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CandumpLog>(false));
+        case RecordFormat::CandumpLogWithDirection:
+            return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CandumpLog>(true));
         case RecordFormat::AscLog: return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<AscLog>());
         case RecordFormat::CsvLog: return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CsvLog>());
     }

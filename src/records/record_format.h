@@ -3,6 +3,8 @@
 namespace tovrin {
 
 // Text and Workbook are the window's record files; the others are bus logs.
-enum class RecordFormat { Text, Workbook, CandumpLog, AscLog, CsvLog };
+// CandumpLog has plain lines that every reader takes; CandumpLogWithDirection ends
+// each line in T or R.
+enum class RecordFormat { Text, Workbook, CandumpLog, CandumpLogWithDirection, AscLog, CsvLog };
 
 }  // namespace tovrin

@@ -28,7 +28,8 @@ std::string_view RecordFileExtension(RecordFormat format) {
     switch (format) {
         case RecordFormat::Text: return ".txt";
         case RecordFormat::Workbook: return ".xls";
-        case RecordFormat::CandumpLog: return ".log";
+        case RecordFormat::CandumpLog:
+        case RecordFormat::CandumpLogWithDirection: return ".log";
         case RecordFormat::AscLog: return ".asc";
         case RecordFormat::CsvLog: return ".csv";
     }

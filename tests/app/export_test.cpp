@@ -53,6 +53,8 @@ struct FormatCase {
 const FormatCase kFormats[] = {
     {"Candump", RecordFormat::CandumpLog, "candump log (*.log)", "candump 日志 (*.log)", "out.log",
      "tovrin0 123#1122"},
+    {"CandumpWithDirection", RecordFormat::CandumpLogWithDirection, "candump log with direction (*.log)",
+     "带收发方向的 candump 日志 (*.log)", "out.log", "tovrin0 123#1122 R"},
     {"Asc", RecordFormat::AscLog, "Vector ASC (*.asc)", "Vector ASC (*.asc)", "out.asc",
      " 123             Rx   d 2 11 22"},
     {"Csv", RecordFormat::CsvLog, "CSV (*.csv)", "CSV (*.csv)", "out.csv", ",00000123,false,Rx,0,2,11,22,"},

@@ -135,6 +135,13 @@ TEST_F(Monitor, CandumpLinesAndTheLogFileAgree) {
     EXPECT_EQ(test::ReadFileBytes(dir.File("bus.log")), out);
 }
 
+TEST_F(Monitor, CandumpWithDirectionMarksEveryFrameReceived) {
+    const std::string out = Run({"--format", "candump-direction", "--count", "2"}, 2);
+    Lines frames;
+    for (const std::string& line : test::SplitLines(out)) frames.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(frames, Lines({"tovrin0 123#1122 R", "tovrin0 18FF0001#R R"}));
+}
+
 TEST_F(Monitor, AscHasItsHeaderFramesFromTheFirstAndItsEnd) {
     const std::string out = Run({"--format", "asc", "--count", "4", "--save", dir.File("bus.asc")}, 4);
     const Lines lines = test::SplitLines(out);
@@ -146,7 +153,7 @@ TEST_F(Monitor, AscHasItsHeaderFramesFromTheFirstAndItsEnd) {
     EXPECT_EQ(Lines(lines.begin() + 1, lines.begin() + 5),
               Lines({"base hex  timestamps absolute", "internal events logged", "// version 9.0.0",
                      "Begin Triggerblock " + date[1].str()}));
-    EXPECT_EQ(lines[5].substr(0, 11), "   0.000000");
+    EXPECT_EQ(lines[5].substr(0, 8), "   0.000") << "the first frame within the date's millisecond";
     Lines frames;
     for (size_t i = 5; i < 9; ++i) frames.push_back(MaskTime(lines[i], 0, "   T.TTTTTT"));
     EXPECT_EQ(frames, Lines({"   T.TTTTTT 1  123             Rx   d 2 11 22", "   T.TTTTTT 1  18FF0001x       Rx   r 0",
@@ -160,15 +167,16 @@ TEST_F(Monitor, CsvRowsAndTheCsvFileAgree) {
     const std::string out = Run({"--format", "csv", "--count", "4", "--save", dir.File("bus.csv")}, 4);
     const Lines lines = test::SplitLines(out);
     ASSERT_EQ(lines.size(), 5u) << out;
-    EXPECT_EQ(lines[0], "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8");
+    EXPECT_EQ(lines[0], "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote");
     Lines rows;
     for (size_t i = 1; i < lines.size(); ++i) {
         const size_t comma = lines[i].find(',');
         ExpectDuringRun(std::stoll(lines[i].substr(0, comma)));
         rows.push_back(lines[i].substr(comma));
     }
-    EXPECT_EQ(rows, Lines({",00000123,false,Rx,0,2,11,22,,,,,,", ",18FF0001,true,Rx,0,0,,,,,,,,",
-                           ",00000ABC,true,Rx,0,8,01,02,03,04,05,06,07,08", ",000007FF,false,Rx,0,0,,,,,,,,"}));
+    EXPECT_EQ(rows, Lines({",00000123,false,Rx,0,2,11,22,,,,,,,false", ",18FF0001,true,Rx,0,0,,,,,,,,,true",
+                           ",00000ABC,true,Rx,0,8,01,02,03,04,05,06,07,08,false",
+                           ",000007FF,false,Rx,0,0,,,,,,,,,false"}));
     EXPECT_EQ(test::ReadFileBytes(dir.File("bus.csv")), out);
 }
 
@@ -202,7 +210,7 @@ TEST_F(Monitor, EndsAfterItsSecondsWithoutFrames) {
     const test::CliResult result = test::RunCli(
         {"monitor", "--seconds", "0.3", "--format", "csv", "--port", converter.DevicePath()}, dir.path().string());
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8\n");
+    EXPECT_EQ(result.out, "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote\n");
 }
 
 TEST_F(Monitor, CtrlCFinishesTheOutputAfterItWasFlushedOnTheWay) {

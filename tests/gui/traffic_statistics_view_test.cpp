@@ -61,8 +61,9 @@ TEST_F(TrafficViewExtras, RightClickOffersTheExportsAndAnEntryAsksForItsFile) {
     ASSERT_NE(menu, nullptr);
     QStringList entries;
     for (const QAction* action : menu->actions()) entries << action->text();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Export as candump log…"), QStringLiteral("Export as Vector ASC…"),
-                                    QStringLiteral("Export as CSV…")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Export as candump log…"),
+                                    QStringLiteral("Export as candump log with direction…"),
+                                    QStringLiteral("Export as Vector ASC…"), QStringLiteral("Export as CSV…")}));
 
     QStringList askedFilters;
     QTimer closer;

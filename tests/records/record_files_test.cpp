@@ -134,6 +134,7 @@ TEST(ExportPath, AddsTheFormatsExtensionUnlessTheNameEndsInIt) {
         std::string path;
     } const cases[] = {
         {"bus", RecordFormat::CandumpLog, "bus.log"},
+        {"bus", RecordFormat::CandumpLogWithDirection, "bus.log"},
         {"bus", RecordFormat::AscLog, "bus.asc"},
         {"bus", RecordFormat::CsvLog, "bus.csv"},
         {"/tmp/Bus.CSV", RecordFormat::CsvLog, "/tmp/Bus.CSV"},

@@ -1,9 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
-#include "link/can_frame.h"
-#include "records/traffic_record.h"
+#include "logs/logged_frame.h"
 
 namespace tovrin {
 
@@ -15,14 +13,10 @@ public:
     virtual ~LogText() = default;
     // Starts the text anew: what comes before the first frame.
     virtual std::string Opening() = 0;
-    virtual std::string FrameLines(const TrafficRecord& row) = 0;
+    virtual std::string FrameLines(const LoggedFrame& logged) = 0;
     // What ends the text as it stands; it is replaced when more frames follow, and it
     // never gets shorter once a frame has come.
     virtual std::string Closing() const = 0;
 };
-
-// Log formats carry 11-bit or 29-bit identifiers; a standard frame's packet has room
-// for 16 bits, and the bits above the format's width mean nothing on the bus.
-inline uint32_t LoggedIdentifier(const CanFrame& frame) { return frame.id & (frame.extended() ? 0x1FFFFFFFu : 0x7FFu); }
 
 }  // namespace tovrin

@@ -1,0 +1,93 @@
+#include "logs/candump_frame.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+#include "logs/log_fields.h"
+
+namespace tovrin {
+namespace {
+
+constexpr size_t STANDARD_DIGITS_MAX = 3;
+constexpr size_t EXTENDED_DIGITS = 8;
+constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
+constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
+// candump marks error frames with this bit above the 29 identifier bits.
+constexpr uint32_t ERROR_FRAME_FLAG = 0x20000000;
+constexpr size_t DATA_BYTES_MAX = 8;
+
+std::string ReadIdentifier(std::string_view digits, CanFrame& frame) {
+    const bool standard = digits.size() <= STANDARD_DIGITS_MAX;
+    const std::optional<uint32_t> id = ParseHex(digits);
+    if (!id || (!standard && digits.size() != EXTENDED_DIGITS))
+        return "the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)";
+    if (!standard && (*id & ERROR_FRAME_FLAG)) return "an error frame (identifier 20000000 and above), not a data or remote frame";
+    if (*id > (standard ? STANDARD_ID_MAX : EXTENDED_ID_MAX))
+        return standard ? "a standard identifier is at most 7FF" : "an extended identifier is at most 1FFFFFFF";
+    frame.format = standard ? FrameFormat::Standard : FrameFormat::Extended;
+    frame.id = *id;
+    return {};
+}
+
+std::string ReadRemote(std::string_view length, CanFrame& frame) {
+    frame.type = FrameType::Remote;
+    if (length.empty()) return {};
+    if (length.size() != 1 || length[0] < '0' || length[0] > '8') return "a remote frame's length is one digit 0..8";
+    frame.length = static_cast<uint8_t>(length[0] - '0');
+    return {};
+}
+
+std::string ReadData(std::string_view data, CanFrame& frame) {
+    size_t count = 0;
+    for (size_t i = 0; i < data.size();) {
+        if (data[i] == '.' && count > 0 && i + 1 < data.size()) {
+            ++i;
+            continue;
+        }
+        const std::optional<uint32_t> byte = i + 1 < data.size() ? ParseHex(data.substr(i, 2)) : std::nullopt;
+        if (!byte) return "data are pairs of hexadecimal digits";
+        if (count == DATA_BYTES_MAX) return "at most 8 data bytes";
+        frame.data[count++] = static_cast<uint8_t>(*byte);
+        i += 2;
+    }
+    frame.length = frame.carried = static_cast<uint8_t>(count);
+    return {};
+}
+
+}  // namespace
+
+std::string CandumpFrameText(const CanFrame& frame) {
+    char id[16];
+    std::snprintf(id, sizeof id, frame.extended() ? "%08" PRIX32 "#" : "%03" PRIX32 "#", frame.id);
+    std::string text = id;
+    if (frame.remote()) {
+        text += 'R';
+        // A classic length code of 1..8 is written as one digit; 0 and longer ones are not.
+        if (frame.length >= 1 && frame.length <= 8) text += static_cast<char>('0' + frame.length);
+        return text;
+    }
+    for (size_t i = 0; i < std::min<size_t>(frame.carried, frame.data.size()); ++i) AppendHexByte(text, frame.data[i]);
+    return text;
+}
+
+CandumpFrameRead ParseCandumpFrame(std::string_view text) {
+    CandumpFrameRead read;
+    const size_t hash = text.find('#');
+    if (hash == std::string_view::npos) {
+        read.error = "write it as ID#DATA";
+        return read;
+    }
+    const std::string_view rest = text.substr(hash + 1);
+    if (rest.starts_with('#')) {
+        read.error = "a CAN FD frame; the converter carries classic frames only";
+        return read;
+    }
+    read.error = ReadIdentifier(text.substr(0, hash), read.frame);
+    if (!read.error.empty()) return read;
+    read.error = !rest.empty() && (rest[0] == 'R' || rest[0] == 'r') ? ReadRemote(rest.substr(1), read.frame)
+                                                                      : ReadData(rest, read.frame);
+    return read;
+}
+
+}  // namespace tovrin

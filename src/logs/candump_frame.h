@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "link/can_frame.h"
+
+namespace tovrin {
+
+// candump's frame syntax: "123#1122" (up to three identifier digits: standard),
+// "18FF0001#R" (eight digits: extended; R: remote), "123#R3" (a remote frame's
+// length), "123#11.22" (dots between bytes are allowed). At most eight data bytes.
+std::string CandumpFrameText(const CanFrame& frame);
+
+struct CandumpFrameRead {
+    CanFrame frame;
+    std::string error;  // empty when the text is a frame, else why it is not
+};
+CandumpFrameRead ParseCandumpFrame(std::string_view text);
+
+}  // namespace tovrin

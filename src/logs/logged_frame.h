@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "link/can_frame.h"
+
+namespace tovrin {
+
+// One frame of a bus log: what the bus carried, when it arrived (microseconds since
+// the epoch) and whether this end sent it. The identifier is the bus's own: 11 bits
+// for a standard frame, 29 for an extended one. A data frame holds `carried` bytes
+// (as many as its length, at most 8 when read from a log); a remote frame holds none.
+struct LoggedFrame {
+    int64_t epochMicros = 0;
+    CanFrame frame;
+    bool sent = false;
+};
+
+// Equal as a log tells them: time, direction, identifier, format, type, length and
+// the bytes a data frame carries.
+bool operator==(const LoggedFrame& a, const LoggedFrame& b);
+
+}  // namespace tovrin

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "logs/logged_frame.h"
+#include "support/logged_frame_print.h"
+#include "support/utc_test.h"
+
+namespace tovrin::test {
+
+// Fri Dec 11 14:03:27.045123 2026 in UTC.
+constexpr int64_t T0 = 1796997807045123;
+
+LoggedFrame Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
+                   std::vector<uint8_t> data, bool sent);
+
+// Frames of every kind a log holds, each with its line in every format.
+struct LogCase {
+    LoggedFrame logged;
+    std::string candump;           // the plain line
+    std::string candumpDirection;  // the line with T or R
+    std::string asc;               // its time counts from the date: T0 to the millisecond
+    std::string csv;
+};
+const std::vector<LogCase>& LogCases();
+std::vector<LoggedFrame> LoggedFramesOf(const std::vector<LogCase>& cases);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// The first lines of the ASC log of the cases, before the first frame line.
+const std::vector<std::string>& AscHeaderLines();
+
+}  // namespace tovrin::test

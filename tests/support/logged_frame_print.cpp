@@ -1,0 +1,9 @@
+#include "support/logged_frame_print.h"
+
+#include "logs/candump_log_writer.h"
+
+namespace tovrin {
+
+void PrintTo(const LoggedFrame& logged, std::ostream* out) { *out << CandumpLine(logged, true); }
+
+}  // namespace tovrin
