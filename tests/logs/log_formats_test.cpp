@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "log_fixture.h"
 #include "logs/asc_log_writer.h"
+#include "logs/bus_log.h"
 #include "logs/candump_log_writer.h"
 #include "logs/csv_log_writer.h"
 
@@ -20,21 +22,24 @@ using test::LogCases;
 struct FormatCase {
     const char* name;
     std::function<std::unique_ptr<LogText>()> make;
+    LogFormat format;
     std::string LogCase::*line;
     std::vector<std::string> before, after;  // the lines around the frame lines
+    bool keepsDirection;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<FormatCase>& Formats() {
     static const std::vector<FormatCase> formats = {
-        {"Candump", [] { return std::make_unique<CandumpLog>(false); }, &LogCase::candump, {}, {}},
-        {"CandumpWithDirection", [] { return std::make_unique<CandumpLog>(true); },
-         &LogCase::candumpDirection, {}, {}},
-        {"Asc", [] { return std::make_unique<AscLog>(); }, &LogCase::asc, test::AscHeaderLines(),
-         {"End TriggerBlock"}},
-        {"Csv", [] { return std::make_unique<CsvLog>(); }, &LogCase::csv,
-         {"Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote"}, {}},
+        {"Candump", [] { return std::make_unique<CandumpLog>(false); }, LogFormat::Candump, &LogCase::candump, {}, {},
+         false},
+        {"CandumpWithDirection", [] { return std::make_unique<CandumpLog>(true); }, LogFormat::Candump,
+         &LogCase::candumpDirection, {}, {}, true},
+        {"Asc", [] { return std::make_unique<AscLog>(); }, LogFormat::Asc, &LogCase::asc, test::AscHeaderLines(),
+         {"End TriggerBlock"}, true},
+        {"Csv", [] { return std::make_unique<CsvLog>(); }, LogFormat::Csv, &LogCase::csv,
+         {"Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote"}, {}, true},
     };
     return formats;
 }
@@ -53,6 +58,26 @@ TEST_P(LogFormats, WriteEachFrameAsItsLine) {
     for (const LogCase& c : LogCases()) expected.push_back(c.*f.line);
     expected.insert(expected.end(), f.after.begin(), f.after.end());
     EXPECT_EQ(Lines(Written(*f.make(), test::LoggedFramesOf(LogCases()))), expected);
+}
+
+TEST_P(LogFormats, ReadBackTheFramesTheyWrote) {
+    const FormatCase& f = GetParam();
+    std::istringstream in(Written(*f.make(), test::LoggedFramesOf(LogCases())));
+    const BusLog log = ReadBusLog(in, f.format, "bus");
+    EXPECT_EQ(log.problems, std::vector<std::string>{});
+    EXPECT_EQ(log.error, "");
+    std::vector<LoggedFrame> expected = test::LoggedFramesOf(LogCases());
+    if (!f.keepsDirection)
+        for (LoggedFrame& frame : expected) frame.sent = false;  // plain lines: every frame reads as received
+    EXPECT_EQ(log.frames, expected);
+}
+
+TEST_P(LogFormats, AnEmptyLogReadsAsNoFrames) {
+    const std::unique_ptr<LogText> text = GetParam().make();
+    std::istringstream in(Written(*text, {}));
+    const BusLog log = ReadBusLog(in, GetParam().format, "bus");
+    EXPECT_TRUE(log.frames.empty());
+    EXPECT_EQ(log.unreadLines, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, LogFormats, ::testing::ValuesIn(Formats()),

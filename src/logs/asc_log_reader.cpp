@@ -1,0 +1,169 @@
+#include "logs/asc_log_reader.h"
+
+#include <vector>
+
+#include "logs/asc_date.h"
+#include "logs/log_fields.h"
+
+namespace tovrin {
+namespace {
+
+constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
+constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
+constexpr uint32_t CLASSIC_LENGTH_MAX = 8;
+// Flags of the CAN FD line form.
+constexpr uint32_t FD_REMOTE_FLAG = 0x10;
+constexpr uint32_t FD_EXTENDED_DATA_LENGTH_FLAG = 0x1000;  // a CAN FD frame, not a classic one
+
+bool IsWord(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((word[i] | 0x20) != lower[i]) return false;
+    return true;
+}
+
+bool IsBit(std::string_view word) { return word == "0" || word == "1"; }
+
+constexpr char FD_FRAME[] = "a CAN FD frame; the converter carries classic frames only";
+
+}  // namespace
+
+LineRead AscLogReader::Read(std::string_view line) {
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.empty() || words[0].starts_with("//")) return LineRead::Nothing();
+    const std::optional<int64_t> time = ParseSecondsAsMicros(words[0]);
+    if (!time) return ReadHeader(words, line);
+    const int64_t micros = (m_relative ? m_lastMicros : m_dateMicros) + *time;
+    m_lastMicros = micros;
+    return ReadEvent(words, micros);
+}
+
+LineRead AscLogReader::ReadHeader(std::span<const std::string_view> words, std::string_view line) {
+    const std::string_view first = words[0];
+    if (IsWord(first, "date")) {
+        const std::string_view text = Trimmed(Trimmed(line).substr(first.size()));
+        const std::optional<int64_t> date = ParseAscDate(text);
+        if (!date) return LineRead::Problem("the date " + Quoted(text) + " is not understood; times count from 0");
+        m_dateMicros = m_lastMicros = *date;
+        return LineRead::Nothing();
+    }
+    if (IsWord(first, "base")) return ReadBase(words);
+    // "internal events logged", "no internal events logged", "Begin Triggerblock ...", "End TriggerBlock"
+    if (IsWord(first, "internal") || IsWord(first, "no") || IsWord(first, "begin") || IsWord(first, "end"))
+        return LineRead::Nothing();
+    return LineRead::Problem("neither a header line nor an event: " + Quoted(first) + " is not a time");
+}
+
+LineRead AscLogReader::ReadBase(std::span<const std::string_view> words) {
+    const bool baseKnown = words.size() >= 2 && (IsWord(words[1], "hex") || IsWord(words[1], "dec"));
+    const bool stampsKnown = words.size() == 2 || (words.size() == 4 && IsWord(words[2], "timestamps") &&
+                                                   (IsWord(words[3], "absolute") || IsWord(words[3], "relative")));
+    if (!baseKnown || !stampsKnown)
+        return LineRead::Problem("expected \"base hex|dec  timestamps absolute|relative\"");
+    m_decimal = IsWord(words[1], "dec");
+    m_relative = words.size() == 4 && IsWord(words[3], "relative");
+    return LineRead::Nothing();
+}
+
+LineRead AscLogReader::ReadEvent(std::span<const std::string_view> words, int64_t micros) const {
+    if (words.size() < 3) return LineRead::Problem("a time and no frame");
+    if (words[1] == "CANFD") return ReadFd(words, micros);
+    if (IsWord(words[1], "start")) return LineRead::Nothing();  // "Start of measurement"
+    if (!ParseDecimal(words[1])) return LineRead::Problem("an event, not a frame: " + Quoted(words[1]));
+    if (words[2] == "ErrorFrame") return LineRead::Problem("an error frame, not a data or remote frame");
+    return ReadClassic(words, micros);
+}
+
+std::optional<uint32_t> AscLogReader::Number(std::string_view text) const {
+    if (!m_decimal) return ParseHex(text);
+    const std::optional<uint64_t> value = ParseDecimal(text);
+    if (!value || *value > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(*value);
+}
+
+namespace {
+
+// "123" or "18FF0001x" (extended) into the frame; an error text or nothing.
+std::string ReadIdentifier(std::optional<uint32_t> value, bool extended, CanFrame& frame) {
+    if (!value) return "the identifier is not a number";
+    if (*value > (extended ? EXTENDED_ID_MAX : STANDARD_ID_MAX))
+        return extended ? "an extended identifier is at most 1FFFFFFF" : "a standard identifier is at most 7FF";
+    frame.id = *value;
+    frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
+    return {};
+}
+
+std::string_view WithoutExtendedMark(std::string_view id) {
+    return id.ends_with('x') || id.ends_with('X') ? id.substr(0, id.size() - 1) : id;
+}
+
+}  // namespace
+
+LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int64_t micros) const {
+    LoggedFrame logged{micros, {}, false};
+    CanFrame& frame = logged.frame;
+    const std::string_view id = words[2];
+    const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
+    if (!error.empty()) return LineRead::Problem("not a frame: " + Quoted(id) + ": " + error);
+    size_t next = 3;
+    // Old logs have no direction: their frames were received.
+    if (next < words.size() && (words[next] == "Rx" || words[next] == "Tx")) logged.sent = words[next++] == "Tx";
+    if (next >= words.size() || (words[next] != "d" && words[next] != "r"))
+        return LineRead::Problem("expected d (data frame) or r (remote frame) after the identifier and direction");
+    const bool remote = words[next++] == "r";
+    frame.type = remote ? FrameType::Remote : FrameType::Data;
+    const std::optional<uint32_t> length = next < words.size() ? Number(words[next]) : std::nullopt;
+    if (!length) return remote ? LineRead::Frame(logged) : LineRead::Problem("the data length is missing");
+    if (*length > CLASSIC_LENGTH_MAX) return LineRead::Problem("a data length above 8");
+    frame.length = static_cast<uint8_t>(*length);
+    if (remote) return LineRead::Frame(logged);
+    for (uint32_t i = 0; i < *length; ++i) {
+        const size_t at = next + 1 + i;
+        const std::optional<uint32_t> byte = at < words.size() ? Number(words[at]) : std::nullopt;
+        if (!byte || *byte > 0xFF)
+            return LineRead::Problem("the length is " + std::to_string(*length) + " but data byte " +
+                                     std::to_string(i + 1) + " is missing or not a byte");
+        frame.data[i] = static_cast<uint8_t>(*byte);
+    }
+    frame.carried = frame.length;
+    return LineRead::Frame(logged);
+}
+
+// "<time> CANFD <channel> Rx|Tx <id>[x] [<name>] <brs> <esi> <dlc> <length> <bytes> <duration> <bits> <flags> ..."
+LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t micros) const {
+    if (words.size() < 9 || (words[3] != "Rx" && words[3] != "Tx"))
+        return LineRead::Problem("a CAN FD line form this reader does not know");
+    LoggedFrame logged{micros, {}, words[3] == "Tx"};
+    CanFrame& frame = logged.frame;
+    const std::string_view id = words[4];
+    const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
+    if (!error.empty()) return LineRead::Problem("not a frame: " + Quoted(id) + ": " + error);
+    // A symbolic name may stand between the identifier and the two bit flags.
+    const size_t flagsAt = IsBit(words[5]) && IsBit(words[6]) ? 5 : 6;
+    if (words.size() < flagsAt + 4 || !IsBit(words[flagsAt]) || !IsBit(words[flagsAt + 1]))
+        return LineRead::Problem("a CAN FD line form this reader does not know");
+    const std::optional<uint32_t> dlc = ParseHex(words[flagsAt + 2]);
+    const std::optional<uint64_t> length = ParseDecimal(words[flagsAt + 3]);
+    if (!dlc || !length) return LineRead::Problem("the length code or data length is not a number");
+    const size_t dataAt = flagsAt + 4;
+    const size_t messageFlagsAt = dataAt + *length + 2;
+    const std::optional<uint32_t> flags =
+        *length <= words.size() && messageFlagsAt < words.size() ? ParseHex(words[messageFlagsAt]) : std::nullopt;
+    const bool fd = flags ? (*flags & FD_EXTENDED_DATA_LENGTH_FLAG) != 0 : words[flagsAt] == "1" || *length > 8;
+    if (fd || *dlc > CLASSIC_LENGTH_MAX || *length > CLASSIC_LENGTH_MAX) return LineRead::Problem(FD_FRAME);
+    frame.length = static_cast<uint8_t>(*dlc);
+    if (flags && (*flags & FD_REMOTE_FLAG)) {
+        frame.type = FrameType::Remote;
+        return LineRead::Frame(logged);
+    }
+    if (*length != *dlc) return LineRead::Problem("the length code and the data length differ");
+    for (size_t i = 0; i < *length; ++i) {
+        const std::optional<uint32_t> byte = dataAt + i < words.size() ? Number(words[dataAt + i]) : std::nullopt;
+        if (!byte || *byte > 0xFF) return LineRead::Problem("data byte " + std::to_string(i + 1) + " is missing or not a byte");
+        frame.data[i] = static_cast<uint8_t>(*byte);
+    }
+    frame.carried = frame.length;
+    return LineRead::Frame(logged);
+}
+
+}  // namespace tovrin

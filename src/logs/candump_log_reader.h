@@ -1,0 +1,13 @@
+#pragma once
+#include "logs/log_line_reader.h"
+
+namespace tovrin {
+
+// "(1796997807.045123) can0 123#1122", optionally ending in " T" (sent) or " R"
+// (received); a line without it is a received frame. The interface name is not kept.
+class CandumpLogReader final : public LogLineReader {
+public:
+    LineRead Read(std::string_view line) override;
+};
+
+}  // namespace tovrin

@@ -1,0 +1,35 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "logs/csv_columns.h"
+#include "logs/log_line_reader.h"
+
+namespace tovrin {
+
+// A CSV log as Tovrin writes it: the header line first, its columns found by name,
+// then one row per frame. Files from before the "Remote" column read as well: there a
+// row with a length and no data bytes was a remote frame.
+class CsvLogReader final : public LogLineReader {
+public:
+    LineRead Read(std::string_view line) override;
+
+private:
+    // Where each column is in a row; Remote may be missing.
+    struct Columns {
+        std::array<size_t, CSV_REMOTE> at;
+        std::optional<size_t> remote;
+        size_t needed;  // cells a row must have
+    };
+
+    LineRead ReadHeader(std::string_view line);
+    LineRead ReadRow(std::span<const std::string_view> cells) const;
+
+    bool m_headerSeen = false;
+    std::optional<Columns> m_columns;  // nothing after a header it could not read
+};
+
+}  // namespace tovrin
