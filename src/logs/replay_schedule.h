@@ -1,0 +1,63 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "logs/logged_frame.h"
+
+namespace tovrin {
+
+// A frame's identity on the bus: standard 0x123 and extended 0x00000123 differ.
+struct FrameKey {
+    uint32_t id = 0;
+    FrameFormat format = FrameFormat::Standard;
+    bool operator==(const FrameKey&) const = default;
+};
+
+struct ReplayOptions {
+    double speed = 1.0;          // recorded gaps are divided by it; 0 keeps no gaps
+    uint64_t loops = 1;          // times through the log; 0: until stopped
+    std::vector<FrameKey> ids{};  // the frames to send; empty: all of them
+    unsigned lineBaud = 0;       // the serial line's rate (10 bits a byte); 0: not paced
+};
+
+struct ReplayStep {
+    const LoggedFrame* logged;
+    int64_t dueMicros;  // after the start of the replay
+    uint64_t loop;      // counted from 0
+};
+
+// When each frame of a log goes out in a replay. A frame is due after the one before
+// it by their recorded gap divided by the speed; due times count from the start and
+// never from the moment a frame really went, so a late frame does not delay the rest.
+// Frames keep their order in the log: a gap that runs backwards counts as none. A new
+// loop starts right after the last frame of the one before. Times are handed in by
+// the caller, so the schedule runs on any clock.
+class ReplaySchedule {
+public:
+    ReplaySchedule(std::span<const LoggedFrame> log, ReplayOptions options);
+
+    // The next frame and when it is due; nothing once every loop is done. No frame is
+    // due before the line has taken the one before it.
+    std::optional<ReplayStep> Next();
+    // The frame of the last step went to the line at `atMicros`, as `bytes` bytes.
+    void WentOut(int64_t atMicros, size_t bytes);
+
+    uint64_t FramesPerLoop() const { return m_framesPerLoop; }
+
+private:
+    bool Chosen(const LoggedFrame& logged) const;
+
+    std::span<const LoggedFrame> m_log;
+    ReplayOptions m_options;
+    uint64_t m_framesPerLoop = 0;
+    size_t m_next = 0;  // the next frame of the log to look at
+    uint64_t m_loop = 0;
+    std::optional<int64_t> m_previousTime;  // the last chosen frame's time in this loop
+    int64_t m_recordedMicros = 0;           // the recorded gaps so far
+    int64_t m_lineFreeMicros = 0;
+};
+
+}  // namespace tovrin
