@@ -8,8 +8,6 @@
 namespace tovrin {
 namespace {
 
-constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
-constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
 constexpr uint32_t CLASSIC_LENGTH_MAX = 8;
 // Flags of the CAN FD line form.
 constexpr uint32_t FD_REMOTE_FLAG = 0x10;
@@ -86,10 +84,9 @@ namespace {
 // "123" or "18FF0001x" (extended) into the frame; an error text or nothing.
 std::string ReadIdentifier(std::optional<uint32_t> value, bool extended, CanFrame& frame) {
     if (!value) return "the identifier is not a number";
-    if (*value > (extended ? EXTENDED_ID_MAX : STANDARD_ID_MAX))
-        return extended ? "an extended identifier is at most 1FFFFFFF" : "a standard identifier is at most 7FF";
-    frame.id = *value;
     frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
+    if (*value > IdentifierMax(frame.format)) return IdentifierTooLargeText(frame.format);
+    frame.id = *value;
     return {};
 }
 

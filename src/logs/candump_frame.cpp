@@ -5,30 +5,16 @@
 #include <cstdio>
 
 #include "logs/log_fields.h"
+#include "logs/logged_frame.h"
 
 namespace tovrin {
 namespace {
 
 constexpr size_t STANDARD_DIGITS_MAX = 3;
 constexpr size_t EXTENDED_DIGITS = 8;
-constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
-constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
 // candump marks error frames with this bit above the 29 identifier bits.
 constexpr uint32_t ERROR_FRAME_FLAG = 0x20000000;
 constexpr size_t DATA_BYTES_MAX = 8;
-
-std::string ReadIdentifier(std::string_view digits, CanFrame& frame) {
-    const bool standard = digits.size() <= STANDARD_DIGITS_MAX;
-    const std::optional<uint32_t> id = ParseHex(digits);
-    if (!id || (!standard && digits.size() != EXTENDED_DIGITS))
-        return "the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)";
-    if (!standard && (*id & ERROR_FRAME_FLAG)) return "an error frame (identifier 20000000 and above), not a data or remote frame";
-    if (*id > (standard ? STANDARD_ID_MAX : EXTENDED_ID_MAX))
-        return standard ? "a standard identifier is at most 7FF" : "an extended identifier is at most 1FFFFFFF";
-    frame.format = standard ? FrameFormat::Standard : FrameFormat::Extended;
-    frame.id = *id;
-    return {};
-}
 
 std::string ReadRemote(std::string_view length, CanFrame& frame) {
     frame.type = FrameType::Remote;
@@ -57,6 +43,20 @@ std::string ReadData(std::string_view data, CanFrame& frame) {
 
 }  // namespace
 
+CandumpIdentifierRead ParseCandumpIdentifier(std::string_view digits) {
+    CandumpIdentifierRead read;
+    const bool standard = digits.size() <= STANDARD_DIGITS_MAX;
+    const std::optional<uint32_t> id = ParseHex(digits);
+    if (!id || (!standard && digits.size() != EXTENDED_DIGITS))
+        read.error = "the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)";
+    else if (!standard && (*id & ERROR_FRAME_FLAG))
+        read.error = "an error frame (identifier 20000000 and above), not a data or remote frame";
+    read.id = id.value_or(0);
+    read.format = standard ? FrameFormat::Standard : FrameFormat::Extended;
+    if (read.error.empty() && read.id > IdentifierMax(read.format)) read.error = IdentifierTooLargeText(read.format);
+    return read;
+}
+
 std::string CandumpFrameText(const CanFrame& frame) {
     char id[16];
     std::snprintf(id, sizeof id, frame.extended() ? "%08" PRIX32 "#" : "%03" PRIX32 "#", frame.id);
@@ -83,8 +83,11 @@ CandumpFrameRead ParseCandumpFrame(std::string_view text) {
         read.error = "a CAN FD frame; the converter carries classic frames only";
         return read;
     }
-    read.error = ReadIdentifier(text.substr(0, hash), read.frame);
+    const CandumpIdentifierRead id = ParseCandumpIdentifier(text.substr(0, hash));
+    read.error = id.error;
     if (!read.error.empty()) return read;
+    read.frame.id = id.id;
+    read.frame.format = id.format;
     read.error = !rest.empty() && (rest[0] == 'R' || rest[0] == 'r') ? ReadRemote(rest.substr(1), read.frame)
                                                                       : ReadData(rest, read.frame);
     return read;

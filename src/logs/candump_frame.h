@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,14 @@ namespace tovrin {
 // "18FF0001#R" (eight digits: extended; R: remote), "123#R3" (a remote frame's
 // length), "123#11.22" (dots between bytes are allowed). At most eight data bytes.
 std::string CandumpFrameText(const CanFrame& frame);
+
+// An identifier alone: up to three digits for a standard frame, eight for an extended one.
+struct CandumpIdentifierRead {
+    uint32_t id = 0;
+    FrameFormat format = FrameFormat::Standard;
+    std::string error;  // empty when the digits are an identifier, else why they are not
+};
+CandumpIdentifierRead ParseCandumpIdentifier(std::string_view digits);
 
 struct CandumpFrameRead {
     CanFrame frame;

@@ -9,8 +9,6 @@
 namespace tovrin {
 namespace {
 
-constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
-constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
 constexpr uint64_t LENGTH_MAX = 8;
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -72,12 +70,13 @@ LineRead CsvLogReader::ReadRow(std::span<const std::string_view> cells) const {
     logged.epochMicros = static_cast<int64_t>(*time);
     const std::optional<bool> extended = TrueOrFalse(cells[c.at[CSV_EXTENDED]]);
     if (!extended) return LineRead::Problem("Extended is true or false, not " + Quoted(cells[c.at[CSV_EXTENDED]]));
-    const std::optional<uint32_t> id = ParseHex(cells[c.at[CSV_ID]]);
-    if (!id || *id > (*extended ? EXTENDED_ID_MAX : STANDARD_ID_MAX))
-        return LineRead::Problem("the identifier " + Quoted(cells[c.at[CSV_ID]]) + " is not a " +
-                                 (*extended ? "29-bit" : "11-bit") + " hexadecimal number");
-    frame.id = *id;
     frame.format = *extended ? FrameFormat::Extended : FrameFormat::Standard;
+    const std::optional<uint32_t> id = ParseHex(cells[c.at[CSV_ID]]);
+    if (!id) return LineRead::Problem("the identifier " + Quoted(cells[c.at[CSV_ID]]) + " is not hexadecimal");
+    if (*id > IdentifierMax(frame.format))
+        return LineRead::Problem("the identifier " + Quoted(cells[c.at[CSV_ID]]) + ": " +
+                                 IdentifierTooLargeText(frame.format));
+    frame.id = *id;
     if (cells[c.at[CSV_DIR]] != "Rx" && cells[c.at[CSV_DIR]] != "Tx")
         return LineRead::Problem("Dir is Rx or Tx, not " + Quoted(cells[c.at[CSV_DIR]]));
     logged.sent = cells[c.at[CSV_DIR]] == "Tx";

@@ -5,6 +5,11 @@
 
 namespace tovrin {
 
+const char* IdentifierTooLargeText(FrameFormat format) {
+    return format == FrameFormat::Extended ? "an extended identifier is at most 1FFFFFFF"
+                                           : "a standard identifier is at most 7FF";
+}
+
 bool operator==(const LoggedFrame& a, const LoggedFrame& b) {
     const CanFrame &x = a.frame, &y = b.frame;
     const bool sameHead = a.epochMicros == b.epochMicros && a.sent == b.sent && x.id == y.id &&

@@ -15,6 +15,15 @@ struct LoggedFrame {
     bool sent = false;
 };
 
+inline constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
+inline constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
+
+constexpr uint32_t IdentifierMax(FrameFormat format) {
+    return format == FrameFormat::Extended ? EXTENDED_ID_MAX : STANDARD_ID_MAX;
+}
+// Why an identifier above IdentifierMax cannot be the format's.
+const char* IdentifierTooLargeText(FrameFormat format);
+
 // Equal as a log tells them: time, direction, identifier, format, type, length and
 // the bytes a data frame carries.
 bool operator==(const LoggedFrame& a, const LoggedFrame& b);

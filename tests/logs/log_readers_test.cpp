@@ -83,7 +83,7 @@ const std::vector<ProblemCase>& ProblemCases() {
          "the time stamp \"1.5\" is not a number of microseconds"},
         {"CsvExtended", Csv, "1,00000123,yes,Rx,0,0,,,,,,,,,false", "Extended is true or false, not \"yes\""},
         {"CsvWideStandard", Csv, "1,00000800,false,Rx,0,0,,,,,,,,,false",
-         "the identifier \"00000800\" is not a 11-bit hexadecimal number"},
+         "the identifier \"00000800\": a standard identifier is at most 7FF"},
         {"CsvDirection", Csv, "1,00000123,false,In,0,0,,,,,,,,,false", "Dir is Rx or Tx, not \"In\""},
         {"CsvLength", Csv, "1,00000123,false,Rx,0,9,,,,,,,,,false", "LEN is 0 to 8, not \"9\""},
         {"CsvFewerBytes", Csv, "1,00000123,false,Rx,0,3,11,22,,,,,,,false", "LEN is 3 but the row has 2 data bytes"},
