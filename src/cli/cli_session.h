@@ -30,6 +30,8 @@ public:
     void Send(std::span<const uint8_t> packet);
     // Returns once every byte sent has been written to the port.
     void FinishWrites();
+    // Bytes sent and not yet written to the port.
+    size_t PendingWriteBytes() const { return m_port.PendingWriteBytes(); }
 
     enum class PumpEnd { Done, TimedOut, Interrupted };
     // Delivers what arrives until done() holds, the deadline passes or the interrupt

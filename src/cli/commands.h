@@ -26,5 +26,6 @@ const Command& ReceiveIdsCommand();
 const Command& SetBaudCommand();
 const Command& TransparentCommand();
 const Command& BridgeCommand();
+const Command& PlayCommand();
 
 }  // namespace tovrin::cli

@@ -23,10 +23,10 @@ constexpr std::string_view GLOBAL_HELP =
     "  --baud RATE   the port's baud rate (default: the rate in cfgCANA.ini, else 2000000)\n"
     "  --help        this text\n";
 
-const std::array<const Command*, 9>& AllCommands() {
-    static const std::array<const Command*, 9> commands{&PortsCommand(),   &StartCommand(),      &MonitorCommand(),
-                                                        &SendCommand(),    &BusStateCommand(),   &ReceiveIdsCommand(),
-                                                        &SetBaudCommand(), &TransparentCommand(), &BridgeCommand()};
+const std::array<const Command*, 10>& AllCommands() {
+    static const std::array<const Command*, 10> commands{
+        &PortsCommand(),      &StartCommand(),   &MonitorCommand(),     &SendCommand(),   &BusStateCommand(),
+        &ReceiveIdsCommand(), &SetBaudCommand(), &TransparentCommand(), &BridgeCommand(), &PlayCommand()};
     return commands;
 }
 

@@ -65,14 +65,14 @@ Bytes EncodeFrame(const CanFrame& frame, PacketForm form) {
     return Bytes(packet.begin(), packet.end());
 }
 
-Bytes ConverterModel::Take(const Bytes& p) {
-    if (p[1] != SETTINGS_MARK) return TakeFrame(DecodeDataPacket(p), PacketForm::DataPacket);
+Bytes ConverterModel::Take(const Bytes& p, std::chrono::steady_clock::time_point arrived) {
+    if (p[1] != SETTINGS_MARK) return TakeFrame({DecodeDataPacket(p), PacketForm::DataPacket, arrived});
     if (p[2] == CMD_RECEIVE_IDS) {
         m_state.receiveIds = DecodeReceiveIds(p);
         return {};
     }
     switch (p[2]) {
-        case CMD_FRAME: return TakeFrame(DecodeFramePacket(AsSettingsPacket(p)), PacketForm::FramePacket);
+        case CMD_FRAME: return TakeFrame({DecodeFramePacket(AsSettingsPacket(p)), PacketForm::FramePacket, arrived});
         case CMD_BUS_STATE: ++m_state.busStateQueries; return BusStateReport();
         case CMD_COM_BAUD: m_state.comBaudCode = p[3]; break;
         case CMD_TRANSPARENT: m_state.transparent = DecodeTransparent(p); break;
@@ -91,9 +91,9 @@ bool ConverterModel::Accepts(const CanFrame& frame) const {
     return ids.empty() || std::find(ids.begin(), ids.end(), frame.id) != ids.end();
 }
 
-Bytes ConverterModel::TakeFrame(const CanFrame& frame, PacketForm form) {
-    m_state.hostFrames.push_back({frame, form});
-    if (m_state.start && LoopsBack(*m_state.start) && Accepts(frame)) return EncodeFrame(frame, form);
+Bytes ConverterModel::TakeFrame(const HostFrame& frame) {
+    m_state.hostFrames.push_back(frame);
+    if (m_state.start && LoopsBack(*m_state.start) && Accepts(frame.frame)) return EncodeFrame(frame.frame, frame.form);
     return {};
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,9 @@ enum class PacketForm { DataPacket, FramePacket };  // DataPacket, or SettingsPa
 struct HostFrame {
     CanFrame frame;
     PacketForm form;
+    // When the packet's last byte was read from the line (the clock's start when no
+    // line told).
+    std::chrono::steady_clock::time_point arrived{};
 };
 
 // The last start command, as the converter took it.
@@ -49,8 +53,9 @@ std::optional<unsigned> ComBaudRate(uint8_t code);
 // and decides which bus frames reach the host.
 class ConverterModel {
 public:
-    // Acts on one whole packet from the host; returns what the converter sends back.
-    Bytes Take(const Bytes& packet);
+    // Acts on one whole packet from the host, read from the line at `arrived`; returns
+    // what the converter sends back.
+    Bytes Take(const Bytes& packet, std::chrono::steady_clock::time_point arrived = {});
 
     // A bus frame reaches the host after a start, when (id & mask) == (filter & mask)
     // and the receive-identifier list is empty or holds the id.
@@ -60,7 +65,7 @@ public:
     void SetErrors(const ErrorState& errors) { m_state.errors = errors; }
 
 private:
-    Bytes TakeFrame(const CanFrame& frame, PacketForm form);
+    Bytes TakeFrame(const HostFrame& frame);
     Bytes BusStateReport() const;
 
     ConverterState m_state;

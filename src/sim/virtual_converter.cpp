@@ -178,10 +178,11 @@ void VirtualConverter::ReadHost() {
     const ssize_t n = read(m_pty.MasterFd(), buffer, sizeof buffer);
     // The rate as it is now: the host may have reopened while we waited.
     if (n <= 0 || LineMismatched()) return;
+    const Clock::time_point arrived = Clock::now();
     for (ssize_t i = 0; i < n; ++i) {
         const std::optional<Bytes> packet = m_parser.Feed(buffer[i]);
         if (!packet) continue;
-        const Bytes answer = m_model.Take(*packet);
+        const Bytes answer = m_model.Take(*packet, arrived);
         m_toHost.insert(m_toHost.end(), answer.begin(), answer.end());
         if ((*packet)[1] == SETTINGS_MARK && (*packet)[2] == CMD_COM_BAUD) {
             if (auto rate = ComBaudRate((*packet)[3])) m_lineSpeed = rate;

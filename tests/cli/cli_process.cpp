@@ -18,15 +18,15 @@ namespace tovrin::test {
 namespace {
 
 int OpenForOutput(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + path);
     return fd;
 }
 
 }  // namespace
 
-CliRun::CliRun(const std::vector<std::string>& words, const std::string& directory)
-    : m_outPath(directory + "/cli.out"), m_errPath(directory + "/cli.err") {
+CliRun::CliRun(const std::vector<std::string>& words, const std::string& directory, const std::string& errPath)
+    : m_outPath(directory + "/cli.out"), m_errPath(errPath.empty() ? directory + "/cli.err" : errPath) {
     std::vector<std::string> argvText{TOVRIN_CLI_PATH};
     argvText.insert(argvText.end(), words.begin(), words.end());
     std::vector<char*> argv;

@@ -19,7 +19,8 @@ constexpr std::chrono::milliseconds CLI_TIMEOUT = 20s;
 // looks for cfgCANA.ini), its standard output and error going to files there.
 class CliRun {
 public:
-    CliRun(const std::vector<std::string>& words, const std::string& directory);
+    // `errPath`: where standard error goes instead (a terminal, for one).
+    CliRun(const std::vector<std::string>& words, const std::string& directory, const std::string& errPath = {});
     ~CliRun();  // kills it if it still runs
     CliRun(const CliRun&) = delete;
     CliRun& operator=(const CliRun&) = delete;

@@ -13,8 +13,8 @@ namespace {
 using test::RunCli;
 using test::SplitLines;
 
-const std::vector<std::string> COMMANDS = {"ports",     "start",       "monitor",  "send",
-                                           "bus-state", "receive-ids", "set-baud", "transparent"};
+const std::vector<std::string> COMMANDS = {"ports",       "start",    "monitor",     "send", "bus-state",
+                                           "receive-ids", "set-baud", "transparent", "play"};
 
 // A port that cannot be opened: a run that reaches the port fails with 1, not 2.
 constexpr char NO_SUCH_PORT[] = "/nonexistent/ttyUSB9";
@@ -78,6 +78,13 @@ TEST(CliUsage, BadUsageExitsWithTwoAndOneLine) {
         {"send", "123#11", "--every", "0"},
         {"send", "123#11", "--repeat", "-1"},
         {"receive-ids", "12G"},
+        {"play"},
+        {"play", "a.log", "b.log"},
+        {"play", "a.log", "--speed", "-1"},
+        {"play", "a.log", "--speed", "fast"},
+        {"play", "a.log", "--loop", "-1"},
+        {"play", "a.log", "--ids", "1234"},
+        {"play", "a.log", "--ids", "123,,456"},
         {"receive-ids", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
         {"set-baud"},
         {"set-baud", "57600"},
