@@ -2,7 +2,6 @@
 // as the pseudo-terminal takes them, the program prints them in candump format into a
 // file, and the file's lines are counted and checked against the frame numbers.
 // Usage: cli_monitor [PATH-OF-tovrin-cli [FRAMES]]
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli_program.h"
 #include "sim/virtual_converter.h"
 #include "support/thread_states.h"
 
@@ -27,12 +27,6 @@ using namespace std::chrono_literals;
 constexpr uint64_t DEFAULT_FRAMES = 200'000;
 constexpr auto LISTEN_TIMEOUT = 20s;
 constexpr char RUN_SECONDS[] = "120";  // a run that loses frames still ends
-
-std::string CliPath(int argc, char** argv) {
-    if (argc > 1) return argv[1];
-    // build/bench/cli_monitor -> build/tovrin-cli
-    return (std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "tovrin-cli").string();
-}
 
 // Both threads of the program wait once its monitor thread has purged the line:
 // frames sent from then on are not thrown away by the open.
@@ -47,22 +41,9 @@ bool Listening(pid_t pid) {
 }
 
 pid_t StartMonitor(const std::string& cli, const std::string& port, uint64_t frames, const std::string& output) {
-    std::vector<std::string> words{cli,         "monitor",  "--format", "candump",
-                                   "--port",    port,       "--count",  std::to_string(frames),
-                                   "--seconds", RUN_SECONDS};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (dup2(out, 1) < 0) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out);
-    return pid;
+    return tovrin::bench::StartProgram({cli, "monitor", "--format", "candump", "--port", port, "--count",
+                                        std::to_string(frames), "--seconds", RUN_SECONDS},
+                                       output);
 }
 
 // Each line carries its frame number in its eight data bytes, low byte first.
@@ -90,7 +71,7 @@ Count CountLines(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string cli = CliPath(argc, argv);
+    const std::string cli = tovrin::bench::CliPath(argc, argv);
     const uint64_t frames = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : DEFAULT_FRAMES;
     const std::string output = (std::filesystem::temp_directory_path() / "tovrin-cli-monitor-bench.log").string();
 
