@@ -83,7 +83,7 @@ std::optional<int64_t> ParseAscDate(std::string_view text) {
     day.tm_year = *year - 1900;
     day.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&day);
-    if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+    if (seconds < 0) return std::nullopt;  // also mktime's failure
     return static_cast<int64_t>(seconds) * 1'000'000 + *fraction;
 }
 

@@ -31,7 +31,9 @@ LineRead AscLogReader::Read(std::string_view line) {
     if (words.empty() || words[0].starts_with("//")) return LineRead::Nothing();
     const std::optional<int64_t> time = ParseSecondsAsMicros(words[0]);
     if (!time) return ReadHeader(words, line);
-    const int64_t micros = (m_relative ? m_lastMicros : m_dateMicros) + *time;
+    const int64_t base = m_relative ? m_lastMicros : m_dateMicros;
+    if (*time > LOG_MICROS_MAX - base) return LineRead::Problem("a time later than a log can hold");
+    const int64_t micros = base + *time;
     m_lastMicros = micros;
     return ReadEvent(words, micros);
 }

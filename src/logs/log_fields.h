@@ -10,12 +10,15 @@ namespace tovrin {
 // The small pieces log lines are made of. Every parser takes the whole text or
 // nothing: no sign, no space, no digit too many.
 
+// The latest moment a log line can hold: twelve digits of seconds, six of microseconds.
+inline constexpr int64_t LOG_MICROS_MAX = 999'999'999'999'999'999;
+
 // 1 to 8 hexadecimal digits, either case.
 std::optional<uint32_t> ParseHex(std::string_view digits);
 // 1 to 18 decimal digits.
 std::optional<uint64_t> ParseDecimal(std::string_view digits);
 // Seconds with an optional fraction of up to 9 digits ("12", "0.0012", "1796997807.045123"),
-// as microseconds; digits beyond the sixth are dropped.
+// as microseconds; digits beyond the sixth are dropped. At most LOG_MICROS_MAX.
 std::optional<int64_t> ParseSecondsAsMicros(std::string_view text);
 
 // A piece of a line for a message, in double quotes: bytes that are not printable

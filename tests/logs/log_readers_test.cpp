@@ -188,6 +188,14 @@ TEST_P(ForeignLines, ReadAsTheFramesTheyHold) {
 INSTANTIATE_TEST_SUITE_P(Each, ForeignLines, ::testing::ValuesIn(ForeignCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(AscTimes, ThatRunPastWhatALogHoldsAreProblemsNotOverflows) {
+    const BusLog log = Read(LogFormat::Asc,
+                            "base hex  timestamps relative\n999999999999.0 1  123 Rx d 0\n999999999999.0 1  124 Rx d 0\n");
+    ASSERT_EQ(log.frames.size(), 1u);
+    EXPECT_EQ(log.frames[0].epochMicros, 999'999'999'999'000'000);
+    EXPECT_EQ(log.problems, std::vector<std::string>{"bus:3: a time later than a log can hold"});
+}
+
 class LogFiles : public test::UtcTest {
 protected:
     std::string Write(const std::string& name, const std::string& bytes) const {
