@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bridge/hex_text.h"
-#include "records/log_text.h"
+#include "logs/logged_frame.h"
 
 namespace tovrin::bridge {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bridge/hex_text.h"
-#include "records/log_text.h"
+#include "logs/logged_frame.h"
 
 namespace tovrin::bridge {
 namespace {

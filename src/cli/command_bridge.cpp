@@ -15,9 +15,7 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
-#include "frame/frame_names.h"
-#include "records/candump_log_writer.h"
-#include "records/received_record.h"
+#include "logs/candump_log_writer.h"
 
 namespace tovrin::cli {
 namespace {
@@ -145,11 +143,9 @@ void FlushOutput() {
 
 std::string SentLine(const CanFrame& frame) {
     const auto now = std::chrono::system_clock::now();
-    LocalTime time;
-    time.epochMicros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
-    TrafficRecord record = ReceivedRecord(frame, time, true);
-    record[TrafficColumn::Direction] = DirectionText(Direction::Send, true);
-    return CandumpLine(record);
+    LoggedFrame sent{std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count(), frame, true};
+    sent.frame.id = LoggedIdentifier(frame);
+    return CandumpLine(sent, false);
 }
 
 std::string HostName() {
