@@ -17,12 +17,6 @@ constexpr std::array<std::string_view, 12> MONTHS{"Jan", "Feb", "Mar", "Apr", "M
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr int YEAR_MIN = 1970, YEAR_MAX = 9999;
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x | 0x20) == (y | 0x20);
-           });
-}
-
 std::optional<int> MonthOf(std::string_view name) {
     for (size_t i = 0; i < MONTHS.size(); ++i)
         if (SameLetters(name, MONTHS[i])) return static_cast<int>(i);
@@ -54,7 +48,8 @@ std::string AscDateText(int64_t epochMicros) {
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d.%03d %d", DAYS[static_cast<size_t>(local.tm_wday % 7)].data(),
+    std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d.%03d %d",
+                  DAYS[static_cast<size_t>(local.tm_wday % 7)].data(),
                   MONTHS[static_cast<size_t>(local.tm_mon % 12)].data(), local.tm_mday, local.tm_hour, local.tm_min,
                   local.tm_sec, static_cast<int>(epochMicros % 1'000'000 / 1000), local.tm_year + 1900);
     return text;

@@ -13,16 +13,22 @@ constexpr uint32_t CLASSIC_LENGTH_MAX = 8;
 constexpr uint32_t FD_REMOTE_FLAG = 0x10;
 constexpr uint32_t FD_EXTENDED_DATA_LENGTH_FLAG = 0x1000;  // a CAN FD frame, not a classic one
 
-bool IsWord(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if ((word[i] | 0x20) != lower[i]) return false;
-    return true;
-}
-
 bool IsBit(std::string_view word) { return word == "0" || word == "1"; }
 
 constexpr char FD_FRAME[] = "a CAN FD frame; the converter carries classic frames only";
+
+// "123" or "18FF0001x" (extended) into the frame; an error text or nothing.
+std::string ReadIdentifier(std::optional<uint32_t> value, bool extended, CanFrame& frame) {
+    if (!value) return "the identifier is not a number";
+    frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
+    if (*value > IdentifierMax(frame.format)) return IdentifierTooLargeText(frame.format);
+    frame.id = *value;
+    return {};
+}
+
+std::string_view WithoutExtendedMark(std::string_view id) {
+    return id.ends_with('x') || id.ends_with('X') ? id.substr(0, id.size() - 1) : id;
+}
 
 }  // namespace
 
@@ -40,35 +46,35 @@ LineRead AscLogReader::Read(std::string_view line) {
 
 LineRead AscLogReader::ReadHeader(std::span<const std::string_view> words, std::string_view line) {
     const std::string_view first = words[0];
-    if (IsWord(first, "date")) {
+    if (SameLetters(first, "date")) {
         const std::string_view text = Trimmed(Trimmed(line).substr(first.size()));
         const std::optional<int64_t> date = ParseAscDate(text);
         if (!date) return LineRead::Problem("the date " + Quoted(text) + " is not understood; times count from 0");
         m_dateMicros = m_lastMicros = *date;
         return LineRead::Nothing();
     }
-    if (IsWord(first, "base")) return ReadBase(words);
+    if (SameLetters(first, "base")) return ReadBase(words);
     // "internal events logged", "no internal events logged", "Begin Triggerblock ...", "End TriggerBlock"
-    if (IsWord(first, "internal") || IsWord(first, "no") || IsWord(first, "begin") || IsWord(first, "end"))
-        return LineRead::Nothing();
+    for (const std::string_view word : {"internal", "no", "begin", "end"})
+        if (SameLetters(first, word)) return LineRead::Nothing();
     return LineRead::Problem("neither a header line nor an event: " + Quoted(first) + " is not a time");
 }
 
 LineRead AscLogReader::ReadBase(std::span<const std::string_view> words) {
-    const bool baseKnown = words.size() >= 2 && (IsWord(words[1], "hex") || IsWord(words[1], "dec"));
-    const bool stampsKnown = words.size() == 2 || (words.size() == 4 && IsWord(words[2], "timestamps") &&
-                                                   (IsWord(words[3], "absolute") || IsWord(words[3], "relative")));
-    if (!baseKnown || !stampsKnown)
-        return LineRead::Problem("expected \"base hex|dec  timestamps absolute|relative\"");
-    m_decimal = IsWord(words[1], "dec");
-    m_relative = words.size() == 4 && IsWord(words[3], "relative");
+    const bool baseKnown = words.size() >= 2 && (SameLetters(words[1], "hex") || SameLetters(words[1], "dec"));
+    const bool stampsKnown =
+        words.size() == 2 || (words.size() == 4 && SameLetters(words[2], "timestamps") &&
+                              (SameLetters(words[3], "absolute") || SameLetters(words[3], "relative")));
+    if (!baseKnown || !stampsKnown) return LineRead::Problem("expected \"base hex|dec  timestamps absolute|relative\"");
+    m_decimal = SameLetters(words[1], "dec");
+    m_relative = words.size() == 4 && SameLetters(words[3], "relative");
     return LineRead::Nothing();
 }
 
 LineRead AscLogReader::ReadEvent(std::span<const std::string_view> words, int64_t micros) const {
     if (words.size() < 3) return LineRead::Problem("a time and no frame");
     if (words[1] == "CANFD") return ReadFd(words, micros);
-    if (IsWord(words[1], "start")) return LineRead::Nothing();  // "Start of measurement"
+    if (SameLetters(words[1], "start")) return LineRead::Nothing();  // "Start of measurement"
     if (!ParseDecimal(words[1])) return LineRead::Problem("an event, not a frame: " + Quoted(words[1]));
     if (words[2] == "ErrorFrame") return LineRead::Problem("an error frame, not a data or remote frame");
     return ReadClassic(words, micros);
@@ -80,23 +86,6 @@ std::optional<uint32_t> AscLogReader::Number(std::string_view text) const {
     if (!value || *value > UINT32_MAX) return std::nullopt;
     return static_cast<uint32_t>(*value);
 }
-
-namespace {
-
-// "123" or "18FF0001x" (extended) into the frame; an error text or nothing.
-std::string ReadIdentifier(std::optional<uint32_t> value, bool extended, CanFrame& frame) {
-    if (!value) return "the identifier is not a number";
-    frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
-    if (*value > IdentifierMax(frame.format)) return IdentifierTooLargeText(frame.format);
-    frame.id = *value;
-    return {};
-}
-
-std::string_view WithoutExtendedMark(std::string_view id) {
-    return id.ends_with('x') || id.ends_with('X') ? id.substr(0, id.size() - 1) : id;
-}
-
-}  // namespace
 
 LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int64_t micros) const {
     LoggedFrame logged{micros, {}, false};
@@ -158,7 +147,8 @@ LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t m
     if (*length != *dlc) return LineRead::Problem("the length code and the data length differ");
     for (size_t i = 0; i < *length; ++i) {
         const std::optional<uint32_t> byte = dataAt + i < words.size() ? Number(words[dataAt + i]) : std::nullopt;
-        if (!byte || *byte > 0xFF) return LineRead::Problem("data byte " + std::to_string(i + 1) + " is missing or not a byte");
+        if (!byte || *byte > 0xFF)
+            return LineRead::Problem("data byte " + std::to_string(i + 1) + " is missing or not a byte");
         frame.data[i] = static_cast<uint8_t>(*byte);
     }
     frame.carried = frame.length;

@@ -17,8 +17,7 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 bool EndsWith(std::string_view path, std::string_view extension) {
     if (path.size() <= extension.size()) return false;
-    const std::string_view end = path.substr(path.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) { return (a | 0x20) == b; });
+    return SameLetters(path.substr(path.size() - extension.size()), extension);
 }
 
 void StripLineEnd(std::string& line) {
@@ -28,7 +27,7 @@ void StripLineEnd(std::string& line) {
 // Reads one line after another into `log`; `first` is a line already taken from `in`.
 // Returns the number of the last line read.
 size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firstNumber, LogLineReader& reader,
-               std::string_view name, BusLog& log) {
+                 std::string_view name, BusLog& log) {
     std::string line;
     for (size_t number = firstNumber;; ++number) {
         if (first) {

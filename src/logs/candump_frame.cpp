@@ -89,7 +89,7 @@ CandumpFrameRead ParseCandumpFrame(std::string_view text) {
     read.frame.id = id.id;
     read.frame.format = id.format;
     read.error = !rest.empty() && (rest[0] == 'R' || rest[0] == 'r') ? ReadRemote(rest.substr(1), read.frame)
-                                                                      : ReadData(rest, read.frame);
+                                                                     : ReadData(rest, read.frame);
     return read;
 }
 

@@ -11,9 +11,9 @@ LineRead CandumpLogReader::Read(std::string_view line) {
     const std::vector<std::string_view> words = SplitWords(line);
     if (words.empty()) return LineRead::Nothing();
     const std::string_view time = words[0];
-    const std::optional<int64_t> micros =
-        time.size() > 2 && time.front() == '(' && time.back() == ')' ? ParseSecondsAsMicros(time.substr(1, time.size() - 2))
-                                                                     : std::nullopt;
+    const std::optional<int64_t> micros = time.size() > 2 && time.front() == '(' && time.back() == ')'
+                                              ? ParseSecondsAsMicros(time.substr(1, time.size() - 2))
+                                              : std::nullopt;
     if (!micros) return LineRead::Problem("a candump line starts with its time, (SECONDS.MICROSECONDS)");
     if (words.size() < 3) return LineRead::Problem("an interface name and a frame should follow the time");
     if (words.size() > 4) return LineRead::Problem("more than a frame and its direction after the interface name");

@@ -11,11 +11,6 @@ namespace {
 
 constexpr uint64_t LENGTH_MAX = 8;
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return (x | 0x20) == (y | 0x20); });
-}
-
 std::optional<bool> TrueOrFalse(std::string_view cell) {
     if (SameLetters(cell, "true")) return true;
     if (SameLetters(cell, "false")) return false;
@@ -29,7 +24,8 @@ std::vector<std::string_view> TrimmedCells(std::string_view line) {
 }
 
 std::optional<size_t> ColumnOf(std::span<const std::string_view> names, std::string_view name) {
-    const auto found = std::find_if(names.begin(), names.end(), [&](std::string_view n) { return SameLetters(n, name); });
+    const auto found =
+        std::find_if(names.begin(), names.end(), [&](std::string_view n) { return SameLetters(n, name); });
     if (found == names.end()) return std::nullopt;
     return static_cast<size_t>(found - names.begin());
 }
@@ -66,7 +62,9 @@ LineRead CsvLogReader::ReadRow(std::span<const std::string_view> cells) const {
     LoggedFrame logged;
     CanFrame& frame = logged.frame;
     const std::optional<uint64_t> time = ParseDecimal(cells[c.at[CSV_TIME]]);
-    if (!time) return LineRead::Problem("the time stamp " + Quoted(cells[c.at[CSV_TIME]]) + " is not a number of microseconds");
+    if (!time)
+        return LineRead::Problem("the time stamp " + Quoted(cells[c.at[CSV_TIME]]) +
+                                 " is not a number of microseconds");
     logged.epochMicros = static_cast<int64_t>(*time);
     const std::optional<bool> extended = TrueOrFalse(cells[c.at[CSV_EXTENDED]]);
     if (!extended) return LineRead::Problem("Extended is true or false, not " + Quoted(cells[c.at[CSV_EXTENDED]]));
@@ -81,14 +79,16 @@ LineRead CsvLogReader::ReadRow(std::span<const std::string_view> cells) const {
         return LineRead::Problem("Dir is Rx or Tx, not " + Quoted(cells[c.at[CSV_DIR]]));
     logged.sent = cells[c.at[CSV_DIR]] == "Tx";
     const std::optional<uint64_t> length = ParseDecimal(cells[c.at[CSV_LENGTH]]);
-    if (!length || *length > LENGTH_MAX) return LineRead::Problem("LEN is 0 to 8, not " + Quoted(cells[c.at[CSV_LENGTH]]));
+    if (!length || *length > LENGTH_MAX)
+        return LineRead::Problem("LEN is 0 to 8, not " + Quoted(cells[c.at[CSV_LENGTH]]));
     frame.length = static_cast<uint8_t>(*length);
 
     size_t bytes = 0;
     while (bytes < CSV_DATA_CELLS && !cells[c.at[CSV_FIRST_DATA + bytes]].empty()) {
         const std::string_view cell = cells[c.at[CSV_FIRST_DATA + bytes]];
         const std::optional<uint32_t> byte = cell.size() <= 2 ? ParseHex(cell) : std::nullopt;
-        if (!byte) return LineRead::Problem("D" + std::to_string(bytes + 1) + " is not a hexadecimal byte: " + Quoted(cell));
+        if (!byte)
+            return LineRead::Problem("D" + std::to_string(bytes + 1) + " is not a hexadecimal byte: " + Quoted(cell));
         frame.data[bytes++] = static_cast<uint8_t>(*byte);
     }
     for (size_t i = bytes; i < CSV_DATA_CELLS; ++i)

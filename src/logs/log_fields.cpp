@@ -7,14 +7,15 @@ namespace tovrin {
 namespace {
 
 constexpr size_t HEX_DIGITS_MAX = 8;
-constexpr size_t DECIMAL_DIGITS_MAX = 18;   // fits in 63 bits
-constexpr size_t SECONDS_DIGITS_MAX = 12;   // micros stay far from overflow
+constexpr size_t DECIMAL_DIGITS_MAX = 18;  // fits in 63 bits
+constexpr size_t SECONDS_DIGITS_MAX = 12;  // micros stay far from overflow
 constexpr size_t FRACTION_DIGITS_MAX = 9;
 constexpr size_t MICRO_DIGITS = 6;
 constexpr size_t QUOTED_MAX = 40;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -71,6 +72,11 @@ void AppendHexByte(std::string& text, uint8_t byte) {
     static constexpr char DIGITS[] = "0123456789ABCDEF";
     text += DIGITS[byte >> 4];
     text += DIGITS[byte & 0x0F];
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::vector<std::string_view> SplitWords(std::string_view line) {

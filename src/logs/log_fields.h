@@ -28,6 +28,9 @@ std::string Quoted(std::string_view text);
 // Two uppercase hexadecimal digits.
 void AppendHexByte(std::string& text, uint8_t byte);
 
+// Equal but for the case of ASCII letters.
+bool SameLetters(std::string_view a, std::string_view b);
+
 // The words of a line between runs of spaces and tabs.
 std::vector<std::string_view> SplitWords(std::string_view line);
 // The cells between the separators; "a,,b" has three.

@@ -12,8 +12,8 @@ const char* IdentifierTooLargeText(FrameFormat format) {
 
 bool operator==(const LoggedFrame& a, const LoggedFrame& b) {
     const CanFrame &x = a.frame, &y = b.frame;
-    const bool sameHead = a.epochMicros == b.epochMicros && a.sent == b.sent && x.id == y.id &&
-                          x.format == y.format && x.type == y.type && x.length == y.length;
+    const bool sameHead = a.epochMicros == b.epochMicros && a.sent == b.sent && x.id == y.id && x.format == y.format &&
+                          x.type == y.type && x.length == y.length;
     if (!sameHead) return false;
     if (x.remote()) return true;
     const size_t carried = std::min<size_t>(x.carried, x.data.size());

@@ -21,9 +21,8 @@ int64_t Scaled(int64_t micros, double speed) {
 
 ReplaySchedule::ReplaySchedule(std::span<const LoggedFrame> log, ReplayOptions options)
     : m_log(log), m_options(std::move(options)) {
-    m_framesPerLoop = static_cast<uint64_t>(std::count_if(log.begin(), log.end(), [this](const LoggedFrame& f) {
-        return Chosen(f);
-    }));
+    m_framesPerLoop = static_cast<uint64_t>(
+        std::count_if(log.begin(), log.end(), [this](const LoggedFrame& f) { return Chosen(f); }));
 }
 
 bool ReplaySchedule::Chosen(const LoggedFrame& logged) const {

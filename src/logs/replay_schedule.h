@@ -17,10 +17,10 @@ struct FrameKey {
 };
 
 struct ReplayOptions {
-    double speed = 1.0;          // recorded gaps are divided by it; 0 keeps no gaps
-    uint64_t loops = 1;          // times through the log; 0: until stopped
+    double speed = 1.0;           // recorded gaps are divided by it; 0 keeps no gaps
+    uint64_t loops = 1;           // times through the log; 0: until stopped
     std::vector<FrameKey> ids{};  // the frames to send; empty: all of them
-    unsigned lineBaud = 0;       // the serial line's rate (10 bits a byte); 0: not paced
+    unsigned lineBaud = 0;        // the serial line's rate (10 bits a byte); 0: not paced
 };
 
 struct ReplayStep {

@@ -40,8 +40,9 @@ std::string CandumpLog(const std::vector<LogLine>& lines) {
 
 // Gaps from a microsecond to almost a third of a second, every kind of frame.
 const std::vector<LogLine> LOG = {
-    {0, "123#1122", " T"},          {100'000, "18FF0001#R", " R"}, {100'001, "7FF#", ""},
-    {400'001, "00000ABC#0102030405060708", ""}, {410'000, "001#R3", " T"},
+    {0, "123#1122", " T"},     {100'000, "18FF0001#R", " R"},
+    {100'001, "7FF#", ""},     {400'001, "00000ABC#0102030405060708", ""},
+    {410'000, "001#R3", " T"},
 };
 
 class Play : public ::testing::Test {
@@ -95,8 +96,7 @@ TEST_F(Play, TheConverterGetsTheFramesInOrderWithTheirGapsScaledBySpeed) {
 
         std::vector<sim::HostFrame> frames = Arrived(before + LOG.size());
         frames.erase(frames.begin(), frames.begin() + static_cast<long>(before));
-        EXPECT_EQ(FramesOf(frames),
-                  Lines({"123#1122", "18FF0001#R", "7FF#", "00000ABC#0102030405060708", "001#R3"}));
+        EXPECT_EQ(FramesOf(frames), Lines({"123#1122", "18FF0001#R", "7FF#", "00000ABC#0102030405060708", "001#R3"}));
         ASSERT_EQ(frames.size(), LOG.size());
         // Each frame's moment after the first as recorded, within what a busy machine
         // adds at either end (how close it comes is the replay_timing benchmark's figure).
@@ -143,8 +143,7 @@ TEST_F(Play, CtrlCStopsAtOnceAndNothingGoesOutAfterIt) {
 
         EXPECT_LE(arrived, atSignal + 1) << "at most the frame on the line when Ctrl+C came";
         EXPECT_LT(arrived, c.log.size());
-        const std::string summary =
-            "sent " + std::to_string(arrived) + " frames from " + dir.File("bus.log") + " in ";
+        const std::string summary = "sent " + std::to_string(arrived) + " frames from " + dir.File("bus.log") + " in ";
         EXPECT_EQ(cli.Out().rfind(summary, 0), 0u) << cli.Out();
         EXPECT_NE(cli.Out().find(", stopped by Ctrl+C\n"), std::string::npos) << cli.Out();
         EXPECT_EQ(cli.Err(), "");

@@ -32,11 +32,7 @@ std::optional<std::string> Tool(const std::string& name) {
     return std::nullopt;
 }
 
-std::string Written(LogText&& text) {
-    std::string written = text.Opening();
-    for (const test::LogCase& c : LogCases()) written += text.FrameLines(c.logged);
-    return written + text.Closing();
-}
+std::string Written(LogText&& text) { return test::Written(text, test::LoggedFramesOf(LogCases())); }
 
 // The converters keep the gaps between frames but not always the moment of the first:
 // times are compared from the first frame on.
@@ -95,8 +91,10 @@ TEST_F(IndependentTools, TsharkReadsThePlainCandumpForm) {
     const std::string fields = dir.File("fields");
     // A heuristic dissector would take identifier 0's byte for network management.
     const std::string command = *tshark + " -r " + log +
-                                " --disable-protocol autosar-nm -T fields -e frame.time_epoch -e can.id -e can.flags.xtd -e can.flags.rtr -e can.len"
-                                " -e data.data > " + fields + " 2>/dev/null";
+                                " --disable-protocol autosar-nm -T fields -e frame.time_epoch -e can.id -e "
+                                "can.flags.xtd -e can.flags.rtr -e can.len"
+                                " -e data.data > " +
+                                fields + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<std::string> expected;

@@ -52,6 +52,12 @@ std::vector<LoggedFrame> LoggedFramesOf(const std::vector<LogCase>& cases) {
     return frames;
 }
 
+std::string Written(LogText& text, const std::vector<LoggedFrame>& frames) {
+    std::string written = text.Opening();
+    for (const LoggedFrame& frame : frames) written += text.FrameLines(frame);
+    return written + text.Closing();
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -60,9 +66,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 const std::vector<std::string>& AscHeaderLines() {
-    static const std::vector<std::string> lines = {
-        "date Fri Dec 11 14:03:27.045 2026", "base hex  timestamps absolute", "internal events logged",
-        "// version 9.0.0", "Begin Triggerblock Fri Dec 11 14:03:27.045 2026"};
+    static const std::vector<std::string> lines = {"date Fri Dec 11 14:03:27.045 2026", "base hex  timestamps absolute",
+                                                   "internal events logged", "// version 9.0.0",
+                                                   "Begin Triggerblock Fri Dec 11 14:03:27.045 2026"};
     return lines;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "logs/log_text.h"
 #include "logs/logged_frame.h"
 #include "support/logged_frame_print.h"
 #include "support/utc_test.h"
@@ -25,6 +26,9 @@ struct LogCase {
 };
 const std::vector<LogCase>& LogCases();
 std::vector<LoggedFrame> LoggedFramesOf(const std::vector<LogCase>& cases);
+
+// The whole text a log gets with these frames.
+std::string Written(LogText& text, const std::vector<LoggedFrame>& frames);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -18,6 +18,7 @@ namespace {
 using test::Lines;
 using test::LogCase;
 using test::LogCases;
+using test::Written;
 
 struct FormatCase {
     const char* name;
@@ -32,22 +33,36 @@ void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<FormatCase>& Formats() {
     static const std::vector<FormatCase> formats = {
-        {"Candump", [] { return std::make_unique<CandumpLog>(false); }, LogFormat::Candump, &LogCase::candump, {}, {},
+        {"Candump",
+         [] { return std::make_unique<CandumpLog>(false); },
+         LogFormat::Candump,
+         &LogCase::candump,
+         {},
+         {},
          false},
-        {"CandumpWithDirection", [] { return std::make_unique<CandumpLog>(true); }, LogFormat::Candump,
-         &LogCase::candumpDirection, {}, {}, true},
-        {"Asc", [] { return std::make_unique<AscLog>(); }, LogFormat::Asc, &LogCase::asc, test::AscHeaderLines(),
-         {"End TriggerBlock"}, true},
-        {"Csv", [] { return std::make_unique<CsvLog>(); }, LogFormat::Csv, &LogCase::csv,
-         {"Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote"}, {}, true},
+        {"CandumpWithDirection",
+         [] { return std::make_unique<CandumpLog>(true); },
+         LogFormat::Candump,
+         &LogCase::candumpDirection,
+         {},
+         {},
+         true},
+        {"Asc",
+         [] { return std::make_unique<AscLog>(); },
+         LogFormat::Asc,
+         &LogCase::asc,
+         test::AscHeaderLines(),
+         {"End TriggerBlock"},
+         true},
+        {"Csv",
+         [] { return std::make_unique<CsvLog>(); },
+         LogFormat::Csv,
+         &LogCase::csv,
+         {"Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote"},
+         {},
+         true},
     };
     return formats;
-}
-
-std::string Written(LogText& text, const std::vector<LoggedFrame>& frames) {
-    std::string written = text.Opening();
-    for (const LoggedFrame& frame : frames) written += text.FrameLines(frame);
-    return written + text.Closing();
 }
 
 class LogFormats : public test::UtcTest, public ::testing::WithParamInterface<FormatCase> {};

@@ -36,14 +36,16 @@ const std::vector<ProblemCase>& ProblemCases() {
     using enum LogFormat;
     static const std::vector<ProblemCase> cases = {
         {"CandumpNoTime", Candump, "can0 123#11", "a candump line starts with its time, (SECONDS.MICROSECONDS)"},
-        {"CandumpBadTime", Candump, "(12:00) can0 123#11", "a candump line starts with its time, (SECONDS.MICROSECONDS)"},
+        {"CandumpBadTime", Candump, "(12:00) can0 123#11",
+         "a candump line starts with its time, (SECONDS.MICROSECONDS)"},
         {"CandumpNoFrame", Candump, "(1.000000) can0", "an interface name and a frame should follow the time"},
         {"CandumpTooMuch", Candump, "(1.000000) can0 123#11 R extra",
          "more than a frame and its direction after the interface name"},
         {"CandumpFd", Candump, "(1.000000) can0 123##1AABBCC",
          "frame \"123##1AABBCC\": a CAN FD frame; the converter carries classic frames only"},
         {"CandumpErrorFrame", Candump, "(1.000000) can0 20000080#0000000000000000",
-         "frame \"20000080#0000000000000000\": an error frame (identifier 20000000 and above), not a data or remote frame"},
+         "frame \"20000080#0000000000000000\": an error frame (identifier 20000000 and above), not a data or remote "
+         "frame"},
         {"CandumpOddDigits", Candump, "(1.000000) can0 123#112",
          "frame \"123#112\": data are pairs of hexadecimal digits"},
         {"CandumpNineBytes", Candump, "(1.000000) can0 123#112233445566778899",
@@ -100,7 +102,7 @@ class LineProblems : public ::testing::TestWithParam<ProblemCase> {};
 TEST_P(LineProblems, NameTheFileTheLineAndTheReasonAndTheRestIsRead) {
     const ProblemCase& c = GetParam();
     const bool csv = c.format == LogFormat::Csv;
-    const std::string good = csv ? "1,00000456,false,Rx,0,0,,,,,,,,,false"
+    const std::string good = csv                          ? "1,00000456,false,Rx,0,0,,,,,,,,,false"
                              : c.format == LogFormat::Asc ? "   1.000000 1  456             Rx   d 0"
                                                           : "(1.000000) can0 456#";
     const BusLog log = Read(c.format, (csv ? CSV_HEADER : "") + c.line + "\n" + good + "\n");
@@ -129,14 +131,16 @@ const std::vector<ForeignCase>& ForeignCases() {
     // Fri Dec 11 14:03:27 2026 UTC, and two o'clock in the afternoon of that day.
     constexpr int64_t DATE = 1796997807'000000;
     static const std::vector<ForeignCase> cases = {
-        {"CandumpFromCanUtils", Candump,
+        {"CandumpFromCanUtils",
+         Candump,
          "(1700000000.123456) can0 123#DEADBEEF\r\n(1700000000.200000) vcan1 1FFFFFFF#R\n"
          "(0.000001) can0 7FF#R8 T\n(1.5) can0 001#11.22\n",
          {Logged(1700000000'123456, 0x123, Standard, Data, 4, {0xDE, 0xAD, 0xBE, 0xEF}, false),
           Logged(1700000000'200000, 0x1FFFFFFF, Extended, Remote, 0, {}, false),
           Logged(1, 0x7FF, Standard, Remote, 8, {}, true),
           Logged(1'500000, 0x001, Standard, Data, 2, {0x11, 0x22}, false)}},
-        {"AscFromTheCandumpConverter", Asc,
+        {"AscFromTheCandumpConverter",
+         Asc,
          "date Fri Dec 11 14:03:27 2026\nbase hex  timestamps absolute\nno internal events logged\n"
          "   0.000000 1  123             Rx   d 2 11 22\n   0.001234 1  18FF0001x       Tx   r 3\n"
          "   0.0020 2  7FF             Rx   d 0\n   0.002077 1  123             Rx   r\n",
@@ -144,7 +148,8 @@ const std::vector<ForeignCase>& ForeignCases() {
           Logged(DATE + 1234, 0x18FF0001, Extended, Remote, 3, {}, true),
           Logged(DATE + 2000, 0x7FF, Standard, Data, 0, {}, false),
           Logged(DATE + 2077, 0x123, Standard, Remote, 0, {}, false)}},
-        {"AscInTheCanFdLineForm", Asc,
+        {"AscInTheCanFdLineForm",
+         Asc,
          "date Fri Dec 11 14:03:27 2026\n"
          "   0.000000 CANFD   1 Rx        123                                   0 0 2  2 11 22   130000  130        0 "
          "0 0 0 0 0\n"
@@ -155,21 +160,26 @@ const std::vector<ForeignCase>& ForeignCases() {
          {Logged(DATE, 0x123, Standard, Data, 2, {0x11, 0x22}, false),
           Logged(DATE + 1234, 0x18FF0001, Extended, Remote, 3, {}, true),
           Logged(DATE + 2000, 0x456, Standard, Data, 1, {0xFF}, false)}},
-        {"AscDecimalRelativeTwelveHourClock", Asc,
+        {"AscDecimalRelativeTwelveHourClock",
+         Asc,
          "date Fri Dec 11 02:03:27.500 pm 2026\r\nbase dec  timestamps relative\r\n"
          "Begin Triggerblock Fri Dec 11 02:03:27.500 pm 2026\r\n   0.000000 Start of measurement\r\n"
          "   0.100000 1  291             Rx   d 2 17 255  Length = 228000 BitCount = 117 ID = 291\r\n"
          "   0.250000 1  2047x           Tx   d 1 0\r\nEnd TriggerBlock\r\n",
          {Logged(DATE + 500000 + 100000, 0x123, Standard, Data, 2, {0x11, 0xFF}, false),
           Logged(DATE + 500000 + 350000, 0x7FF, Extended, Data, 1, {0x00}, true)}},
-        {"AscWithoutDateOrDirection", Asc, "   1.5 1  123  d 1 AB\n",
+        {"AscWithoutDateOrDirection",
+         Asc,
+         "   1.5 1  123  d 1 AB\n",
          {Logged(1'500000, 0x123, Standard, Data, 1, {0xAB}, false)}},
-        {"CsvBeforeTheRemoteColumn", Csv,
+        {"CsvBeforeTheRemoteColumn",
+         Csv,
          "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8\n"
          "1796997807045123,000007FF,true,Rx,0,4,,,,,,,,\n1796997807045124,00000123,false,Tx,0,0,,,,,,,,\n",
          {Logged(test::T0, 0x7FF, Extended, Remote, 4, {}, false),
           Logged(test::T0 + 1, 0x123, Standard, Data, 0, {}, true)}},
-        {"CsvEditedInASpreadsheet", Csv,
+        {"CsvEditedInASpreadsheet",
+         Csv,
          "ID,Time Stamp,Remote,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8\n"
          "7ff, 5 ,FALSE,False,Tx,0,2,1,0A,,,,,,\n",
          {Logged(5, 0x7FF, Standard, Data, 2, {0x01, 0x0A}, true)}},
@@ -189,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Each, ForeignLines, ::testing::ValuesIn(ForeignCases())
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AscTimes, ThatRunPastWhatALogHoldsAreProblemsNotOverflows) {
-    const BusLog log = Read(LogFormat::Asc,
-                            "base hex  timestamps relative\n999999999999.0 1  123 Rx d 0\n999999999999.0 1  124 Rx d 0\n");
+    const BusLog log = Read(
+        LogFormat::Asc, "base hex  timestamps relative\n999999999999.0 1  123 Rx d 0\n999999999999.0 1  124 Rx d 0\n");
     ASSERT_EQ(log.frames.size(), 1u);
     EXPECT_EQ(log.frames[0].epochMicros, 999'999'999'999'000'000);
     EXPECT_EQ(log.problems, std::vector<std::string>{"bus:3: a time later than a log can hold"});

@@ -29,7 +29,9 @@ struct Step {
     bool operator==(const Step&) const = default;
 };
 
-void PrintTo(const Step& s, std::ostream* out) { *out << std::hex << s.id << std::dec << "@" << s.due << "/" << s.loop; }
+void PrintTo(const Step& s, std::ostream* out) {
+    *out << std::hex << s.id << std::dec << "@" << s.due << "/" << s.loop;
+}
 
 // Every step to the end, each frame going out exactly when due (a clock that is
 // never late), at most `limit` of them.
@@ -56,20 +58,31 @@ void PrintTo(const TimingCase& c, std::ostream* out) { *out << c.name; }
 const std::vector<TimingCase>& TimingCases() {
     constexpr int64_t T = 1'700'000'000'000'000;  // log times are moments, not offsets
     static const std::vector<TimingCase> cases = {
-        {"RecordedGaps", {T, T + 1000, T + 1500, T + 101'500}, {}, {{0x100, 0, 0}, {0x101, 1000, 0}, {0x102, 1500, 0}, {0x103, 101'500, 0}}},
+        {"RecordedGaps",
+         {T, T + 1000, T + 1500, T + 101'500},
+         {},
+         {{0x100, 0, 0}, {0x101, 1000, 0}, {0x102, 1500, 0}, {0x103, 101'500, 0}}},
         {"TwiceAsFast", {T, T + 1000, T + 1501}, {.speed = 2}, {{0x100, 0, 0}, {0x101, 500, 0}, {0x102, 751, 0}}},
         {"HalfSpeed", {T, T + 1000, T + 1500}, {.speed = 0.5}, {{0x100, 0, 0}, {0x101, 2000, 0}, {0x102, 3000, 0}}},
         {"NoGaps", {T, T + 1000, T + 5000}, {.speed = 0}, {{0x100, 0, 0}, {0x101, 0, 0}, {0x102, 0, 0}}},
-        {"BackwardsTimeIsNoGap", {T, T + 1000, T - 60'000'000, T - 59'999'000},
-         {}, {{0x100, 0, 0}, {0x101, 1000, 0}, {0x102, 1000, 0}, {0x103, 2000, 0}}},
-        {"LoopsFollowEachOther", {T, T + 1000}, {.loops = 3},
+        {"BackwardsTimeIsNoGap",
+         {T, T + 1000, T - 60'000'000, T - 59'999'000},
+         {},
+         {{0x100, 0, 0}, {0x101, 1000, 0}, {0x102, 1000, 0}, {0x103, 2000, 0}}},
+        {"LoopsFollowEachOther",
+         {T, T + 1000},
+         {.loops = 3},
          {{0x100, 0, 0}, {0x101, 1000, 0}, {0x100, 1000, 1}, {0x101, 2000, 1}, {0x100, 2000, 2}, {0x101, 3000, 2}}},
-        {"ChosenFramesKeepTheirOwnGaps", {T, T + 1000, T + 3000, T + 3500},
-         {.ids = {{0x101, Standard}, {0x103, Standard}}}, {{0x101, 0, 0}, {0x103, 2500, 0}}},
+        {"ChosenFramesKeepTheirOwnGaps",
+         {T, T + 1000, T + 3000, T + 3500},
+         {.ids = {{0x101, Standard}, {0x103, Standard}}},
+         {{0x101, 0, 0}, {0x103, 2500, 0}}},
         {"StandardAndExtendedDiffer", {T, T + 1000}, {.ids = {{0x101, Extended}}}, {}},
         // Nine hundred years of log at a millionth of its speed: due times stop at a
         // hundred years instead of overflowing.
-        {"FarFutureStopsAtAHundredYears", {0, 900LL * 365 * 24 * 3600 * 1'000'000}, {.speed = 1e-6},
+        {"FarFutureStopsAtAHundredYears",
+         {0, 900LL * 365 * 24 * 3600 * 1'000'000},
+         {.speed = 1e-6},
          {{0x100, 0, 0}, {0x101, 100LL * 365 * 24 * 3600 * 1'000'000, 0}}},
     };
     return cases;
@@ -103,11 +116,11 @@ TEST(ReplaySchedule, NoFrameIsDueBeforeTheLineHasTakenTheOneBefore) {
     // 13 bytes at 9600 baud, ten bits a byte: 13.542 ms on the line.
     const std::vector<LoggedFrame> log = LogAt({0, 1000, 50'000, 50'000});
     ReplaySchedule recorded(log, {.lineBaud = 9600});
-    EXPECT_EQ(Steps(recorded), (std::vector<Step>{{0x100, 0, 0}, {0x101, 13'542, 0}, {0x102, 50'000, 0},
-                                                  {0x103, 63'542, 0}}));
+    EXPECT_EQ(Steps(recorded),
+              (std::vector<Step>{{0x100, 0, 0}, {0x101, 13'542, 0}, {0x102, 50'000, 0}, {0x103, 63'542, 0}}));
     ReplaySchedule asFastAsTheLine(log, {.speed = 0, .lineBaud = 9600});
-    EXPECT_EQ(Steps(asFastAsTheLine), (std::vector<Step>{{0x100, 0, 0}, {0x101, 13'542, 0}, {0x102, 27'084, 0},
-                                                         {0x103, 40'626, 0}}));
+    EXPECT_EQ(Steps(asFastAsTheLine),
+              (std::vector<Step>{{0x100, 0, 0}, {0x101, 13'542, 0}, {0x102, 27'084, 0}, {0x103, 40'626, 0}}));
     // A frame that went late frees the line late.
     ReplaySchedule late(log, {.speed = 0, .lineBaud = 9600});
     ASSERT_TRUE(late.Next());

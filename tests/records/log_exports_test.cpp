@@ -133,7 +133,8 @@ TEST(LoggedRecord, KeepsWhatTheBusCarries) {
     wide.frame.id = 0xFFFFFFFF;
     EXPECT_EQ(LoggedFrameOf(wide).frame.id, 0x1FFFFFFFu);
     // A remote frame's packet may carry bytes; the frame on the bus has none.
-    const TrafficRecord remote = Record(T0, 0x123, FrameFormat::Standard, FrameType::Remote, {1, 2, 3}, Direction::Receive);
+    const TrafficRecord remote =
+        Record(T0, 0x123, FrameFormat::Standard, FrameType::Remote, {1, 2, 3}, Direction::Receive);
     EXPECT_EQ(LoggedFrameOf(remote).frame.carried, 0u);
     EXPECT_EQ(LoggedFrameOf(remote).frame.length, 3u);
 }
