@@ -106,8 +106,27 @@ public:
           m_interrupt(interrupt),
           m_progress(loops ? schedule.FramesPerLoop() * loops : 0) {}
 
-    // Sends every frame at its moment; false when Ctrl+C stopped it.
+    // Sends every frame at its moment; false when Ctrl+C stopped it. A port that fails
+    // ends it with CommandFailure, the progress line gone.
     bool Play() {
+        try {
+            return PlayAll();
+        } catch (const CommandFailure&) {
+            m_progress.Clear();
+            throw;
+        }
+    }
+
+    void Finish() {
+        m_session.FinishWrites();
+        m_progress.Clear();
+    }
+
+    uint64_t Sent() const { return m_sent; }
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - m_start).count(); }
+
+private:
+    bool PlayAll() {
         while (const std::optional<ReplayStep> step = m_schedule.Next()) {
             if (!WaitUntil(m_start + std::chrono::microseconds(step->dueMicros), step->loop)) return false;
             if (!WaitWritten()) return false;
@@ -125,15 +144,6 @@ public:
         return true;
     }
 
-    void Finish() {
-        m_session.FinishWrites();
-        m_progress.Clear();
-    }
-
-    uint64_t Sent() const { return m_sent; }
-    double Seconds() const { return std::chrono::duration<double>(Clock::now() - m_start).count(); }
-
-private:
     bool WaitUntil(Clock::time_point moment, uint64_t loop) {
         for (;;) {
             const Clock::time_point coarseEnd = std::min(moment - SHARP_WAIT, Clock::now() + PROGRESS_PERIOD);

@@ -150,6 +150,19 @@ TEST_F(Play, CtrlCStopsAtOnceAndNothingGoesOutAfterIt) {
     }
 }
 
+TEST_F(Play, APortThatHangsUpEndsItWithOneLineNamingThePort) {
+    std::vector<LogLine> slow;
+    for (int i = 0; i < 100; ++i) slow.push_back({i * 50'000LL, "123#11", ""});
+    test::CliRun cli(Words({LogFile(slow)}), dir.path());
+    Arrived(2);
+    converter.Vanish();
+    EXPECT_EQ(cli.Wait(), 1);
+    const Lines errors = test::SplitLines(cli.Err());
+    ASSERT_EQ(errors.size(), 1u) << cli.Err();
+    EXPECT_EQ(errors[0].rfind("tovrin-cli: " + converter.DevicePath() + ": ", 0), 0u) << errors[0];
+    EXPECT_EQ(cli.Out(), "");
+}
+
 TEST_F(Play, LinesThatCannotBeReadAreToldAndTheRestIsSent) {
     const std::string path = dir.File("bus.log");
     test::WriteFileBytes(path, "(1.000000) can0 123#11\n(1.000100) can0 123##1AABB\n\n(1.000200) can0 456#22\n");
