@@ -14,7 +14,8 @@ struct FrameData {
 };
 
 // Pairs of characters, each followed by one separator that is never looked at; a text
-// of L characters holds (L + 1) / 3 bytes. Fails above 8 bytes.
+// of L characters holds (L + 1) / 3 bytes. A byte written with a single digit ends at
+// that digit ("1 2 3" holds 0x01 0x02). Fails above 8 bytes.
 std::optional<FrameData> ParseFrameData(std::string_view text);
 
 }  // namespace tovrin

@@ -20,4 +20,9 @@ uint8_t HexPairToByte(char16_t high, char16_t low) {
     return static_cast<uint8_t>(l < 0 ? h : h * 16 + l);
 }
 
+size_t HexPairDigits(char16_t high, char16_t low) {
+    if (HexDigitValue(high) < 0) return 0;
+    return HexDigitValue(low) < 0 ? 1 : 2;
+}
+
 }  // namespace tovrin

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace tovrin {
@@ -8,5 +9,8 @@ namespace tovrin {
 // at the first one that is not a hexadecimal digit ('5 ' gives 5, 'G5' gives 0).
 // A character past the end of a text is passed as 0.
 uint8_t HexPairToByte(char16_t high, char16_t low);
+
+// How many of the two characters that scan reads as digits: 0, 1 or 2.
+size_t HexPairDigits(char16_t high, char16_t low);
 
 }  // namespace tovrin

@@ -38,7 +38,10 @@ TEST(ParseFrameData, TakesOnePairPerThreeCharacters) {
         {"01,02", {0x01, 0x02}},
         {"01 02", {0x01, 0x02}},
         {"0102", {0x01}},
-        {"1 2 3", {0x01, 0x00}},  // pairs "1 " and " 3"; the "2" sits in a separator place
+        // A one-digit byte ends at its digit; the count still comes from the length.
+        {"1 2 3", {0x01, 0x02}},
+        {"1 22 3", {0x01, 0x22}},
+        {"A,B,C,D", {0x0A, 0x0B}},
         {"GG", {0x00}},
         {"AA BB", {0xAA, 0xBB}},
         {"00 01 02 03 04 05 06 07", {0, 1, 2, 3, 4, 5, 6, 7}},
