@@ -8,6 +8,7 @@
 #include "app/platform.h"
 #include "app/port_target.h"
 #include "app/profile.h"
+#include "app/selector_restore.h"
 #include "controls/list_model.h"
 #include "link/assembler.h"
 #include "link/serial_port.h"
@@ -152,8 +153,8 @@ private:
     void TellAutoSaveTrouble(const RecordFileResult& result);
     void ReportOpenFailure(const PortTarget& target);
     void ReleasePort();
-    void FillSelector(int controlId, std::vector<std::string> entries, const std::string& section,
-                      const std::string& key, int fallback);
+    void FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section, const std::string& key,
+                      int fallback);
     void ReadStartupSettings();
     void EnableControls(std::initializer_list<int> ids, bool enabled);
     BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning,

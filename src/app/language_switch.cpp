@@ -18,10 +18,10 @@ std::vector<ListColumn> ColumnsOf(std::span<const Heading> headings, bool englis
 
 }  // namespace
 
-void CKelvaraDlg::FillSelector(int controlId, std::vector<std::string> entries, const std::string& section,
+void CKelvaraDlg::FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section,
                                const std::string& key, int fallback) {
-    m_controls.SetItems(controlId, std::move(entries));
-    const int found = FindBySelectorRule(m_controls.Get(controlId).items, m_profile.ReadText(section, key, ""));
+    m_controls.SetItems(controlId, entriesOf(m_bEnglish));
+    const int found = FindStoredSelection(entriesOf, m_bEnglish, m_profile.ReadText(section, key, ""));
     m_controls.Select(controlId, found >= 0 ? found : fallback);
 }
 
@@ -29,12 +29,12 @@ void CKelvaraDlg::OnLanguageSwitch() {
     m_bEnglish = !m_bEnglish;
     const bool en = m_bEnglish;
 
-    FillSelector(id::FRAME_TYPE, FrameFormatEntries(en), "CAN", "TYPE", 1);
+    FillSelector(id::FRAME_TYPE, FrameFormatEntries, "CAN", "TYPE", 1);
     for (int row = 0; row < 8; ++row) {
         const std::string key = row == 0 ? "FORMAT" : "FORMAT" + std::to_string(row);
-        FillSelector(id::SEND_ROWS[row].frameType, FrameTypeEntries(en), "SEND SETTING", key, 0);
+        FillSelector(id::SEND_ROWS[row].frameType, FrameTypeEntries, "SEND SETTING", key, 0);
     }
-    FillSelector(id::WORK_MODE, WorkModeEntries(en), "CAN", "MODE", 0);
+    FillSelector(id::WORK_MODE, WorkModeEntries, "CAN", "MODE", 0);
 
     std::vector<std::string> headings;
     for (const Heading& h : TrafficListHeadings()) headings.push_back(en ? h.english : h.chinese);

@@ -14,4 +14,9 @@ int FindBySelectorRule(const std::vector<std::string>& entries, const std::strin
     return -1;
 }
 
+int FindStoredSelection(LanguageEntries entriesOf, bool english, const std::string& stored) {
+    if (const int found = FindBySelectorRule(entriesOf(english), stored); found >= 0) return found;
+    return FindBySelectorRule(entriesOf(!english), stored);
+}
+
 }  // namespace tovrin

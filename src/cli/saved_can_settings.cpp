@@ -10,9 +10,8 @@
 namespace tovrin::cli {
 namespace {
 
-int RestoredEntry(const std::vector<std::string>& entries, const Profile& settings, const std::string& key,
-                  int fallback) {
-    const int found = FindBySelectorRule(entries, settings.ReadText("CAN", key, ""));
+int RestoredEntry(LanguageEntries entriesOf, const Profile& settings, const std::string& key, int fallback) {
+    const int found = FindStoredSelection(entriesOf, true, settings.ReadText("CAN", key, ""));
     return found < 0 ? fallback : found;
 }
 
@@ -34,8 +33,8 @@ StartCommandInput SavedStartInput(const Profile& settings) {
     input.bs1Entry = ClampBs1Entry(settings.ReadInt("CAN", "BP1", DEFAULT_BS1_ENTRY));
     input.bs2Entry = ClampBs2Entry(settings.ReadInt("CAN", "BP2", DEFAULT_BS2_ENTRY));
     input.prescaler = StartUpPrescaler(settings.ReadText("CAN", "Pre F", std::to_string(DEFAULT_PRESCALER)));
-    input.frameTypeEntry = RestoredEntry(FrameFormatEntries(true), settings, "TYPE", 1);
-    input.workModeEntry = RestoredEntry(WorkModeEntries(true), settings, "MODE", 0);
+    input.frameTypeEntry = RestoredEntry(FrameFormatEntries, settings, "TYPE", 1);
+    input.workModeEntry = RestoredEntry(WorkModeEntries, settings, "MODE", 0);
     input.filterId = settings.ReadText("CAN", "Filter ID", "00000000");
     input.maskId = settings.ReadText("CAN", "Mask ID", "00000000");
     return input;

@@ -110,20 +110,29 @@ TEST_F(StartCommand, SettingsAreStoredAsShownAndRestored) {
     EXPECT_EQ(C(id::MASK_ID).text, "00000700");
 }
 
-// Texts stored in English match nothing in Chinese: extended and normal are sent.
-TEST_F(StartCommand, LanguageSwitchFallsBackToExtendedAndNormal) {
+// A choice stored in one language finds its entry in the other, so a switch changes
+// nothing that is sent; the stored texts stay as they were written.
+TEST_F(StartCommand, LanguageSwitchKeepsEveryChoice) {
     StartOnLine();
     dlg->Choose(id::FRAME_TYPE, 0);
-    dlg->Choose(id::WORK_MODE, 1);
+    dlg->Choose(id::WORK_MODE, 2);
+    dlg->Choose(id::SEND_ROWS[2].frameType, 1);
     dlg->OnLanguageSwitch();
-    EXPECT_EQ(C(id::FRAME_TYPE).text, "扩展帧");
-    EXPECT_EQ(C(id::WORK_MODE).text, "正常模式");
+    EXPECT_EQ(C(id::FRAME_TYPE).text, "标准帧");
+    EXPECT_EQ(C(id::WORK_MODE).text, "静默模式");
+    EXPECT_EQ(C(id::SEND_ROWS[2].frameType).text, "远程帧");
     EXPECT_EQ(Stored("TYPE"), "Standard frame") << "the switch does not rewrite it";
     dlg->Click(id::SET_AND_START);
-    EXPECT_EQ(Next(20), ToHex(Hex("AA 55 12 05 02 00x14 19")));
+    EXPECT_EQ(Next(20), ToHex(Hex("AA 55 12 05 01 00x8 02 00x5 1A")));
+    dlg->Click(id::SEND_ROWS[2].button);
+    EXPECT_EQ(Next(13), ToHex(Hex("AA D8 02 00 11 22 33 44 55 66 77 88 55")));
 
-    dlg->Choose(id::FRAME_TYPE, 0);
-    EXPECT_EQ(Stored("TYPE"), "标准帧");
+    dlg->Choose(id::WORK_MODE, 3);
+    EXPECT_EQ(Stored("MODE"), "环回静默模式");
+    dlg->OnLanguageSwitch();
+    EXPECT_EQ(C(id::FRAME_TYPE).text, "Standard frame");
+    EXPECT_EQ(C(id::WORK_MODE).text, "Loop back + silent mode");
+    EXPECT_EQ(C(id::SEND_ROWS[2].frameType).text, "Remote frame");
 }
 
 TEST_F(StartCommand, VirtualConverterTakesTheConfigurationTheWindowChose) {

@@ -86,8 +86,8 @@ TEST_F(Startup, LanguageSwitchTurnsCaptionsChineseAndRestoresSelectionsByStoredT
 
     dlg->OnLanguageSwitch();
     for (const Caption& c : CaptionTable()) EXPECT_EQ(C(c.id).text, c.chinese) << c.id;
-    EXPECT_EQ(C(id::FRAME_TYPE).text, "扩展帧") << "an English text matches no Chinese entry";
-    EXPECT_EQ(C(id::WORK_MODE).text, "正常模式");
+    EXPECT_EQ(C(id::FRAME_TYPE).text, "标准帧") << "an English text finds its Chinese entry";
+    EXPECT_EQ(C(id::WORK_MODE).text, "静默模式");
     EXPECT_EQ(C(id::TRAFFIC_LIST).items.front(), "序号");
 
     dlg->OnLanguageSwitch();

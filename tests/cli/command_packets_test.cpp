@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         PacketCase{{"start", "--bitrate", "500kbps"},
                    SAVED_CUSTOM,
                    "AA 55 12 03 01 23 01 00 00 00 00 00 00 01 00 00 00 00 00 3B"},
-        PacketCase{{"start"}, "[CAN]\nCAN Baud rate=125kbps\n", "AA 55 12 07 02 00x14 1B"}));
+        PacketCase{{"start"}, "[CAN]\nCAN Baud rate=125kbps\n", "AA 55 12 07 02 00x14 1B"},
+        // Choices the Chinese window stored count as well.
+        PacketCase{{"start"}, "[CAN]\nTYPE=标准帧\nMODE=静默模式\n", "AA 55 12 05 01 00x8 02 00x5 1A"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Send, CommandPackets,
