@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     tovrin::Profile profile(path);
-    const std::string list = profile.ReadText("SEND SETTING", "MUL FLAMES", "", 4096);
+    const std::string list = profile.ReadWholeText("SEND SETTING", "MUL FLAMES", "");
     (void)tovrin::ParseListValue(list, 5);
     (void)profile.ReadInt("RECEIVE SETTING", "Total", 5000);
     (void)profile.ReadText("COM", "COM", "", 128);

@@ -42,9 +42,9 @@ void CKelvaraDlg::OnLanguageSwitch() {
 
     m_listReceiveIds.SetColumns(ColumnsOf(ReceiveIdListHeadings(), en));
     m_listReceiveIds.ReplaceRows(
-        ParseListValue(m_profile.ReadText("RECEIVE SETTING", "cfgCANA.ini RECEIVE ID", "", 4096), 2));
+        ParseListValue(m_profile.ReadWholeText("RECEIVE SETTING", "cfgCANA.ini RECEIVE ID", ""), 2));
     m_listFrames.SetColumns(ColumnsOf(FrameListHeadings(), en));
-    m_listFrames.ReplaceRows(ParseListValue(m_profile.ReadText("SEND SETTING", "MUL FLAMES", "", 4096), 5));
+    m_listFrames.ReplaceRows(ParseListValue(m_profile.ReadWholeText("SEND SETTING", "MUL FLAMES", ""), 5));
 
     UpdateData(true);
     for (const Caption& c : CaptionTable()) m_controls.SetText(c.id, en ? c.english : c.chinese);

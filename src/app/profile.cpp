@@ -105,6 +105,11 @@ std::string Profile::ReadText(const std::string& section, const std::string& key
     return CutToUnits(value ? *value : fallback, capacity > 0 ? capacity - 1 : 0);
 }
 
+std::string Profile::ReadWholeText(const std::string& section, const std::string& key,
+                                   const std::string& fallback) const {
+    return Lookup(SplitLines(LoadUtf8(m_path)), section, key).value_or(fallback);
+}
+
 int Profile::ReadInt(const std::string& section, const std::string& key, int fallback) const {
     const auto value = Lookup(SplitLines(LoadUtf8(m_path)), section, key);
     if (!value) return fallback;

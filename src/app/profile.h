@@ -13,6 +13,8 @@ public:
     // At most capacity - 1 characters come back; the default when the key is absent.
     std::string ReadText(const std::string& section, const std::string& key, const std::string& fallback,
                          size_t capacity = 128) const;
+    // The whole value, for the stored lists, which grow with the rows they hold.
+    std::string ReadWholeText(const std::string& section, const std::string& key, const std::string& fallback) const;
     // The number formed by the value's leading decimal digits (0 when it has none).
     int ReadInt(const std::string& section, const std::string& key, int fallback) const;
     // Creates the file or the section when needed; every other line stays as it is.

@@ -35,14 +35,12 @@ std::string FormatListValue(const ListCells& rows) {
 }
 
 ListCells ParseListValue(std::string_view value, size_t columnCount) {
-    std::u16string units = Utf8ToUtf16(value);
-    // Half a surrogate pair at the cut lies behind the last separator and is never read.
-    units.resize(std::min(units.size(), LIST_VALUE_CAPACITY));
+    const std::u16string units = Utf8ToUtf16(value);
     const size_t colon = units.find(u':');
     if (colon == std::u16string::npos || columnCount == 0) return {};
 
-    const size_t rowCount =
-        ScanRowCount(std::u16string_view(units).substr(0, colon), LIST_VALUE_CAPACITY / columnCount);
+    const size_t rowCount = ScanRowCount(std::u16string_view(units).substr(0, colon),
+                                         std::max(units.size(), LIST_COUNT_CAP_CHARS) / columnCount);
     std::u16string_view rest = std::u16string_view(units).substr(colon + 1);
     ListCells rows(rowCount, std::vector<std::string>(columnCount));
     for (auto& row : rows) {

@@ -44,6 +44,10 @@ TEST(Profile, ReadsTextWithinItsCapacity) {
     EXPECT_EQ(p.ReadText("S", "long", "", 128), std::string(127, 'x'));
     EXPECT_EQ(p.ReadText("S", "chinese", "", 4), "扩展帧");
     EXPECT_EQ(p.ReadText("s", "CHINESE", ""), "扩展帧扩展帧") << "section and key names ignore case";
+    p.WriteText("S", "list", std::string(10000, 'y'));
+    EXPECT_EQ(p.ReadText("S", "list", "", 4096), std::string(4095, 'y'));
+    EXPECT_EQ(p.ReadWholeText("S", "list", ""), std::string(10000, 'y'));
+    EXPECT_EQ(p.ReadWholeText("S", "absent", "dflt"), "dflt");
 }
 
 TEST(Profile, IntegerIsTheLeadingDigits) {

@@ -16,7 +16,7 @@ using test::ToHex;
 class ReceiveIds : public HostLineTest {
 protected:
     std::string Stored() const {
-        return dlg->profile().ReadText("RECEIVE SETTING", "cfgCANA.ini RECEIVE ID", "<absent>", 4096);
+        return dlg->profile().ReadWholeText("RECEIVE SETTING", "cfgCANA.ini RECEIVE ID", "<absent>");
     }
     ListModel& List() { return dlg->receiveIdList(); }
 

@@ -57,7 +57,7 @@ protected:
     }
 
     std::string SendSetting(const std::string& key) const {
-        return dlg->profile().ReadText("SEND SETTING", key, "<absent>", 4096);
+        return dlg->profile().ReadWholeText("SEND SETTING", key, "<absent>");
     }
 
     sim::VirtualConverter converter;

@@ -2,6 +2,7 @@
 
 #include "app/captions.h"
 #include "app/control_ids.h"
+#include "controls/list_syntax.h"
 #include "support/dialog_fixture.h"
 
 namespace tovrin {
@@ -107,6 +108,30 @@ TEST_F(Startup, StoredListsAreReloadedExactlyByEachSwitch) {
     EXPECT_EQ(dlg->frameList().Cell(0, 4), "00 01 02 03 04 05 06 07");
     ASSERT_EQ(dlg->receiveIdList().RowCount(), 2u);
     EXPECT_EQ(dlg->receiveIdList().Cell(1, 1), "000007FF");
+}
+
+// The frame list grows a row per click; a thousand rows are far more than the old read
+// length of a settings value held. A hand-edited receive-ID list may be as long.
+TEST_F(Startup, StoredListsOfAnyLengthComeBackWhole) {
+    ListCells frames, receiveIds;
+    for (int i = 0; i < 1000; ++i) {
+        frames.push_back({std::to_string(i), i % 2 ? "标准帧" : "Extended Frame", "Remote frame", std::to_string(i),
+                          "00 01 02 03 04 05 06 07"});
+        receiveIds.push_back({std::to_string(i), std::to_string(100000 + i)});
+    }
+    WriteSettings("[SEND SETTING]\nMUL FLAMES=" + FormatListValue(frames) +
+                  "\n[RECEIVE SETTING]\ncfgCANA.ini RECEIVE ID=" + FormatListValue(receiveIds) + "\n");
+    Start();
+    EXPECT_EQ(dlg->frameList().Rows(), frames);
+    EXPECT_EQ(dlg->receiveIdList().Rows(), receiveIds);
+
+    dlg->Click(id::FRAMES_ADD);
+    dlg->LoseFocus(id::RECEIVE_ID_LIST);
+    const ListCells framesAfter = dlg->frameList().Rows();
+    ASSERT_EQ(framesAfter.size(), 1001u);
+    Start();
+    EXPECT_EQ(dlg->frameList().Rows(), framesAfter);
+    EXPECT_EQ(dlg->receiveIdList().Rows(), receiveIds);
 }
 
 TEST_F(Startup, AboutBoxOpensForItsSystemCommandOnly) {

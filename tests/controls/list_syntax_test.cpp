@@ -31,21 +31,26 @@ TEST(ListSyntax, ReadsStoredLists) {
     for (const auto& c : cases) EXPECT_EQ(ParseListValue(c.value, c.columns), c.rows) << c.value;
 }
 
-TEST(ListSyntax, DamagedRowCountIsCappedToTheValueCapacity) {
-    EXPECT_EQ(ParseListValue("1000000000:", 5).size(), LIST_VALUE_CAPACITY / 5);
-    EXPECT_EQ(ParseListValue("1000000000:0;1;", 2).size(), LIST_VALUE_CAPACITY / 2);
-    EXPECT_EQ(ParseListValue("99999999999999999999999999999999:", 1).size(), LIST_VALUE_CAPACITY);
+TEST(ListSyntax, DamagedRowCountIsCapped) {
+    EXPECT_EQ(ParseListValue("1000000000:", 5).size(), LIST_COUNT_CAP_CHARS / 5);
+    EXPECT_EQ(ParseListValue("1000000000:0;1;", 2).size(), LIST_COUNT_CAP_CHARS / 2);
+    EXPECT_EQ(ParseListValue("99999999999999999999999999999999:", 1).size(), LIST_COUNT_CAP_CHARS);
     EXPECT_EQ(ParseListValue("818:", 5).size(), 818u);
+    // A long value allows as many rows as its own length holds, one character per cell.
+    const std::string cells(10000, ';');
+    EXPECT_EQ(ParseListValue("1000000000:" + cells, 5).size(), (11 + cells.size()) / 5);
 }
 
-TEST(ListSyntax, ReadsAtMostTheCapacityInCharacters) {
-    // "1:" and 4092 characters and ";" make exactly 4095 characters.
-    EXPECT_EQ(ParseListValue("1:" + std::string(4092, 'x') + ";", 1)[0][0], std::string(4092, 'x'));
-    EXPECT_EQ(ParseListValue("1:" + std::string(4093, 'x') + ";", 1)[0][0], "");
-    // Characters, not bytes: 4092 Chinese characters still fit.
+TEST(ListSyntax, ReadsValuesOfAnyLength) {
+    EXPECT_EQ(ParseListValue("1:" + std::string(4093, 'x') + ";", 1)[0][0], std::string(4093, 'x'));
     std::string wide;
-    for (int i = 0; i < 4092; ++i) wide += "数";
-    EXPECT_EQ(ParseListValue("1:" + wide + ";", 1)[0][0], wide);
+    for (int i = 0; i < 5000; ++i) wide += "数";
+    EXPECT_EQ(ParseListValue("2:" + wide + ";a;", 1), (ListCells{{wide}, {"a"}}));
+
+    ListCells rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back({std::to_string(i), "Standard frame", "Remote frame", std::to_string(i), "00 01 02 03"});
+    EXPECT_EQ(ParseListValue(FormatListValue(rows), 5), rows);
 }
 
 TEST(ListSyntax, WritesCountThenEveryCell) {
