@@ -1,14 +1,12 @@
 #include "app/profile.h"
 
-
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
+#include "app/file_replace.h"
 #include "text/gbk.h"
 #include "text/utf.h"
 
@@ -32,15 +30,44 @@ std::string LoadUtf8(const std::string& path) {
     return GbkToUtf8(bytes);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+// A line of the file and the break that ended it, kept so that a rewrite gives every
+// line back as it was: "\r\n", "\n", or, at the very end, "\r" or nothing.
+struct Line {
+    std::string text;
+    std::string end;
+};
+
+std::vector<Line> SplitLines(const std::string& text) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        size_t stop = newline == std::string::npos ? text.size() : newline;
+        const size_t next = newline == std::string::npos ? text.size() : newline + 1;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.push_back({text.substr(start, stop - start), text.substr(stop, next - stop)});
+        start = next;
     }
     return lines;
+}
+
+// The break new lines take: the file's own, LF for a file that has none yet.
+std::string LineBreakOf(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        if (line.end == "\r\n" || line.end == "\n") return line.end;
+    return "\n";
+}
+
+std::string JoinLines(const std::vector<Line>& lines) {
+    const std::string lineBreak = LineBreakOf(lines);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i].text;
+        // A line that ended the file without a break needs one once another follows it.
+        const bool broken = lines[i].end == "\r\n" || lines[i].end == "\n";
+        text += broken || i + 1 == lines.size() ? lines[i].end : lineBreak;
+    }
+    return text;
 }
 
 std::string Trim(const std::string& s) {
@@ -74,10 +101,11 @@ std::optional<std::string> KeyOf(const std::string& line) {
     return Trim(line.substr(0, eq));
 }
 
-std::optional<std::string> Lookup(const std::vector<std::string>& lines, const std::string& section,
+std::optional<std::string> Lookup(const std::vector<Line>& lines, const std::string& section,
                                   const std::string& key) {
     bool inSection = false;
-    for (const std::string& line : lines) {
+    for (const Line& entry : lines) {
+        const std::string& line = entry.text;
         if (auto name = SectionName(line)) {
             inSection = SameName(*name, section);
             continue;
@@ -123,7 +151,8 @@ int Profile::ReadInt(const std::string& section, const std::string& key, int fal
 }
 
 bool Profile::WriteText(const std::string& section, const std::string& key, const std::string& value) const {
-    std::vector<std::string> lines = SplitLines(LoadUtf8(m_path));
+    std::vector<Line> lines = SplitLines(LoadUtf8(m_path));
+    const std::string lineBreak = LineBreakOf(lines);
     std::string oneLine = value;  // a line break in a value would cut the file's lines apart
     for (char& c : oneLine)
         if (c == '\r' || c == '\n') c = ' ';
@@ -132,39 +161,28 @@ bool Profile::WriteText(const std::string& section, const std::string& key, cons
     bool inSection = false, written = false;
     size_t sectionEnd = std::string::npos;  // insertion point after the section's last line
     for (size_t i = 0; i < lines.size() && !written; ++i) {
-        if (auto name = SectionName(lines[i])) {
+        if (auto name = SectionName(lines[i].text)) {
             inSection = SameName(*name, section);
             if (inSection) sectionEnd = i + 1;
             continue;
         }
         if (!inSection) continue;
-        if (auto k = KeyOf(lines[i]); k && SameName(*k, key)) {
-            lines[i] = entry;
+        if (auto k = KeyOf(lines[i].text); k && SameName(*k, key)) {
+            lines[i].text = entry;
             written = true;
-        } else if (!Trim(lines[i]).empty()) {
+        } else if (!Trim(lines[i].text).empty()) {
             sectionEnd = i + 1;
         }
     }
     if (!written) {
         if (sectionEnd == std::string::npos) {
-            lines.push_back("[" + section + "]");
-            lines.push_back(entry);
+            lines.push_back({"[" + section + "]", lineBreak});
+            lines.push_back({entry, lineBreak});
         } else {
-            lines.insert(lines.begin() + static_cast<long>(sectionEnd), entry);
+            lines.insert(lines.begin() + static_cast<long>(sectionEnd), Line{entry, lineBreak});
         }
     }
-
-    const std::string temp = m_path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines) out << line << "\r\n";
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    return std::rename(temp.c_str(), m_path.c_str()) == 0;
+    return ReplaceFileContents(m_path, JoinLines(lines));
 }
 
 }  // namespace tovrin

@@ -33,8 +33,8 @@ TEST_F(Startup, EmptySettingsGiveTheDefaultsInEnglish) {
     EXPECT_EQ(platform.timers.at(REFRESH_TIMER), 200);
 
     const std::string ini = Settings();
-    EXPECT_NE(ini.find("COM=\r\n"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("COM Baud rate=2000000\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("COM=\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("COM Baud rate=2000000\n"), std::string::npos) << ini;
 }
 
 TEST_F(Startup, EveryCaptionIsEnglishAndHiddenControlsStayHidden) {

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Ring, ::testing::ValuesIn(kRingCases),
 TEST_F(TrafficList, BufferFrameCountIsStoredAsTyped) {
     Start();
     dlg->Type(id::BUFFER_FRAMES, "300");
-    EXPECT_NE(Settings().find("[RECEIVE SETTING]\r\nTotal=300"), std::string::npos) << Settings();
+    EXPECT_NE(Settings().find("[RECEIVE SETTING]\nTotal=300"), std::string::npos) << Settings();
     dlg->Type(id::BUFFER_FRAMES, "0");
     EXPECT_NE(Settings().find("Total=0"), std::string::npos) << Settings();
 }
