@@ -32,12 +32,13 @@ std::optional<FrameType> CKelvaraDlg::SelectedRowFrameType(int rowIndex) const {
     }
 }
 
-// The row's identifier becomes its 8-character form. The field shows it at the next
-// refresh, and a field that changes is stored, so the key takes it now.
+// The row's identifier becomes its 8-character form in the field and the key at once:
+// a paused list brings no refresh that would show it later.
 std::optional<FrameId> CKelvaraDlg::TakeRowId(int rowIndex) {
     std::optional<FrameId> id = ParseFrameId(m_strRowId[rowIndex]);
     if (id && id->text != m_strRowId[rowIndex]) {
         m_strRowId[rowIndex] = id->text;
+        m_controls.SetText(id::SEND_ROWS[rowIndex].identifier, id->text);
         m_profile.WriteText("SEND SETTING", RowKey("ID", rowIndex), id->text);
     }
     return id;

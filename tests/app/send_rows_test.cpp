@@ -159,14 +159,17 @@ TEST_F(SendRows, WhileAnsweringAutomaticallyOnlyRowOneStaysSilent) {
     EXPECT_EQ(dlg->trafficList().size(), 1);
 }
 
+// Nothing is refreshed while paused, yet the field shows what its key stores.
 TEST_F(SendRows, PausedFramesAreSentButNotRecorded) {
     StartWithPort();
-    Describe(2, true, false, "5", "");
+    Describe(3, true, false, "9", "");
     dlg->Click(id::PAUSE);
-    Press(2);
-    EXPECT_EQ(Transmitted(), Packets{"AA C0 05 00 55"});
+    Press(3);
+    EXPECT_EQ(Transmitted(), Packets{"AA C0 09 00 55"});
     EXPECT_EQ(dlg->trafficList().size(), 0);
     EXPECT_EQ(dlg->recordCounter(), 0);
+    EXPECT_EQ(C(id::SEND_ROWS[2].identifier).text, "00000009");
+    EXPECT_EQ(SendSetting("ID2"), "00000009");
 }
 
 TEST_F(SendRows, HiddenSentFramesStillTakeTheirNumber) {
