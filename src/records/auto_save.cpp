@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "records/auto_save_name.h"
-
 namespace tovrin {
 
 RecordFileResult AutoSaveFile::Start(RecordFormat format, const LocalTime& time, const TrafficList& list,
@@ -25,9 +23,9 @@ RecordFileResult AutoSaveFile::Append(const TrafficRecord& row) {
 RecordFileResult AutoSaveFile::Begin(RecordFormat format, const LocalTime& time, const TrafficList& rows,
                                      bool english) {
     const auto pathOf = [this](const std::string& name) { return (std::filesystem::path(directory_) / name).string(); };
-    fileName_ = AutoSaveName(time, format, [&](const std::string& name) {
+    fileName_ = namer_.Next(time, format, [&](const std::string& name) {
         std::error_code ignored;
-        return name == fileName_ || std::filesystem::exists(pathOf(name), ignored);
+        return std::filesystem::exists(pathOf(name), ignored);
     });
     writer_ = MakeRecordWriter(format, pathOf(fileName_), english);
     return writer_->Create(rows);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "records/auto_save_name.h"
 #include "records/local_time.h"
 #include "records/record_files.h"
 #include "records/record_format.h"
@@ -30,6 +31,7 @@ private:
 
     std::string directory_;
     std::string fileName_;
+    AutoSaveNamer namer_;
     std::unique_ptr<RecordWriter> writer_;
 };
 

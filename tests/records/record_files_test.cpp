@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,12 +150,31 @@ const LocalTime kTime{2026, 3, 4, 9, 5, 7, 45, 0};
 
 TEST(AutoSaveName, FromTheLocalTimeWithASuffixWhileTaken) {
     const auto none = [](const std::string&) { return false; };
-    EXPECT_EQ(AutoSaveName(kTime, RecordFormat::Text, none), "20260304_090507.txt");
-    EXPECT_EQ(AutoSaveName(kTime, RecordFormat::Workbook, none), "20260304_090507.XLS");
+    EXPECT_EQ(AutoSaveNamer().Next(kTime, RecordFormat::Text, none), "20260304_090507.txt");
+    EXPECT_EQ(AutoSaveNamer().Next(kTime, RecordFormat::Workbook, none), "20260304_090507.XLS");
     const auto firstTwoTaken = [](const std::string& name) {
         return name == "20260304_090507.txt" || name == "20260304_090507_1.txt";
     };
-    EXPECT_EQ(AutoSaveName(kTime, RecordFormat::Text, firstTwoTaken), "20260304_090507_2.txt");
+    EXPECT_EQ(AutoSaveNamer().Next(kTime, RecordFormat::Text, firstTwoTaken), "20260304_090507_2.txt");
+}
+
+// Names made within one second never repeat, and each costs about one look at the
+// folder however many came before it in that second.
+TEST(AutoSaveName, ABurstWithinOneSecondChecksEachNameOnce) {
+    AutoSaveNamer namer;
+    std::set<std::string> made;
+    size_t checks = 0;
+    const auto taken = [&](const std::string& name) {
+        ++checks;
+        return made.count(name) != 0 || name == "20260304_090507_5.txt";  // one file was there before
+    };
+    for (int i = 0; i < 3000; ++i) ASSERT_TRUE(made.insert(namer.Next(kTime, RecordFormat::Text, taken)).second);
+    EXPECT_EQ(checks, 3001u);
+    EXPECT_TRUE(made.count("20260304_090507_3000.txt"));
+
+    LocalTime next = kTime;
+    ++next.second;
+    EXPECT_EQ(namer.Next(next, RecordFormat::Text, taken), "20260304_090508.txt") << "a new second starts afresh";
 }
 
 TEST(AutoSave, StartRollAndAppendWithinOneSecond) {
