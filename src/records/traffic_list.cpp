@@ -1,7 +1,6 @@
 #include "records/traffic_list.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tovrin {
 
@@ -28,29 +27,30 @@ void TrafficList::Clear() {
     observer().AboutToClear();
     rows_.clear();
     statistics_.clear();
-    positionsById_.clear();
+    positionsByFrame_.clear();
     observer().Cleared();
 }
 
-int TrafficList::FindFrameId(std::string_view idText, int limit) const {
-    const auto found = positionsById_.find(idText);
-    if (found == positionsById_.end()) return -1;
+namespace {
+
+std::pair<FrameFormat, uint32_t> KeyOf(const CanFrame& frame) { return {frame.format, frame.id}; }
+
+}  // namespace
+
+int TrafficList::FindFrame(const CanFrame& frame, int limit) const {
+    const auto found = positionsByFrame_.find(KeyOf(frame));
+    if (found == positionsByFrame_.end()) return -1;
     const int first = *found->second.begin();
     return first < limit ? first : -1;
 }
 
-void TrafficList::Index(int position) {
-    const std::string& id = row(position)[TrafficColumn::FrameId];
-    auto found = positionsById_.find(id);
-    if (found == positionsById_.end()) found = positionsById_.emplace(id, std::set<int>{}).first;
-    found->second.insert(position);
-}
+void TrafficList::Index(int position) { positionsByFrame_[KeyOf(row(position).frame)].insert(position); }
 
 void TrafficList::Unindex(int position) {
-    const auto found = positionsById_.find(row(position)[TrafficColumn::FrameId]);
-    if (found == positionsById_.end()) return;
+    const auto found = positionsByFrame_.find(KeyOf(row(position).frame));
+    if (found == positionsByFrame_.end()) return;
     found->second.erase(position);
-    if (found->second.empty()) positionsById_.erase(found);
+    if (found->second.empty()) positionsByFrame_.erase(found);
 }
 
 }  // namespace tovrin

@@ -2,8 +2,7 @@
 #include <deque>
 #include <map>
 #include <set>
-#include <string>
-#include <string_view>
+#include <utility>
 
 #include "records/row_statistics.h"
 #include "records/traffic_record.h"
@@ -36,9 +35,9 @@ public:
     int ReplaceAt(int position, TrafficRecord record, RowStatistics statistics = {});
     void Clear();
 
-    // The first position below limit whose Frame ID text equals idText exactly
-    // (case counts), or -1.
-    int FindFrameId(std::string_view idText, int limit) const;
+    // The first position below limit whose frame has the same format and identifier,
+    // or -1. Texts do not count: a standard and an extended frame may show the same.
+    int FindFrame(const CanFrame& frame, int limit) const;
 
     void SetObserver(TrafficListObserver* observer) { observer_ = observer; }
 
@@ -48,7 +47,7 @@ private:
 
     std::deque<TrafficRecord> rows_;  // a deque grows without moving the rows it has
     std::deque<RowStatistics> statistics_;  // one per row, kept out of the record's texts
-    std::map<std::string, std::set<int>, std::less<>> positionsById_;
+    std::map<std::pair<FrameFormat, uint32_t>, std::set<int>> positionsByFrame_;
     TrafficListObserver* observer_ = nullptr;
 
     TrafficListObserver& observer() {

@@ -54,6 +54,20 @@ TEST_F(TrafficStatistics, EachIdentifierCountsItsFramesAndTheTimeBetweenTheLastT
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::Data], "11 22 ") << "the record's texts stay as they were";
 }
 
+// Frame ID texts show only the identifier's value: the format keeps the rows apart.
+TEST_F(TrafficStatistics, StandardAndExtendedFramesOfOneIdentifierCountApart) {
+    TurnStatisticsOn();
+    CanFrame frame;
+    frame.id = 0x181;
+    for (const FrameFormat format : {FrameFormat::Standard, FrameFormat::Extended, FrameFormat::Standard}) {
+        frame.format = format;
+        Receive(sim::EncodeFrame(frame, PacketForm::DataPacket));
+    }
+    EXPECT_EQ(Statistics(), (Rows{"00000181|2|0.0", "00000181|1|"}));
+    EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::FrameFormat], "Standard frame");
+    EXPECT_EQ(dlg->trafficList().row(1)[TrafficColumn::FrameFormat], "Extended frame");
+}
+
 TEST_F(TrafficStatistics, ClearingStartsEveryCountAgain) {
     TurnStatisticsOn();
     ReceiveAt(0, 0x100);

@@ -8,10 +8,14 @@
 namespace tovrin {
 namespace {
 
-TrafficRecord Frame(const std::string& id, const std::string& data = "") {
+// A received record: the Frame ID text shows the frame's identifier.
+TrafficRecord Frame(const std::string& id, const std::string& data = "",
+                    FrameFormat format = FrameFormat::Extended) {
     TrafficRecord record;
     record[TrafficColumn::FrameId] = id;
     record[TrafficColumn::Data] = data;
+    record.frame.id = static_cast<uint32_t>(std::stoul(id, nullptr, 16));
+    record.frame.format = format;
     return record;
 }
 
@@ -90,12 +94,22 @@ TEST(Placement, StatisticsKeepTheNewestFrameOfEachIdentifier) {
     EXPECT_EQ(counter, 2);
 }
 
-TEST(Placement, StatisticsCompareIdentifierTextsExactly) {
+// Rows are told apart by the frame, not by its text: a standard and an extended frame
+// of one identifier show the same text, a sent frame may show its own.
+TEST(Placement, StatisticsKeyIsTheFormatAndTheIdentifier) {
     TrafficList list;
     int counter = 0;
-    MergeTrafficRecord(list, counter, Frame("000000ab"));
-    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("000000AB")), 1);
-    EXPECT_EQ(counter, 2);
+    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("00000181", "std", FrameFormat::Standard)), 0);
+    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("00000181", "ext", FrameFormat::Extended)), 1);
+    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("00000181", "std2", FrameFormat::Standard)), 0);
+    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("000001AB", "typed", FrameFormat::Standard)), 2);
+    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("000001ab", "received", FrameFormat::Standard)), 2);
+    EXPECT_EQ(Rows(list), (std::vector<Row>{{"0", "00000181", "std2"}, {"1", "00000181", "ext"},
+                                            {"2", "000001ab", "received"}}));
+    EXPECT_EQ(list.statistics(0).frames, 2);
+    EXPECT_EQ(list.statistics(1).frames, 1);
+    EXPECT_EQ(list.statistics(2).frames, 2);
+    EXPECT_EQ(counter, 3);
 }
 
 TEST(Placement, StatisticsSearchOnlyBelowTheCounter) {
@@ -119,16 +133,6 @@ TEST(Placement, MergedRowNumbering) {
         EXPECT_EQ(Rows(list)[1], (Row{expected, "00000002", "x"}));
         EXPECT_EQ(counter, 3);
     }
-}
-
-TEST(Placement, EmptyIdentifierMatchesAMissingRowBelowTheCounter) {
-    TrafficList list;
-    int counter = 0;
-    AddTrafficRecord(list, counter, Frame("00000001"));
-    counter = 3;
-    EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("")), 1);
-    EXPECT_EQ(Rows(list)[1], (Row{"1", "", ""}));
-    EXPECT_EQ(counter, 3);
 }
 
 }  // namespace

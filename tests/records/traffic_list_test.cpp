@@ -9,15 +9,23 @@
 namespace tovrin {
 namespace {
 
-TrafficRecord WithId(const std::string& id) {
+CanFrame FrameOf(uint32_t id, FrameFormat format = FrameFormat::Standard) {
+    CanFrame frame;
+    frame.id = id;
+    frame.format = format;
+    return frame;
+}
+
+TrafficRecord WithFrame(const CanFrame& frame) {
     TrafficRecord record;
-    record[TrafficColumn::FrameId] = id;
+    record.frame = frame;
     return record;
 }
 
-int LinearFind(const TrafficList& list, const std::string& id, int limit) {
+int LinearFind(const TrafficList& list, const CanFrame& frame, int limit) {
     for (int p = 0; p < limit && p < list.size(); ++p) {
-        if (list.row(p)[TrafficColumn::FrameId] == id) return p;
+        const CanFrame& row = list.row(p).frame;
+        if (row.id == frame.id && row.format == frame.format) return p;
     }
     return -1;
 }
@@ -25,27 +33,30 @@ int LinearFind(const TrafficList& list, const std::string& id, int limit) {
 TEST(TrafficList, IndexedSearchChoosesWhatALinearSearchChooses) {
     std::mt19937 random(7);
     TrafficList list;
-    const auto id = [&] { return "0000000" + std::to_string(random() % 6); };
+    const auto frame = [&] {
+        return FrameOf(static_cast<uint32_t>(random() % 6), random() % 2 ? FrameFormat::Standard : FrameFormat::Extended);
+    };
     for (int step = 0; step < 5000; ++step) {
         if (step % 1000 == 999) list.Clear();
-        list.ReplaceAt(static_cast<int>(random() % 40), WithId(id()));
-        const std::string wanted = id();
+        list.ReplaceAt(static_cast<int>(random() % 40), WithFrame(frame()));
+        const CanFrame wanted = frame();
         const int limit = static_cast<int>(random() % 45);
-        ASSERT_EQ(list.FindFrameId(wanted, limit), LinearFind(list, wanted, limit)) << "step " << step;
+        ASSERT_EQ(list.FindFrame(wanted, limit), LinearFind(list, wanted, limit)) << "step " << step;
     }
 }
 
 TEST(TrafficList, ReplaceAtKeepsOtherRowsInPlace) {
     TrafficList list;
-    EXPECT_EQ(list.ReplaceAt(5, WithId("a")), 0);
-    EXPECT_EQ(list.ReplaceAt(1, WithId("b")), 1);
-    EXPECT_EQ(list.ReplaceAt(0, WithId("c")), 0);
-    EXPECT_EQ(list.ReplaceAt(-3, WithId("d")), 0);
+    EXPECT_EQ(list.ReplaceAt(5, WithFrame(FrameOf(0xA))), 0);
+    EXPECT_EQ(list.ReplaceAt(1, WithFrame(FrameOf(0xB))), 1);
+    EXPECT_EQ(list.ReplaceAt(0, WithFrame(FrameOf(0xC))), 0);
+    EXPECT_EQ(list.ReplaceAt(-3, WithFrame(FrameOf(0xD))), 0);
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list.row(0)[TrafficColumn::FrameId], "d");
-    EXPECT_EQ(list.row(1)[TrafficColumn::FrameId], "b");
-    EXPECT_EQ(list.FindFrameId("a", 10), -1);
-    EXPECT_EQ(list.FindFrameId("c", 10), -1);
+    EXPECT_EQ(list.row(0).frame.id, 0xDu);
+    EXPECT_EQ(list.row(1).frame.id, 0xBu);
+    EXPECT_EQ(list.FindFrame(FrameOf(0xB), 10), 1);
+    EXPECT_EQ(list.FindFrame(FrameOf(0xA), 10), -1);
+    EXPECT_EQ(list.FindFrame(FrameOf(0xC), 10), -1);
 }
 
 class RecordingObserver : public TrafficListObserver {
@@ -69,9 +80,9 @@ TEST(TrafficList, ObserverHearsEveryChangeAroundTheRowCount) {
     TrafficList list;
     RecordingObserver observer(list);
     list.SetObserver(&observer);
-    list.ReplaceAt(0, WithId("a"));
-    list.ReplaceAt(7, WithId("b"));
-    list.ReplaceAt(0, WithId("c"));
+    list.ReplaceAt(0, WithFrame(FrameOf(0xA)));
+    list.ReplaceAt(7, WithFrame(FrameOf(0xB)));
+    list.ReplaceAt(0, WithFrame(FrameOf(0xC)));
     list.Clear();
     EXPECT_EQ(observer.events, (std::vector<std::string>{"about to append 0 0", "appended 0 1", "about to append 1 1",
                                                          "appended 1 2", "changed 0 0", "about to clear 2 0",
