@@ -23,7 +23,7 @@ void CKelvaraDlg::OnAutoAnswerCheck() {
 }
 
 void CKelvaraDlg::CheckAutoAnswer(const SettingsPacket& packet) {
-    UpdateData(true);
+    UpdateData(true, BadNumber::KeepQuiet);
     const std::optional<FrameFormat> format = SelectedFrameFormat();
     const std::optional<FrameType> type = SelectedRowFrameType(0);
     std::optional<FrameId> id = format && type ? TakeRowId(0) : std::nullopt;

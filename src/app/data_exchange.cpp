@@ -1,7 +1,6 @@
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <variant>
-#include <vector>
+#include <string>
 
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
@@ -11,11 +10,30 @@ namespace {
 
 enum class Bind { Text, ComboText, Check, Int, Radio };
 
+// One control and the member that holds its value: a text member, one of the send
+// rows' texts, or a number.
 struct Binding {
     int controlId;
     Bind kind;
-    std::variant<std::string*, int*> field;
+    std::string CKelvaraDlg::*text = nullptr;
+    std::string (CKelvaraDlg::*rowTexts)[8] = nullptr;
+    int row = 0;
+    int CKelvaraDlg::*number = nullptr;
 };
+
+constexpr Binding TextBinding(int controlId, Bind kind, std::string CKelvaraDlg::*text) {
+    return {controlId, kind, text};
+}
+
+constexpr Binding RowBinding(int controlId, std::string (CKelvaraDlg::*rowTexts)[8], int row) {
+    return {controlId, Bind::Text, nullptr, rowTexts, row};
+}
+
+constexpr Binding NumberBinding(int controlId, Bind kind, int CKelvaraDlg::*number) {
+    return {controlId, kind, nullptr, nullptr, 0, number};
+}
+
+std::string& TextOf(CKelvaraDlg& dlg, const Binding& b) { return b.text ? dlg.*b.text : (dlg.*b.rowTexts)[b.row]; }
 
 // "%d" of the first 63 characters: blanks and a sign may lead, digits must follow.
 bool ScanInt(const std::string& text, int& out) {
@@ -36,59 +54,70 @@ bool ScanInt(const std::string& text, int& out) {
 // Copies controls into fields (saveAndValidate) or fields into controls, visiting the
 // bindings in the window's fixed order. A numeric field that does not scan stops the
 // read there; later fields keep their values.
-bool CKelvaraDlg::UpdateData(bool saveAndValidate) {
+bool CKelvaraDlg::UpdateData(bool saveAndValidate, BadNumber onBadNumber) {
     if (saveAndValidate && m_controls.ChangeCount() == m_nExchangedChanges) return true;
 
-    std::vector<Binding> bindings = {
-        {id::PORT, Bind::ComboText, &m_strPort},
-        {id::COM_BAUD, Bind::ComboText, &m_strComBaud},
-        {id::DATA_BITS, Bind::ComboText, &m_strDataBits},
-        {id::PARITY, Bind::ComboText, &m_strParity},
-        {id::STOP_BITS, Bind::ComboText, &m_strStopBits},
-        {id::SEND_ROWS[0].data, Bind::Text, &m_strRowData[0]},
-        {id::SEND_ROWS[0].frameType, Bind::ComboText, &m_strRow1Type},
-        {id::SEND_ROWS[0].identifier, Bind::Text, &m_strRowId[0]},
-        {id::FILTER_ID, Bind::Text, &m_strFilterId},
-        {id::MASK_ID, Bind::Text, &m_strMaskId},
-        {id::INTERVAL, Bind::Int, &m_nInterval},
-        {id::CYCLE, Bind::Check, &m_bCyclic},
-        {id::BUFFER_FRAMES, Bind::Int, &m_nBufferFrames},
-        {id::AUTO_ANSWER, Bind::Check, &m_bAutoAnswer},
-        {id::CUSTOM_BIT_RATE_CHECK, Bind::Check, &m_bCustomBitRate},
-        {id::RECEIVE_ONLY, Bind::Check, &m_bReceiveOnly},
-        {id::STATISTICS, Bind::Check, &m_bStatisticsMode},
-        {id::BUS_STATE, Bind::Text, &m_strBusState},
-        {id::NO_RETRANSMIT, Bind::Check, &m_bNoRetransmit},
+    using D = CKelvaraDlg;
+    static constexpr Binding kBindings[] = {
+        TextBinding(id::PORT, Bind::ComboText, &D::m_strPort),
+        TextBinding(id::COM_BAUD, Bind::ComboText, &D::m_strComBaud),
+        TextBinding(id::DATA_BITS, Bind::ComboText, &D::m_strDataBits),
+        TextBinding(id::PARITY, Bind::ComboText, &D::m_strParity),
+        TextBinding(id::STOP_BITS, Bind::ComboText, &D::m_strStopBits),
+        RowBinding(id::SEND_ROWS[0].data, &D::m_strRowData, 0),
+        TextBinding(id::SEND_ROWS[0].frameType, Bind::ComboText, &D::m_strRow1Type),
+        RowBinding(id::SEND_ROWS[0].identifier, &D::m_strRowId, 0),
+        TextBinding(id::FILTER_ID, Bind::Text, &D::m_strFilterId),
+        TextBinding(id::MASK_ID, Bind::Text, &D::m_strMaskId),
+        NumberBinding(id::INTERVAL, Bind::Int, &D::m_nInterval),
+        NumberBinding(id::CYCLE, Bind::Check, &D::m_bCyclic),
+        NumberBinding(id::BUFFER_FRAMES, Bind::Int, &D::m_nBufferFrames),
+        NumberBinding(id::AUTO_ANSWER, Bind::Check, &D::m_bAutoAnswer),
+        NumberBinding(id::CUSTOM_BIT_RATE_CHECK, Bind::Check, &D::m_bCustomBitRate),
+        NumberBinding(id::RECEIVE_ONLY, Bind::Check, &D::m_bReceiveOnly),
+        NumberBinding(id::STATISTICS, Bind::Check, &D::m_bStatisticsMode),
+        TextBinding(id::BUS_STATE, Bind::Text, &D::m_strBusState),
+        NumberBinding(id::NO_RETRANSMIT, Bind::Check, &D::m_bNoRetransmit),
+        RowBinding(id::SEND_ROWS[1].identifier, &D::m_strRowId, 1),
+        RowBinding(id::SEND_ROWS[1].data, &D::m_strRowData, 1),
+        RowBinding(id::SEND_ROWS[2].identifier, &D::m_strRowId, 2),
+        RowBinding(id::SEND_ROWS[2].data, &D::m_strRowData, 2),
+        RowBinding(id::SEND_ROWS[3].identifier, &D::m_strRowId, 3),
+        RowBinding(id::SEND_ROWS[3].data, &D::m_strRowData, 3),
+        RowBinding(id::SEND_ROWS[4].identifier, &D::m_strRowId, 4),
+        RowBinding(id::SEND_ROWS[4].data, &D::m_strRowData, 4),
+        RowBinding(id::SEND_ROWS[5].identifier, &D::m_strRowId, 5),
+        RowBinding(id::SEND_ROWS[5].data, &D::m_strRowData, 5),
+        RowBinding(id::SEND_ROWS[6].identifier, &D::m_strRowId, 6),
+        RowBinding(id::SEND_ROWS[6].data, &D::m_strRowData, 6),
+        RowBinding(id::SEND_ROWS[7].identifier, &D::m_strRowId, 7),
+        RowBinding(id::SEND_ROWS[7].data, &D::m_strRowData, 7),
+        NumberBinding(id::AUTO_SAVE, Bind::Check, &D::m_bAutoSave),
+        NumberBinding(id::AUTO_SAVE_TXT, Bind::Radio, &D::m_nAutoSaveFormat),
+        TextBinding(id::CUSTOM_BIT_RATE, Bind::Text, &D::m_strCustomBitRate),
+        TextBinding(id::PRESCALER, Bind::Text, &D::m_strPrescaler),
     };
-    for (int row = 1; row < 8; ++row) {
-        bindings.push_back({id::SEND_ROWS[row].identifier, Bind::Text, &m_strRowId[row]});
-        bindings.push_back({id::SEND_ROWS[row].data, Bind::Text, &m_strRowData[row]});
-    }
-    bindings.push_back({id::AUTO_SAVE, Bind::Check, &m_bAutoSave});
-    bindings.push_back({id::AUTO_SAVE_TXT, Bind::Radio, &m_nAutoSaveFormat});
-    bindings.push_back({id::CUSTOM_BIT_RATE, Bind::Text, &m_strCustomBitRate});
-    bindings.push_back({id::PRESCALER, Bind::Text, &m_strPrescaler});
 
-    for (const Binding& b : bindings) {
+    for (const Binding& b : kBindings) {
         const Control& c = m_controls.Get(b.controlId);
         switch (b.kind) {
             case Bind::Text:
             case Bind::ComboText: {
-                std::string& field = *std::get<std::string*>(b.field);
+                std::string& field = TextOf(*this, b);
                 if (saveAndValidate) field = c.text;
                 else if (b.kind == Bind::Text) m_controls.SetText(b.controlId, field);
                 else m_controls.SelectByPrefixOrSetText(b.controlId, field);
                 break;
             }
             case Bind::Check: {
-                int& field = *std::get<int*>(b.field);
+                int& field = this->*b.number;
                 if (saveAndValidate) field = c.check;
                 else m_controls.SetCheck(b.controlId, field);
                 break;
             }
             case Bind::Radio: {
                 // The option buttons 1119 and 1120 form one group.
-                int& field = *std::get<int*>(b.field);
+                int& field = this->*b.number;
                 if (saveAndValidate) {
                     field = m_controls.Get(id::AUTO_SAVE_TXT).check ? 0
                             : m_controls.Get(id::AUTO_SAVE_XLS).check ? 1 : -1;
@@ -99,13 +128,11 @@ bool CKelvaraDlg::UpdateData(bool saveAndValidate) {
                 break;
             }
             case Bind::Int: {
-                int& field = *std::get<int*>(b.field);
+                int& field = this->*b.number;
                 if (!saveAndValidate) {
                     m_controls.SetText(b.controlId, std::to_string(field));
                 } else if (!ScanInt(c.text, field)) {
-                    // Background work keeps the previous value without a box: a box per
-                    // received byte would bury the user.
-                    if (!m_bBackground) {
+                    if (onBadNumber == BadNumber::Tell) {
                         Message("Enter an integer.", BoxIcon::Warning);
                         m_controls.RequestFocus(b.controlId);
                     }

@@ -18,7 +18,7 @@ CKelvaraDlg::CKelvaraDlg(Platform& platform, std::string settingsPath)
     : m_platform(platform), m_profile(std::move(settingsPath)) {
     for (int row = 0; row < 8; ++row) {
         m_strRowId[row] = kRowIdDefaults[row];
-        m_strRowData[row] = "00 01 02 03 04 05 06 07";
+        m_strRowData[row] = kDefaultRowData;
     }
     CreateControls();
 }
@@ -97,23 +97,19 @@ void CKelvaraDlg::ReadStartupSettings() {
 }
 
 void CKelvaraDlg::OnTimer(int timerId) {
-    m_bBackground = true;
-    UpdateData(true);
+    UpdateData(true, BadNumber::KeepQuiet);
     if (timerId == SEND_TIMER) {
         OnSendTimer();
     } else if (timerId == REFRESH_TIMER && m_bRecordsChanged) {
         m_bRecordsChanged = false;
         UpdateData(false);
     }
-    m_bBackground = false;
 }
 
 void CKelvaraDlg::OnRxByte(uint8_t byte, long portNumber) {
     if (portNumber < 1 || portNumber > 255) return;
-    m_bBackground = true;
-    UpdateData(true);
+    UpdateData(true, BadNumber::KeepQuiet);
     m_rx.Feed(byte, *this);
-    m_bBackground = false;
 }
 
 void CKelvaraDlg::OnPortError(const std::string& text, const std::string& caption) {

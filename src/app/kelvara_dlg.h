@@ -22,6 +22,11 @@ namespace tovrin {
 
 enum class Notify { Clicked, SelChange, TextChange, KillFocus, DoubleClick };
 
+// What a read of the controls does with a number field that does not scan. Work the
+// user did not start (a received byte, a timer tick) keeps the previous value without
+// a box: a box per byte would bury the user.
+enum class BadNumber { Tell, KeepQuiet };
+
 constexpr int REFRESH_TIMER = 4;
 constexpr int REFRESH_PERIOD_MS = 200;
 constexpr const char* APP_TITLE = "Tovrin V7.10A";
@@ -44,7 +49,7 @@ public:
 
     // --- start-up, exchange, routing ----------------------------------------------
     void OnInitDialog();
-    bool UpdateData(bool saveAndValidate);
+    bool UpdateData(bool saveAndValidate, BadNumber onBadNumber = BadNumber::Tell);
     void Route(int controlId, Notify code);
     void OnTimer(int timerId);
     void OnRxByte(uint8_t byte, long portNumber) override;
@@ -185,7 +190,6 @@ private:
     Profile m_profile;
     ControlModel m_controls;
     uint64_t m_nExchangedChanges = UINT64_MAX;  // change count at the last clean read exchange
-    bool m_bBackground = false;                 // a byte or a tick is being handled
 
     // application shell
     std::string m_strPort, m_strComBaud, m_strDataBits, m_strParity, m_strStopBits;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/control_ids.h"
+#include "link/packet.h"
 #include "support/dialog_fixture.h"
 
 namespace tovrin {
@@ -50,14 +51,19 @@ TEST_F(DataExchange, UserActionShowsTheBoxAndKeepsTheWindowOpen) {
     EXPECT_EQ(platform.endedWith, 1);
 }
 
+// Received bytes, the automatic answer they start and timer ticks all read the controls.
 TEST_F(DataExchange, BackgroundExchangeKeepsThePreviousValueWithoutABox) {
     Start();
+    dlg->Click(id::AUTO_ANSWER);
     dlg->controls().SetText(id::BUFFER_FRAMES, "");
+    const SettingsPacket offer = BuildSettingsPacket(CMD_FRAME, std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0});
     for (int i = 0; i < 50; ++i) {
-        dlg->OnRxByte(0x00, 1);
+        for (uint8_t byte : offer) dlg->OnRxByte(byte, 1);
         dlg->OnTimer(REFRESH_TIMER);
+        dlg->OnTimer(SEND_TIMER);
     }
     EXPECT_TRUE(platform.boxes.empty());
+    EXPECT_EQ(dlg->trafficList().size(), 50) << "the frames still came in";
 }
 
 TEST_F(DataExchange, FailedScanStopsTheReadAndLaterFieldsKeepTheirValues) {
