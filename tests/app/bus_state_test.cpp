@@ -6,6 +6,7 @@
 #include "app/control_ids.h"
 #include "app/receiving_fixture.h"
 #include "sim/virtual_converter.h"
+#include "support/case_name.h"
 #include "support/pump.h"
 
 namespace tovrin {
@@ -57,7 +58,7 @@ TEST_P(BusStateReport, ShowsTheTextInTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, BusStateReport, ::testing::ValuesIn(kReportCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(BusState, ReportWithABadChecksumChangesNothing) {
     Start();

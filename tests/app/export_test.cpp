@@ -6,6 +6,7 @@
 
 #include "app/receiving_fixture.h"
 #include "records/record_files.h"
+#include "support/case_name.h"
 
 namespace tovrin {
 namespace {
@@ -82,7 +83,7 @@ TEST_P(ExportFormat, ChineseWindowNamesTheFileTypeInChinese) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportFormat, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(Export, TypedExtensionIsKept) {
     ExportAs(RecordFormat::CandumpLog, "bus.LOG");

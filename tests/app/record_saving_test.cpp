@@ -9,6 +9,7 @@
 #include "app/sending_fixture.h"
 #include "records/record_files.h"
 #include "records/record_text_file.h"
+#include "support/case_name.h"
 #include "support/workbook_reader.h"
 
 namespace tovrin {
@@ -102,7 +103,7 @@ TEST_P(ManualSave, EveryRowInListOrderInTheFilterFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ManualSave, ::testing::ValuesIn(kManualCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(RecordSaving, TextLineOfAReceivedFrame) {
     ReceiveFrame(0x123);
@@ -198,7 +199,10 @@ TEST_P(RollOver, WrapStartsTheNextFileWithItsHeaderOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPacketForms, RollOver,
-                         ::testing::Values(sim::PacketForm::DataPacket, sim::PacketForm::FramePacket));
+                         ::testing::Values(sim::PacketForm::DataPacket, sim::PacketForm::FramePacket),
+                         [](const auto& info) {
+                             return info.param == sim::PacketForm::DataPacket ? "DataPacket" : "FramePacket";
+                         });
 
 TEST_F(RecordSaving, StatisticsRowsAreNotSaved) {
     dlg->Click(id::RECEIVE_ONLY);

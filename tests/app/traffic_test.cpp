@@ -5,6 +5,7 @@
 
 #include "app/control_ids.h"
 #include "app/receiving_fixture.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 
 namespace tovrin {
@@ -48,7 +49,7 @@ TEST_P(ReceivedRecordTexts, OneRecordWithTheTextsOfTheCurrentLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, ReceivedRecordTexts, ::testing::ValuesIn(kReceivedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Frame k of a run has identifier k, so a row shows which record it holds.
 struct RingCase {
@@ -82,7 +83,7 @@ TEST_P(Ring, PlacesRecordsAtTheCounter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Ring, ::testing::ValuesIn(kRingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST_F(TrafficList, BufferFrameCountIsStoredAsTyped) {
     Start();

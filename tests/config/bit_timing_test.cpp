@@ -4,18 +4,17 @@
 
 #include <string>
 
+#include "support/case_name.h"
+
 namespace tovrin {
 namespace {
 
 struct CustomRateCase {
+    const char* name;
     int sjw, bs1, bs2, prescaler;
     int rate;
     const char* text;
 };
-
-void PrintTo(const CustomRateCase& c, std::ostream* os) {
-    *os << c.sjw << "/" << c.bs1 << "/" << c.bs2 << " prescaler " << c.prescaler;
-}
 
 class CustomRateTest : public testing::TestWithParam<CustomRateCase> {};
 
@@ -28,15 +27,16 @@ TEST_P(CustomRateTest, ComputesAndFormats) {
 
 INSTANTIATE_TEST_SUITE_P(
     Timings, CustomRateTest,
-    testing::Values(CustomRateCase{0, 5, 4, 12, 250000, "250kbps"},       // 6 + 5 tq
-                    CustomRateCase{0, 5, 4, 3, 1000000, "1000kbps"},      // never "1Mbps"
-                    CustomRateCase{0, 3, 7, 39, 71005, "71.005kbps"},     // truncated, zeros kept
-                    CustomRateCase{0, 15, 7, 1024, 1406, "1.406kbps"},    // 16 + 8 tq
-                    CustomRateCase{0, 0, 0, 1, 12000000, "12000kbps"},    // all 1 tq
-                    CustomRateCase{0, -1, 4, 12, 500000, "500kbps"},      // no BS1 selection counts 0
-                    CustomRateCase{0, 16, 4, 12, 500000, "500kbps"},      // past the BS1 list
-                    CustomRateCase{-1, -1, -1, 12, 0, "0kbps"},           // nothing to divide by
-                    CustomRateCase{0, 5, 4, 0, 0, "0kbps"}));
+    testing::Values(CustomRateCase{"Rate250k", 0, 5, 4, 12, 250000, "250kbps"},         // 6 + 5 tq
+                    CustomRateCase{"NeverMbps", 0, 5, 4, 3, 1000000, "1000kbps"},
+                    CustomRateCase{"TruncatedZerosKept", 0, 3, 7, 39, 71005, "71.005kbps"},
+                    CustomRateCase{"LongestTiming", 0, 15, 7, 1024, 1406, "1.406kbps"},  // 16 + 8 tq
+                    CustomRateCase{"OneQuantumEach", 0, 0, 0, 1, 12000000, "12000kbps"},
+                    CustomRateCase{"NoBs1SelectionCountsZero", 0, -1, 4, 12, 500000, "500kbps"},
+                    CustomRateCase{"PastTheBs1List", 0, 16, 4, 12, 500000, "500kbps"},
+                    CustomRateCase{"NothingToDivideBy", -1, -1, -1, 12, 0, "0kbps"},
+                    CustomRateCase{"PrescalerZero", 0, 5, 4, 0, 0, "0kbps"}),
+    test::CaseName());
 
 TEST(FormatCanBitRate, ThreeDigitsAfterThePoint) {
     EXPECT_EQ(FormatCanBitRate(999), "0.999kbps");
@@ -93,13 +93,12 @@ TEST(AcceptPrescaler, LeadingDigitsWithinOneTo1024) {
 }
 
 struct PrescalerEditCase {
+    const char* name;
     const char* previous;
     const char* typed;
     const char* shown;
     std::optional<int> accepted;
 };
-
-void PrintTo(const PrescalerEditCase& c, std::ostream* os) { *os << '"' << c.previous << "\" -> \"" << c.typed << '"'; }
 
 class PrescalerEditTest : public testing::TestWithParam<PrescalerEditCase> {};
 
@@ -110,12 +109,13 @@ TEST_P(PrescalerEditTest, RejectedValuesBringThePreviousTextBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, PrescalerEditTest,
-                         testing::Values(PrescalerEditCase{"12", "30", "30", 30},
-                                         PrescalerEditCase{"102", "1025", "102", std::nullopt},
-                                         PrescalerEditCase{"12", "0", "12", std::nullopt},
-                                         PrescalerEditCase{"12", "", "12", 12},  // emptied: the old value holds
-                                         PrescalerEditCase{"abc", "", "abc", std::nullopt},
-                                         PrescalerEditCase{"", "", "", std::nullopt}));
+                         testing::Values(PrescalerEditCase{"InRange", "12", "30", "30", 30},
+                                         PrescalerEditCase{"AboveLimit", "102", "1025", "102", std::nullopt},
+                                         PrescalerEditCase{"Zero", "12", "0", "12", std::nullopt},
+                                         PrescalerEditCase{"EmptiedKeepsTheOldValue", "12", "", "12", 12},
+                                         PrescalerEditCase{"EmptiedAfterText", "abc", "", "abc", std::nullopt},
+                                         PrescalerEditCase{"AlwaysEmpty", "", "", "", std::nullopt}),
+                         test::CaseName());
 
 TEST(StartUpPrescaler, StoredTextOutsideTheRangeGivesTheDefault) {
     EXPECT_EQ(StartUpPrescaler("600"), 600);

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "hex_bytes.h"
+#include "support/case_name.h"
 
 namespace tovrin {
 namespace {
 
 struct ComBaudCase {
+    const char* name;
     int entry;
     const char* packet;
 };
-
-void PrintTo(const ComBaudCase& c, std::ostream* os) { *os << "entry " << c.entry; }
 
 class ComBaudCommandTest : public testing::TestWithParam<ComBaudCase> {};
 
@@ -26,10 +26,13 @@ TEST_P(ComBaudCommandTest, OkSendsTheEntrysCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ComBaudCommandTest,
-    testing::Values(ComBaudCase{CONVERTER_BAUD_INITIAL_ENTRY, "AA 55 06 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08"},
-                    ComBaudCase{5, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"},
-                    ComBaudCase{0, "AA 55 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0B"},
-                    ComBaudCase{-1, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"}));
+    testing::Values(
+        ComBaudCase{"InitialEntry", CONVERTER_BAUD_INITIAL_ENTRY,
+                    "AA 55 06 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08"},
+        ComBaudCase{"LastEntry", 5, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"},
+        ComBaudCase{"FirstEntry", 0, "AA 55 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0B"},
+        ComBaudCase{"NoEntry", -1, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"}),
+    test::CaseName());
 
 TEST(ComBaudCommand, CancelSendsNothing) {
     EXPECT_FALSE(BuildComBaudCommand(false, 3));

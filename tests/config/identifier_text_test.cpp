@@ -4,15 +4,16 @@
 
 #include <optional>
 
+#include "support/case_name.h"
+
 namespace tovrin {
 namespace {
 
 struct IdentifierCase {
+    const char* name;
     const char* text;
     std::optional<uint32_t> id;
 };
-
-void PrintTo(const IdentifierCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class IdentifierTextTest : public testing::TestWithParam<IdentifierCase> {};
 
@@ -22,17 +23,23 @@ TEST_P(IdentifierTextTest, ReadsFourPairsFromTheRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, IdentifierTextTest,
-    testing::Values(IdentifierCase{"12345678", 0x12345678}, IdentifierCase{"1FFFFFFF", 0x1FFFFFFF},
-                    IdentifierCase{"abcdef01", 0xABCDEF01},
+    testing::Values(IdentifierCase{"EightDigits", "12345678", 0x12345678},
+                    IdentifierCase{"ExtendedMaximum", "1FFFFFFF", 0x1FFFFFFF},
+                    IdentifierCase{"LowerCase", "abcdef01", 0xABCDEF01},
                     // shorter texts are filled with '0' on the left, never read past their end
-                    IdentifierCase{"7FF", 0x7FF}, IdentifierCase{"1", 0x1}, IdentifierCase{"1234567", 0x1234567},
+                    IdentifierCase{"ThreeDigits", "7FF", 0x7FF}, IdentifierCase{"OneDigit", "1", 0x1},
+                    IdentifierCase{"SevenDigits", "1234567", 0x1234567},
                     // a pair reads hexadecimal digits up to the first other character
-                    IdentifierCase{"5G", 0x05}, IdentifierCase{"G5", 0x00}, IdentifierCase{"1 2 3 4 ", 0x01020304},
+                    IdentifierCase{"PairEndsAtALetter", "5G", 0x05},
+                    IdentifierCase{"PairStartsWithALetter", "G5", 0x00},
+                    IdentifierCase{"SpacedDigits", "1 2 3 4 ", 0x01020304},
                     // characters count by their low 8 bits: U+0141 reads as 'A', U+516B as 'k'
-                    IdentifierCase{"\u0141\u0141", 0xAA}, IdentifierCase{"1234567\u516B", 0x12345607},
+                    IdentifierCase{"WideCharactersAsLowBytes", "\u0141\u0141", 0xAA},
+                    IdentifierCase{"WideCharacterEndsAPair", "1234567\u516B", 0x12345607},
                     // lengths count UTF-16 units, not bytes
-                    IdentifierCase{"", std::nullopt}, IdentifierCase{"123456789", std::nullopt},
-                    IdentifierCase{"1234567\U0001F600", std::nullopt}));
+                    IdentifierCase{"Empty", "", std::nullopt}, IdentifierCase{"NineDigits", "123456789", std::nullopt},
+                    IdentifierCase{"SurrogatePairCountsTwo", "1234567\U0001F600", std::nullopt}),
+    test::CaseName());
 
 TEST(IdentifierTextLength, MoreThanEightCharactersIsTooLong) {
     EXPECT_FALSE(IsIdentifierTextTooLong(""));

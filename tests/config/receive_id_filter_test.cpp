@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hex_bytes.h"
+#include "support/case_name.h"
 
 namespace tovrin {
 namespace {
@@ -35,11 +36,10 @@ TEST(ReceiveIdDelete, AlwaysTheLastRow) {
 }
 
 struct EnableCase {
+    const char* name;
     std::vector<std::string> ids;
     const char* packet;
 };
-
-void PrintTo(const EnableCase& c, std::ostream* os) { *os << c.packet; }
 
 class ReceiveIdEnableTest : public testing::TestWithParam<EnableCase> {};
 
@@ -51,11 +51,13 @@ TEST_P(ReceiveIdEnableTest, BuildsThePacket) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ReceiveIdEnableTest,
-    testing::Values(EnableCase{{}, "AA 55 10 00 10"},
-                    EnableCase{{"00000001", "00000002"}, "AA 55 10 02 01 00 00 00 02 00 00 00 15"},
-                    EnableCase{{"12345678", "123"}, "AA 55 10 02 78 56 34 12 23 01 00 00 4A"},
-                    EnableCase{{"7FF"}, "AA 55 10 01 FF 07 00 00 17"},
-                    EnableCase{{"1FFFFFFF"}, "AA 55 10 01 FF FF FF 1F 2D"}));
+    testing::Values(EnableCase{"Empty", {}, "AA 55 10 00 10"},
+                    EnableCase{"TwoInOrder", {"00000001", "00000002"}, "AA 55 10 02 01 00 00 00 02 00 00 00 15"},
+                    EnableCase{"LowByteFirstShortFilled", {"12345678", "123"},
+                               "AA 55 10 02 78 56 34 12 23 01 00 00 4A"},
+                    EnableCase{"StandardRange", {"7FF"}, "AA 55 10 01 FF 07 00 00 17"},
+                    EnableCase{"ExtendedRange", {"1FFFFFFF"}, "AA 55 10 01 FF FF FF 1F 2D"}),
+    test::CaseName());
 
 TEST(ReceiveIdEnable, AnyBadCellRefusesTheWholeList) {
     for (const std::vector<std::string>& ids : {std::vector<std::string>{"00000001", "123456789"},

@@ -16,6 +16,7 @@
 #include "config/com_baud.h"
 #include "config/transparent.h"
 #include "gui/qt_platform.h"
+#include "support/case_name.h"
 
 namespace tovrin::test {
 namespace {
@@ -48,16 +49,12 @@ QLineEdit& EditFor(QDialog& dialog, int controlId) {
 }
 
 struct BaudCase {
+    const char* name;
     bool english;
     int choose;  // -1: leave the list as it opened
     QDialogButtonBox::StandardButton press;
     std::optional<int> expected;
 };
-
-void PrintTo(const BaudCase& c, std::ostream* out) {
-    *out << (c.english ? "English" : "Chinese") << ", entry " << c.choose << ", "
-         << (c.press == QDialogButtonBox::Ok ? "Change" : "Cancel");
-}
 
 class ChangeBaudDialogTest : public ::testing::TestWithParam<BaudCase> {};
 
@@ -77,10 +74,12 @@ TEST_P(ChangeBaudDialogTest, AnswersTheChosenEntryOnlyAfterChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ChangeBaudDialogTest,
-                         ::testing::Values(BaudCase{true, -1, QDialogButtonBox::Ok, 3},
-                                           BaudCase{false, 5, QDialogButtonBox::Ok, 5},
-                                           BaudCase{true, 0, QDialogButtonBox::Ok, 0},
-                                           BaudCase{false, 0, QDialogButtonBox::Cancel, std::nullopt}));
+                         ::testing::Values(BaudCase{"EnglishChangeAsOpened", true, -1, QDialogButtonBox::Ok, 3},
+                                           BaudCase{"ChineseChangeToTheLast", false, 5, QDialogButtonBox::Ok, 5},
+                                           BaudCase{"EnglishChangeToTheFirst", true, 0, QDialogButtonBox::Ok, 0},
+                                           BaudCase{"ChineseCancel", false, 0, QDialogButtonBox::Cancel,
+                                                    std::nullopt}),
+                         CaseName());
 
 TEST(TransparentDialogTest, OkGivesBothIdentifiersAsTyped) {
     gui::QtPlatform platform;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/assembler.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 #include "support/recording_sink.h"
 
@@ -87,7 +88,7 @@ TEST_P(AssemblerStream, HandsOverExactlyTheseEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, AssemblerStream, ::testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(Assembler, PacketCutOffWaitsForItsRestWithoutTimeLimit) {
     RecordingSink sink;

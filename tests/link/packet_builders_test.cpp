@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "link/packet.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 
 namespace tovrin {
@@ -105,7 +106,7 @@ class PacketBuilder : public ::testing::TestWithParam<BuilderCase> {};
 TEST_P(PacketBuilder, GivesTheQuotedBytes) { EXPECT_EQ(ToHex(GetParam().build()), ToHex(Hex(GetParam().expected))); }
 
 INSTANTIATE_TEST_SUITE_P(Quoted, PacketBuilder, ::testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(ReceiveIdsPacket, CarriesAtMost255IdentifiersWithItsChecksumLast) {
     const std::vector<uint32_t> ids(300, 0x01020304);

@@ -12,6 +12,7 @@
 #include "link/port_error.h"
 #include "link/serial_port.h"
 #include "sim/virtual_converter.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 #include "support/process_census.h"
 #include "support/pump.h"
@@ -318,7 +319,9 @@ TEST_P(LineRate, IsSetOnTheLine) {
     EXPECT_TRUE(owner.errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, LineRate, ::testing::Values(9600u, 19200u, 38400u, 115200u, 1228800u, 2000000u, 250000u));
+INSTANTIATE_TEST_SUITE_P(Rates, LineRate,
+                         ::testing::Values(9600u, 19200u, 38400u, 115200u, 1228800u, 2000000u, 250000u),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
 
 struct BadLine {
     const char* name;
@@ -352,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BadLineSettings,
                                            BadLine{"Parity", 115200, 'X', 8, 1, "115200 baud, 8X1"},
                                            BadLine{"DataBits", 115200, 'N', 9, 1, "115200 baud, 9N1"},
                                            BadLine{"StopBits", 115200, 'N', 8, 3, "115200 baud, 8N3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Another user of the machine tries the port: refused while it is open, let in at once
 // after the close even though the old monitor thread may still hold its fd.

@@ -34,7 +34,8 @@ TEST(TrafficList, IndexedSearchChoosesWhatALinearSearchChooses) {
     std::mt19937 random(7);
     TrafficList list;
     const auto frame = [&] {
-        return FrameOf(static_cast<uint32_t>(random() % 6), random() % 2 ? FrameFormat::Standard : FrameFormat::Extended);
+        const auto format = random() % 2 ? FrameFormat::Standard : FrameFormat::Extended;
+        return FrameOf(static_cast<uint32_t>(random() % 6), format);
     };
     for (int step = 0; step < 5000; ++step) {
         if (step % 1000 == 999) list.Clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/converter_model.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 
 namespace tovrin::sim {
@@ -89,6 +90,7 @@ TEST(ConverterModel, LoopsHostFramesBackOnlyInLoopBackModes) {
 }
 
 struct FilterCase {
+    const char* name;
     uint32_t filter;
     uint32_t mask;
     std::vector<uint32_t> receiveIds;
@@ -109,10 +111,14 @@ TEST_P(ConverterFilter, DecidesWhichFramesReachTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConverterFilter,
-    ::testing::Values(FilterCase{0, 0, {}, 0x123, true}, FilterCase{0x120, 0x7F0, {}, 0x123, true},
-                      FilterCase{0x120, 0x7F0, {}, 0x133, false}, FilterCase{0x120, 0x7FF, {}, 0x120, true},
-                      FilterCase{0, 0, {0x100, 0x123}, 0x123, true}, FilterCase{0, 0, {0x100}, 0x123, false},
-                      FilterCase{0x120, 0x7F0, {0x133}, 0x133, false}));
+    ::testing::Values(FilterCase{"NoFilter", 0, 0, {}, 0x123, true},
+                      FilterCase{"MaskedBitsMatch", 0x120, 0x7F0, {}, 0x123, true},
+                      FilterCase{"MaskedBitsDiffer", 0x120, 0x7F0, {}, 0x133, false},
+                      FilterCase{"WholeIdentifierMatches", 0x120, 0x7FF, {}, 0x120, true},
+                      FilterCase{"ListedIdentifier", 0, 0, {0x100, 0x123}, 0x123, true},
+                      FilterCase{"UnlistedIdentifier", 0, 0, {0x100}, 0x123, false},
+                      FilterCase{"ListedButFilteredOut", 0x120, 0x7F0, {0x133}, 0x133, false}),
+    test::CaseName());
 
 TEST(ComBaudRate, FollowsTheCodeTable) {
     const unsigned rates[] = {2000000, 1228800, 115200, 38400, 19200, 9600};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/host_packet_parser.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 
 namespace tovrin::sim {
@@ -41,7 +42,7 @@ TEST_P(HostParser, FindsTheseWholePackets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, HostParser, ::testing::ValuesIn(CASES),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tovrin::sim
