@@ -3,10 +3,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/profile.h"
 #include "controls/list_syntax.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = "/tmp/tovrin-fuzz-" + std::to_string(::getpid()) + ".ini";
@@ -21,5 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)profile.ReadText("COM", "COM", "", 128);
     profile.WriteText("COM", "COM Baud rate", "2000000");
     if (profile.ReadText("COM", "COM Baud rate", "") != "2000000") __builtin_trap();
+    // A second write of the same value changes nothing: lines and their breaks are kept.
+    const std::string once = ReadAll(path);
+    profile.WriteText("COM", "COM Baud rate", "2000000");
+    if (ReadAll(path) != once) __builtin_trap();
     return 0;
 }
