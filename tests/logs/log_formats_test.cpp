@@ -11,6 +11,7 @@
 #include "logs/bus_log.h"
 #include "logs/candump_log_writer.h"
 #include "logs/csv_log_writer.h"
+#include "support/case_name.h"
 
 namespace tovrin {
 namespace {
@@ -96,7 +97,7 @@ TEST_P(LogFormats, AnEmptyLogReadsAsNoFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, LogFormats, ::testing::ValuesIn(Formats()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace tovrin

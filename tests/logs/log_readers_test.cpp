@@ -6,6 +6,7 @@
 
 #include "log_fixture.h"
 #include "logs/bus_log.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -114,7 +115,7 @@ TEST_P(LineProblems, NameTheFileTheLineAndTheReasonAndTheRestIsRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, LineProblems, ::testing::ValuesIn(ProblemCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 // Lines written by other programs, or in forms Tovrin does not write, that hold frames.
 struct ForeignCase {
@@ -196,7 +197,7 @@ TEST_P(ForeignLines, ReadAsTheFramesTheyHold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ForeignLines, ::testing::ValuesIn(ForeignCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(AscTimes, ThatRunPastWhatALogHoldsAreProblemsNotOverflows) {
     const BusLog log = Read(

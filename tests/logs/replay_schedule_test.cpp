@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "log_fixture.h"
+#include "support/case_name.h"
 
 namespace tovrin {
 namespace {
@@ -97,7 +98,7 @@ TEST_P(ReplayTiming, DueTimesFollowTheLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ReplayTiming, ::testing::ValuesIn(TimingCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName());
 
 TEST(ReplaySchedule, ALateFrameDoesNotDelayTheOnesAfterIt) {
     const std::vector<LoggedFrame> log = LogAt({0, 10'000, 20'000, 30'000});
