@@ -42,6 +42,7 @@ TEST(ParseFrameData, TakesOnePairPerThreeCharacters) {
         {"1 2 3", {0x01, 0x02}},
         {"1 22 3", {0x01, 0x22}},
         {"A,B,C,D", {0x0A, 0x0B}},
+        {"5G 12", {0x05, 0x12}},  // a letter that is no digit is no separator of a one-digit byte
         {"GG", {0x00}},
         {"AA BB", {0xAA, 0xBB}},
         {"00 01 02 03 04 05 06 07", {0, 1, 2, 3, 4, 5, 6, 7}},
