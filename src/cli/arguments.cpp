@@ -36,9 +36,10 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionS
             optionsEnded = true;
             continue;
         }
-        if (word[1] != '-') throw UsageError("unknown option " + word);
+        if (word[1] != '-' && word != "-h") throw UsageError("unknown option " + word);
         const size_t equals = word.find('=');
-        const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        const std::string name =
+            word == "-h" ? "help" : word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const std::optional<OptionSpec> known = FindOption(name, commandOptions);
         if (!known) throw UsageError("unknown option --" + name);
         if (Has(name)) throw UsageError("--" + name + " is given twice");

@@ -16,10 +16,12 @@ struct OptionSpec {
 };
 
 // Every command takes these beside its own.
-inline constexpr std::array<OptionSpec, 3> GLOBAL_OPTIONS{{{"port", true}, {"baud", true}, {"help", false}}};
+inline constexpr std::array<OptionSpec, 4> GLOBAL_OPTIONS{
+    {{"port", true}, {"baud", true}, {"help", false}, {"version", false}}};
 
 // The words of a command line: options "--name value" or "--name=value", and the
-// positional words in their order ("--" makes every later word positional).
+// positional words in their order ("--" makes every later word positional). "-h" is
+// short for "--help"; a lone "-" is a positional word.
 class Arguments {
 public:
     // Throws UsageError for an unknown option, one given twice, or a missing value.

@@ -8,6 +8,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/commands.h"
+#include "version/tovrin_version.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr std::string_view GLOBAL_HELP =
     "  --port PATH   the converter's serial port: a device path, COM1..COM99 or \"virtual converter (demo)\"\n"
     "                (default: the port in cfgCANA.ini)\n"
     "  --baud RATE   the port's baud rate (default: the rate in cfgCANA.ini, else 2000000)\n"
-    "  --help        this text\n";
+    "  -h, --help    this text\n"
+    "  --version     the version number\n";
 
 const std::array<const Command*, 10>& AllCommands() {
     static const std::array<const Command*, 10> commands{
@@ -56,10 +58,25 @@ const Command* FindCommand(std::string_view name) {
     return nullptr;
 }
 
+void PrintHelp(const Command& command) {
+    std::fwrite(command.usage.data(), 1, command.usage.size(), stdout);
+    std::fwrite(GLOBAL_HELP.data(), 1, GLOBAL_HELP.size(), stdout);
+}
+
+bool Holds(const std::vector<std::string>& words, std::string_view word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+int PrintVersion() {
+    std::printf("tovrin-cli %s\n", tovrin::VERSION);
+    return 0;
+}
+
 int Run(std::vector<std::string> words) {
     const size_t position = CommandPosition(words);
     if (position == words.size()) {
-        const bool help = std::find(words.begin(), words.end(), "--help") != words.end();
+        if (Holds(words, "--version")) return PrintVersion();
+        const bool help = Holds(words, "--help") || Holds(words, "-h");
         PrintOverview(help ? stdout : stderr);
         return help ? 0 : EXIT_USAGE;
     }
@@ -68,9 +85,9 @@ int Run(std::vector<std::string> words) {
     words.erase(words.begin() + static_cast<std::ptrdiff_t>(position));
     try {
         const Arguments args(words, command->options);
+        if (args.Has("version")) return PrintVersion();
         if (args.Has("help")) {
-            std::printf("%.*s%.*s", static_cast<int>(command->usage.size()), command->usage.data(),
-                        static_cast<int>(GLOBAL_HELP.size()), GLOBAL_HELP.data());
+            PrintHelp(*command);
             return 0;
         }
         return command->run(args);

@@ -11,6 +11,7 @@
 #include "app/kelvara_dlg.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "version/tovrin_version.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ Options ParseOptions(const QCoreApplication& app) {
 
 void NameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("tovrin"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("7.10A"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(tovrin::VERSION));
 }
 
 // The user's three steps: choose the virtual converter, open it, set it up and start it.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace tovrin::sim {
@@ -58,6 +59,9 @@ void IdRange(const std::string& option, const std::string& text, TrafficPlan& pl
     plan.idCount = static_cast<uint32_t>(last - first + 1);
 }
 
+// Options that ask for no traffic of their own.
+const std::set<std::string> LEAVE_TRAFFIC_ALONE{"--baud", "--exit-after", "--help", "-h", "--version"};
+
 }  // namespace
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {
@@ -87,6 +91,8 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         {"--raw", [&] { plan.raw = true; }},
         {"--exit-after", [&] { options.exitAfter = true; }},
         {"--help", [&] { options.help = true; }},
+        {"-h", [&] { options.help = true; }},
+        {"--version", [&] { options.version = true; }},
     };
 
     // --demo sets a whole plan, so it is taken first and the other options adjust it.
@@ -103,7 +109,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         } else {
             Refuse(a, "unknown option");
         }
-        traffic = traffic || (a != "--baud" && a != "--exit-after" && a != "--help");
+        traffic = traffic || !LEAVE_TRAFFIC_ALONE.contains(a);
     }
     if (plan.data == DataPattern::Fixed && !lengthGiven) plan.length = static_cast<uint8_t>(plan.fixedData.size());
     if (options.exitAfter && plan.count == 0) Refuse("--exit-after", "needs --count");
@@ -147,7 +153,8 @@ identifier list is empty or holds its identifier.
 Line:
   --baud RATE           the converter's own line rate; a host at another rate gets
                         nothing through (default: whatever rate the host uses)
-  --help                this text
+  -h, --help            this text
+  --version             the version number
 )";
 }
 

@@ -12,6 +12,7 @@ struct SimOptions {
     bool exitAfter = false;
     std::optional<unsigned> baud;
     bool help = false;
+    bool version = false;
 };
 
 // Throws std::invalid_argument naming the option at fault.

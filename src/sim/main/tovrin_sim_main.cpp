@@ -8,6 +8,7 @@
 
 #include "sim/sim_options.h"
 #include "sim/virtual_converter.h"
+#include "version/tovrin_version.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << tovrin::sim::SimHelpText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tovrin-sim " << tovrin::VERSION << "\n";
         return 0;
     }
     // Taken by sigtimedwait alone; blocked before any thread starts, so every thread inherits it.
