@@ -37,15 +37,9 @@ int PositionOf(std::string_view text, std::span<const std::string_view> names, s
 
 }  // namespace
 
-int FrameTypeEntryOf(std::string_view text) {
-    static constexpr std::array<std::string_view, 2> NAMES{"std", "ext"};
-    return PositionOf(text, NAMES, "--type");
-}
+int FrameTypeEntryOf(std::string_view text) { return PositionOf(text, FRAME_TYPE_NAMES, "--type"); }
 
-int WorkModeEntryOf(std::string_view text) {
-    static constexpr std::array<std::string_view, 4> NAMES{"normal", "loopback", "silent", "loopback-silent"};
-    return PositionOf(text, NAMES, "--mode");
-}
+int WorkModeEntryOf(std::string_view text) { return PositionOf(text, WORK_MODE_NAMES, "--mode"); }
 
 int StandardBitRateEntryOf(std::string_view text) {
     const auto found = std::find_if(STANDARD_BIT_RATES.begin(), STANDARD_BIT_RATES.end(),

@@ -1,9 +1,14 @@
 #pragma once
+#include <array>
 #include <string_view>
 
 #include "link/packet.h"
 
 namespace tovrin::cli {
+
+// The words --type and --mode take, by selector position.
+inline constexpr std::array<std::string_view, 2> FRAME_TYPE_NAMES{"std", "ext"};
+inline constexpr std::array<std::string_view, 4> WORK_MODE_NAMES{"normal", "loopback", "silent", "loopback-silent"};
 
 // The values of the CAN options, as positions of the window's selectors. Each throws
 // UsageError for a text it does not know.

@@ -72,6 +72,7 @@ CliSession::PumpEnd CliSession::PumpUntil(const std::function<bool()>& done, Clo
 }
 
 void CliSession::OnRxByte(uint8_t byte, long) {
+    ++m_bytesReceived;
     if (m_sink) m_assembler.Feed(byte, *m_sink);
 }
 

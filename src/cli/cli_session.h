@@ -45,6 +45,9 @@ public:
     int NotifyFd() const { return m_port.NotifyFd(); }
     void DeliverReady();
 
+    // Every byte delivered so far, packet or not.
+    uint64_t BytesReceived() const { return m_bytesReceived; }
+
 private:
     void OnRxByte(uint8_t byte, long portNumber) override;
     void OnPortError(const std::string& text, const std::string& caption) override;
@@ -56,6 +59,7 @@ private:
     RxSink* m_sink;
     RxAssembler m_assembler;
     std::string m_error;
+    uint64_t m_bytesReceived = 0;
     PortTarget m_target;  // outlives the port: it may run the converter behind it
     CSerialPort m_port;
 };

@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/profile.h"
 #include "cli/can_option_values.h"
+#include "cli/checked_command.h"
 #include "cli/cli_error.h"
-#include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/frame_syntax.h"
 #include "cli/saved_can_settings.h"
+#include "config/bit_timing.h"
 #include "config/start_command.h"
 
 namespace tovrin::cli {
@@ -23,15 +26,18 @@ constexpr std::string_view USAGE =
     "  --mode MODE      working mode\n"
     "  --filter HEX8    filter identifier, --mask HEX8 mask identifier (1 to 8 hex digits)\n"
     "  --once           no automatic retransmission\n"
-    "Options left out take the values the window saved in cfgCANA.ini, then its defaults.\n";
+    "Options left out take the values the window saved in cfgCANA.ini, then its defaults.\n"
+    "Then asks the converter for its bus state and prints what was started:\n"
+    "  converter answered at 2000000 baud; started at 500 kbit/s, standard, normal mode\n";
 
-constexpr std::array<OptionSpec, 7> OPTIONS{{{"bitrate", true},
+constexpr std::array<OptionSpec, 8> OPTIONS{{{"bitrate", true},
                                              {"custom", true},
                                              {"type", true},
                                              {"mode", true},
                                              {"filter", true},
                                              {"mask", true},
-                                             {"once", false}}};
+                                             {"once", false},
+                                             NO_CHECK_OPTION}};
 
 StartCommandInput InputFrom(const Arguments& args) {
     if (args.Has("bitrate") && args.Has("custom")) throw UsageError("give --bitrate or --custom, not both");
@@ -56,16 +62,40 @@ StartCommandInput InputFrom(const Arguments& args) {
     return input;
 }
 
+// The rate the timing gives, in the units of the options' texts: "500 kbit/s", "71.005 kbit/s".
+std::string BitRateText(const StartCommandInput& input) {
+    int rate = 0;
+    if (input.customBitRate) {
+        rate = ComputeCustomRate(input.sjwEntry, input.bs1Entry, input.bs2Entry, input.prescaler);
+    } else {
+        const StandardBitRate standard =
+            StandardBitRateAt(input.standardEntry).value_or(STANDARD_BIT_RATES[DEFAULT_STANDARD_ENTRY]);
+        rate = ComputeCustomRate(0, standard.bs1Entry, standard.bs2Entry, standard.prescaler);
+    }
+    std::string text = FormatCanBitRate(rate);
+    text.erase(text.size() - std::string_view("kbps").size());
+    return text + " kbit/s";
+}
+
+// "started at 500 kbit/s, standard, normal mode"
+std::string StartedText(const StartCommandInput& input) {
+    const bool standard = input.frameTypeEntry == 0;
+    const std::string_view mode = WORK_MODE_NAMES[std::min<size_t>(input.workModeEntry, WORK_MODE_NAMES.size() - 1)];
+    return "started at " + BitRateText(input) + (standard ? ", standard, " : ", extended, ") + std::string(mode) +
+           " mode" + (input.noRetransmit ? ", no automatic retransmission" : "");
+}
+
 int RunStart(const Arguments& args) {
     CheckPositionalCount(args, 0, 0);
-    const Checked<SettingsPacket> command = BuildStartCommand(InputFrom(args));
+    const StartCommandInput input = InputFrom(args);
+    const Checked<SettingsPacket> command = BuildStartCommand(input);
     if (!command.value) {
         // Only identifiers saved by hand can be too long: the options are checked.
         const bool filter = command.refusal.chinese == FILTER_ID_TOO_LONG_MESSAGE.chinese;
         throw UsageError(std::string("the saved ") + (filter ? "\"Filter ID\"" : "\"Mask ID\"") +
                          " of cfgCANA.ini has more than 8 characters: give " + (filter ? "--filter" : "--mask"));
     }
-    SendPacket(ChoosePort(args, Profile()), *command.value);
+    SendCheckedCommand(args, *command.value, StartedText(input));
     return 0;
 }
 

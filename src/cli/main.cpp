@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/checked_command.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "version/tovrin_version.h"
@@ -58,8 +59,14 @@ const Command* FindCommand(std::string_view name) {
     return nullptr;
 }
 
+bool TakesOption(const Command& command, std::string_view name) {
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [&](const OptionSpec& option) { return option.name == name; });
+}
+
 void PrintHelp(const Command& command) {
     std::fwrite(command.usage.data(), 1, command.usage.size(), stdout);
+    if (TakesOption(command, NO_CHECK_OPTION.name)) std::fwrite(NO_CHECK_HELP.data(), 1, NO_CHECK_HELP.size(), stdout);
     std::fwrite(GLOBAL_HELP.data(), 1, GLOBAL_HELP.size(), stdout);
 }
 

@@ -18,22 +18,25 @@ namespace tovrin::test {
 namespace {
 
 int OpenForOutput(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + path);
     return fd;
 }
 
 }  // namespace
 
-CliRun::CliRun(const std::vector<std::string>& words, const std::string& directory, const std::string& errPath)
-    : m_outPath(directory + "/cli.out"), m_errPath(errPath.empty() ? directory + "/cli.err" : errPath) {
+CliRun::CliRun(const std::vector<std::string>& words, const std::string& directory, const CliStreams& streams)
+    : m_outPath(directory + "/cli.out"), m_errPath(directory + "/cli.err") {
     std::vector<std::string> argvText{TOVRIN_CLI_PATH};
     argvText.insert(argvText.end(), words.begin(), words.end());
     std::vector<char*> argv;
     for (std::string& word : argvText) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int out = OpenForOutput(m_outPath), err = OpenForOutput(m_errPath);
-    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = OpenForOutput(m_outPath);
+    const int err = streams.errorTerminal.empty() ? OpenForOutput(m_errPath)
+                                                  : open(streams.errorTerminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int in = open(streams.input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (err < 0 || in < 0) throw std::runtime_error("cannot open the streams of tovrin-cli");
 
     m_pid = fork();
     if (m_pid == 0) {
@@ -84,8 +87,8 @@ int CliRun::Wait(std::chrono::milliseconds timeout) {
 std::string CliRun::Out() const { return ReadFileBytes(m_outPath); }
 std::string CliRun::Err() const { return ReadFileBytes(m_errPath); }
 
-CliResult RunCli(const std::vector<std::string>& words, const std::string& directory) {
-    CliRun run(words, directory);
+CliResult RunCli(const std::vector<std::string>& words, const std::string& directory, const CliStreams& streams) {
+    CliRun run(words, directory, streams);
     const int status = run.Wait();
     return {status, run.Out(), run.Err()};
 }

@@ -15,12 +15,29 @@ using namespace std::chrono_literals;
 // Generous: the tests run on a loaded machine, sometimes under sanitizers.
 constexpr std::chrono::milliseconds CLI_TIMEOUT = 20s;
 
+// Where a run's standard input comes from, and a terminal for its standard error
+// instead of the file.
+struct CliStreams {
+    std::string input = "/dev/null";
+    std::string errorTerminal;
+
+    static CliStreams InputFrom(std::string path) {
+        CliStreams streams;
+        streams.input = std::move(path);
+        return streams;
+    }
+    static CliStreams ErrorsTo(std::string terminal) {
+        CliStreams streams;
+        streams.errorTerminal = std::move(terminal);
+        return streams;
+    }
+};
+
 // tovrin-cli running in the background, in a directory of the test's own (where it
 // looks for cfgCANA.ini), its standard output and error going to files there.
 class CliRun {
 public:
-    // `errPath`: where standard error goes instead (a terminal, for one).
-    CliRun(const std::vector<std::string>& words, const std::string& directory, const std::string& errPath = {});
+    CliRun(const std::vector<std::string>& words, const std::string& directory, const CliStreams& streams = {});
     ~CliRun();  // kills it if it still runs
     CliRun(const CliRun&) = delete;
     CliRun& operator=(const CliRun&) = delete;
@@ -49,7 +66,7 @@ struct CliResult {
 };
 
 // Runs tovrin-cli to its end.
-CliResult RunCli(const std::vector<std::string>& words, const std::string& directory);
+CliResult RunCli(const std::vector<std::string>& words, const std::string& directory, const CliStreams& streams = {});
 
 // What the program wrote to the far end of a pseudo-terminal, waiting for no more.
 Bytes ReadAvailable(const sim::PseudoTerminal& pty);

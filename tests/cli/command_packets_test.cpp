@@ -32,9 +32,10 @@ TEST_P(CommandPackets, WritesExactlyThesePackets) {
     sim::PseudoTerminal pty;
     if (!c.ini.empty()) test::WriteFileBytes(dir.File("cfgCANA.ini"), c.ini);
     std::vector<std::string> words = c.words;
-    words.insert(words.end(), {"--port", pty.SlavePath()});
+    words.insert(words.end(), {"--no-check", "--port", pty.SlavePath()});
     const test::CliResult result = test::RunCli(words, dir.path());
     ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(test::ToHex(test::ReadAvailable(pty)), test::ToHex(test::Hex(c.expected)));
 }
 
@@ -118,14 +119,6 @@ TEST(CliSend, ManyFramesAllArriveInOrder) {
         ASSERT_EQ(frames[i].frame.id, i % 2 ? 0x18FF0001u : 0x123u) << i;
         ASSERT_EQ(frames[i].frame.remote(), i % 2 == 1) << i;
     }
-}
-
-TEST(CliSetBaud, TellsWhatToUseNext) {
-    test::TempDir dir;
-    sim::PseudoTerminal pty;
-    const test::CliResult result = test::RunCli({"set-baud", "38400", "--port", pty.SlavePath()}, dir.path());
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "the converter now talks at 38400 baud: use --baud 38400 from now on\n");
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(Play, NothingToPlayFailsBeforeAnythingIsSent) {
 
 TEST_F(Play, ATerminalSeesTheProgressAndThenAClearedLine) {
     sim::PseudoTerminal terminal;
-    test::CliRun cli(Words({LogFile(LOG)}), dir.path(), terminal.SlavePath());
+    test::CliRun cli(Words({LogFile(LOG)}), dir.path(), test::CliStreams::ErrorsTo(terminal.SlavePath()));
     ASSERT_EQ(cli.Wait(), 0);
     const Bytes shown = test::ReadAvailable(terminal);
     const std::string text(shown.begin(), shown.end());

@@ -77,6 +77,9 @@ TEST(CliUsage, BadUsageExitsWithTwoAndOneLine) {
         {"send", "123#R9"},
         {"send", "123#11", "--every", "0"},
         {"send", "123#11", "--repeat", "-1"},
+        {"send", "-", "123#11"},
+        {"send", "-", "--repeat", "2"},
+        {"start", "-x"},
         {"receive-ids", "12G"},
         {"play"},
         {"play", "a.log", "b.log"},
@@ -153,7 +156,7 @@ TEST(CliUsage, BaudComesFromTheOptionThenTheSettingsThenTwoMegabaud) {
         test::TempDir dir;
         sim::PseudoTerminal pty;
         if (!c.ini.empty()) test::WriteFileBytes(dir.File("cfgCANA.ini"), c.ini);
-        std::vector<std::string> words = {"receive-ids", "--port", pty.SlavePath()};
+        std::vector<std::string> words = {"receive-ids", "--no-check", "--port", pty.SlavePath()};
         words.insert(words.end(), c.extra.begin(), c.extra.end());
         const test::CliResult result = RunCli(words, dir.path());
         ASSERT_EQ(result.status, 0) << result.err;

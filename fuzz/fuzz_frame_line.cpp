@@ -1,0 +1,19 @@
+// Lines piped to "send -" come from anywhere: each either gives a frame the converter
+// can carry, nothing for a blank line, or is refused with a message; nothing else.
+#include <cstdint>
+#include <string_view>
+
+#include "cli/cli_error.h"
+#include "cli/frame_line.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    try {
+        const auto frame = tovrin::cli::ParseFrameLine(line);
+        if (!frame) return 0;
+        const uint32_t idMax = frame->extended() ? 0x1FFFFFFF : 0x7FF;
+        if (frame->id > idMax || frame->length > 8 || frame->carried != frame->length) __builtin_trap();
+    } catch (const tovrin::cli::UsageError&) {
+    }
+    return 0;
+}
