@@ -13,7 +13,9 @@
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
 #include "cli/monitor_output.h"
+#include "cli/quiet_notice.h"
 #include "cli/record_saver.h"
+#include "cli/send_schedule.h"
 #include "cli/wall_clock.h"
 #include "records/received_record.h"
 
@@ -24,14 +26,23 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view USAGE =
     "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE]\n"
+    "                          [--send ID#DATA... [--every MS]]\n"
     "Prints the frames the converter receives until N frames, S seconds or Ctrl+C.\n"
     "  --format F   records (the record file's lines, the default), candump (plain lines that\n"
     "               every candump reader takes), candump-direction (lines ending in T or R, as\n"
     "               can-utils writes them), asc or csv\n"
+    "  --send       sends the frames given (as send takes them) once listening has begun:\n"
+    "               a request and its answer in one run\n"
+    "  --every MS   sends them again and again, one frame every MS milliseconds\n"
     "  --save FILE  also writes FILE in the format its extension names: .txt (record file),\n"
     "               .xls (workbook), .log (candump), .asc, .csv\n";
 
-constexpr std::array<OptionSpec, 4> OPTIONS{{{"count", true}, {"seconds", true}, {"format", true}, {"save", true}}};
+constexpr std::array<OptionSpec, 6> OPTIONS{{{"count", true},
+                                             {"seconds", true},
+                                             {"format", true},
+                                             {"save", true},
+                                             {"send", false},
+                                             {"every", true}}};
 constexpr uint64_t COUNT_MAX = std::numeric_limits<uint64_t>::max();
 // Output is written in blocks, not per frame; this bounds how long a line waits.
 constexpr auto FLUSH_PERIOD = 200ms;
@@ -62,6 +73,7 @@ public:
     void OnAutoAnswerOffer(const SettingsPacket&) override {}
 
     bool Finished() const { return m_printed >= m_limit; }
+    uint64_t Printed() const { return m_printed; }
 
 private:
     void Take(TrafficRecord record) {
@@ -89,23 +101,41 @@ MonitorEnd EndOf(const Arguments& args) {
     return end;
 }
 
+// The frames of --send as a schedule: once, or round and round with --every. Nothing
+// goes out before the port is open and listening: the monitor's loop sends them.
+SendSchedule SendingOf(const Arguments& args) {
+    if (!args.Has("send")) {
+        if (!args.Positionals().empty()) throw UsageError("frames to send need --send");
+        if (args.Has("every")) throw UsageError("--every needs --send");
+    } else if (args.Positionals().empty()) {
+        throw UsageError("--send needs frames (ID#DATA...)");
+    }
+    const uint64_t rounds = args.Has("every") ? 0 : 1;
+    return SendSchedule(FramePackets(args.Positionals()), rounds, SendPeriod(args), CliSession::Clock::now());
+}
+
 void Pump(CliSession& session, const FramePrinter& printer, std::optional<RecordSaver>& saver,
-          CliSession::Clock::time_point deadline, const InterruptSignal& interrupt) {
+          CliSession::Clock::time_point deadline, const InterruptSignal& interrupt, SendSchedule& sending,
+          QuietNotice& notice) {
     for (;;) {
-        const auto slice = std::min(deadline, CliSession::Clock::now() + FLUSH_PERIOD);
+        auto slice = std::min(deadline, CliSession::Clock::now() + FLUSH_PERIOD);
+        if (!sending.Finished()) slice = std::min(slice, sending.NextDue());
         const CliSession::PumpEnd end = session.PumpUntil([&] { return printer.Finished(); }, slice, &interrupt);
         FlushOutput();
         if (saver) saver->Flush();
-        if (end != CliSession::PumpEnd::TimedOut || CliSession::Clock::now() >= deadline) return;
+        const auto now = CliSession::Clock::now();
+        if (end != CliSession::PumpEnd::TimedOut || now >= deadline) return;
+        while (!sending.Finished() && sending.NextDue() <= now) session.Send(sending.Take());
+        notice.Observe(printer.Printed(), now);
     }
 }
 
 int RunMonitor(const Arguments& args) {
-    CheckPositionalCount(args, 0, 0);
     const MonitorEnd end = EndOf(args);
     const std::unique_ptr<MonitorOutput> output = MakeMonitorOutput(args.Value("format").value_or("records"));
     const std::optional<std::string> savePath = args.Value("save");
     if (savePath) SaveFormatOf(*savePath);  // a name without a format is refused before the port opens
+    SendSchedule sending = SendingOf(args);
     const PortChoice port = ChoosePort(args, Profile());
 
     const InterruptSignal interrupt;
@@ -122,8 +152,9 @@ int RunMonitor(const Arguments& args) {
         FlushOutput();
         if (saver) saver->Finish();
     };
+    QuietNotice notice(port.path + " at " + std::to_string(port.baud) + " baud", CliSession::Clock::now());
     try {
-        Pump(session, printer, saver, deadline, interrupt);
+        Pump(session, printer, saver, deadline, interrupt, sending, notice);
     } catch (const CommandFailure&) {
         finish();  // what arrived before the failure is kept whole
         throw;

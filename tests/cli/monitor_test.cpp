@@ -11,6 +11,7 @@
 #include "records/record_files.h"
 #include "records/record_text_file.h"
 #include "sim/converter_model.h"
+#include "sim/pseudo_terminal.h"
 #include "sim/virtual_converter.h"
 #include "support/temp_dir.h"
 #include "support/workbook_reader.h"
@@ -265,6 +266,49 @@ TEST_F(Monitor, SeesOnlyWhatStartAndReceiveIdsLetThrough) {
     Lines frames;
     for (const std::string& line : test::SplitLines(cli.Out())) frames.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(frames, Lines({"tovrin0 123#", "tovrin0 123#"}));
+}
+
+// The frame part of candump lines: "123#1122".
+Lines CandumpFrames(const std::string& out) {
+    Lines frames;
+    for (const std::string& line : test::SplitLines(out)) frames.push_back(line.substr(line.rfind(' ') + 1));
+    return frames;
+}
+
+// In loop-back mode the converter hands every frame it sends back as received: a
+// request and its answer, seen by the one run that sent it.
+TEST_F(Monitor, SendsOnceListeningAndSeesTheAnswer) {
+    const std::string port = converter.DevicePath();
+    ASSERT_EQ(test::RunCli({"start", "--mode", "loopback", "--port", port}, dir.path()).status, 0);
+    const test::CliResult once = test::RunCli(
+        {"monitor", "--format", "candump", "--count", "2", "--send", "123#1122", "18FF0001#R", "--port", port},
+        dir.path());
+    ASSERT_EQ(once.status, 0) << once.err;
+    EXPECT_EQ(CandumpFrames(once.out), Lines({"123#1122", "18FF0001#R"}));
+
+    const test::CliResult repeated = test::RunCli(
+        {"monitor", "--format", "candump", "--count", "5", "--send", "123#11", "456#22", "--every", "10", "--port", port},
+        dir.path());
+    ASSERT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_EQ(CandumpFrames(repeated.out), Lines({"123#11", "456#22", "123#11", "456#22", "123#11"}));
+}
+
+// A person at a terminal is told the monitor still waits; a script's error file stays empty.
+TEST(MonitorWaiting, SaysSoOnATerminalOnly) {
+    test::TempDir dir1, dir2;
+    sim::PseudoTerminal quietPort1, quietPort2, terminal;
+    test::CliRun onTerminal({"monitor", "--seconds", "3.5", "--port", quietPort1.SlavePath()}, dir1.path().string(),
+                            test::CliStreams::ErrorsTo(terminal.SlavePath()));
+    test::CliRun inFile({"monitor", "--seconds", "3.5", "--port", quietPort2.SlavePath()}, dir2.path().string());
+    EXPECT_EQ(onTerminal.Wait(), 0);
+    EXPECT_EQ(inFile.Wait(), 0);
+    std::string said;
+    for (const uint8_t byte : test::ReadAvailable(terminal))
+        if (byte != '\r') said += static_cast<char>(byte);
+    EXPECT_EQ(said, "tovrin-cli: no frame for 3 s; still listening on " + quietPort1.SlavePath() +
+                        " at 2000000 baud (is the converter started? Ctrl+C ends)\n");
+    EXPECT_EQ(inFile.Err(), "");
+    EXPECT_EQ(onTerminal.Out(), "");
 }
 
 }  // namespace
