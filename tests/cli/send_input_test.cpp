@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,28 @@ TEST_F(SendInput, SendsTheFrameOfEachLine) {
     EXPECT_EQ(result.out, "converter answered at 2000000 baud; sent 4 frames\n");
     ASSERT_TRUE(test::WaitUntil([&] { return converter.State().hostFrames.size() == 4; }, test::CLI_TIMEOUT));
     EXPECT_EQ(SentIds(), (std::vector<uint32_t>{0x123, 0x18FF0001, 0x7FF, 0x456}));
+    EXPECT_TRUE(converter.State().hostFrames[1].frame.remote());
+}
+
+// can-utils' own log lines, as asc2log writes them (a direction after each frame).
+TEST_F(SendInput, TakesTheLogLinesOfCanUtils) {
+    if (std::system("command -v asc2log >/dev/null 2>&1") != 0) GTEST_SKIP() << "asc2log (can-utils) is not installed";
+    test::WriteFileBytes(dir.File("bus.asc"),
+                         "date Mon Dec 11 18:00:00.000 2023\nbase hex  timestamps absolute\n"
+                         "internal events logged\n// version 9.0.0\n"
+                         "Begin Triggerblock Mon Dec 11 18:00:00.000 2023\n"
+                         "   0.000000 1  123             Rx   d 2 11 22\n"
+                         "   0.010000 1  18FF0001x       Tx   r 0\n"
+                         "   0.020000 1  7FF             Rx   d 0\n"
+                         "End TriggerBlock\n");
+    const std::string convert = "asc2log -I '" + dir.File("bus.asc") + "' -O '" + dir.File("bus.log") + "' 2>/dev/null";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const test::CliResult result = test::RunCli({"send", "-", "--port", converter.DevicePath()}, dir.path(),
+                                                test::CliStreams::InputFrom(dir.File("bus.log")));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "converter answered at 2000000 baud; sent 3 frames\n");
+    ASSERT_TRUE(test::WaitUntil([&] { return converter.State().hostFrames.size() == 3; }, test::CLI_TIMEOUT));
+    EXPECT_EQ(SentIds(), (std::vector<uint32_t>{0x123, 0x18FF0001, 0x7FF}));
     EXPECT_TRUE(converter.State().hostFrames[1].frame.remote());
 }
 
