@@ -35,6 +35,7 @@ std::optional<std::string> FrameLineInput::NextLine(CliSession& session, const I
         if (end != std::string::npos || (m_ended && !m_buffer.empty())) {
             std::string line = m_buffer.substr(0, end);
             m_buffer.erase(0, end == std::string::npos ? end : end + 1);
+            if (line.ends_with('\r')) line.pop_back();  // a CR LF line end
             ++m_lineNumber;
             return line;
         }

@@ -21,7 +21,7 @@ struct LineCase {
 TEST(FrameLine, TakesTheFrameSyntaxAndCandumpLogLines) {
     const std::vector<LineCase> cases = {
         {"123#1122", 0x123, FrameFormat::Standard, FrameType::Data, 2},
-        {"  7FF#R3\r", 0x7FF, FrameFormat::Standard, FrameType::Remote, 3},
+        {"  7FF#R3\t", 0x7FF, FrameFormat::Standard, FrameType::Remote, 3},
         {"(1700000000.123456) can0 18FF0001#0102030405060708", 0x18FF0001, FrameFormat::Extended, FrameType::Data, 8},
         {"(1.5) tovrin0 123#R T", 0x123, FrameFormat::Standard, FrameType::Remote, 0},
         {"(1.5)\tvcan1\t00000ABC#11 R", 0xABC, FrameFormat::Extended, FrameType::Data, 1},
@@ -36,7 +36,7 @@ TEST(FrameLine, TakesTheFrameSyntaxAndCandumpLogLines) {
         EXPECT_EQ(frame->length, c.length);
     }
     EXPECT_FALSE(ParseFrameLine(""));
-    EXPECT_FALSE(ParseFrameLine(" \t\r"));
+    EXPECT_FALSE(ParseFrameLine(" \t "));
 }
 
 TEST(FrameLine, RefusesWhatIsNoFrameLine) {
@@ -50,6 +50,7 @@ TEST(FrameLine, RefusesWhatIsNoFrameLine) {
         "(1.5 can0 123#11",
         "  can0  123   [2]  11 22",
         "123#11\x1b[2J",
+        "123#11\r",
         std::string("123#11\0", 7),
     };
     for (const std::string& line : refused) {

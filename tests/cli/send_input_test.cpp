@@ -72,7 +72,7 @@ TEST_F(SendInput, ABadLineEndsTheRunAndIsNamed) {
     };
     const std::vector<Case> cases = {
         {"123#11\n123#1\n7FF#\n", "standard input, line 2: frame \"123#1\": data are pairs of hexadecimal digits", 1},
-        {"\n\ncan0 123#11\n", "standard input, line 3: neither ID#DATA nor a candump log line", 0},
+        {"\n\r\ncan0 123#11\n", "standard input, line 3: a candump line starts with its time, (SECONDS.MICROSECONDS)", 0},
         {std::string(10000, '1'), "standard input, line 1: longer than 4096 bytes", 0},
     };
     for (const Case& c : cases) {
