@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto frame = tovrin::cli::ParseFrameLine(line);
         if (!frame) return 0;
         const uint32_t idMax = frame->extended() ? 0x1FFFFFFF : 0x7FF;
-        if (frame->id > idMax || frame->length > 8 || frame->carried != frame->length) __builtin_trap();
+        // A data frame carries its length in bytes, a remote frame none.
+        const uint8_t carried = frame->remote() ? 0 : frame->length;
+        if (frame->id > idMax || frame->length > 8 || frame->carried != carried) __builtin_trap();
     } catch (const tovrin::cli::UsageError&) {
     }
     return 0;
