@@ -67,23 +67,23 @@ TEST(SignalEncoder, RefusesWhatTheFrameCannotCarryAndSaysWhy) {
     } const cases[] = {
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Nope", "1"}}, "message EEC1 has no signal Nope"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "1"}, {"Gear", "2"}}, "signal Gear is named twice"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "16"}}, "value 16 for signal Gear is outside what its 4 unsigned bits hold"},
+        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "16"}}, "value 16 for signal Gear is outside what its 4 unsigned bits hold: 0 to 15"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "-1"}},
-         "value -1 for signal Gear is outside what its 4 unsigned bits hold with factor 1.000000 and offset 0.000000"},
+         "value -1 for signal Gear is outside what its 4 unsigned bits hold with factor 1 and offset 0: 0 to 15"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Torque", "3"}},
-         "value 3 for signal Torque is outside what its 8 signed bits hold with factor 1.000000 and offset -125.000000"},
+         "value 3 for signal Torque is outside what its 8 signed bits hold with factor 1 and offset -125: -253 to 2"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "Fast"}},
          "value Fast for signal Gear is neither a number nor one of its value texts"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", ""}}, "value  for signal Gear is neither a number nor one of its value texts"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"EngSpeed", "nan"}},
-         "value nan for signal EngSpeed is outside what its 16 unsigned bits hold with factor 0.125000 and offset 0.000000"},
+         "value nan for signal EngSpeed is outside what its 16 unsigned bits hold with factor 0.125 and offset 0: 0 to 8191.875"},
         {MessageNamed(VehicleDbc(), "Floats"), {{"Single", "1e39"}}, "value 1e39 for signal Single is beyond what a float signal holds"},
         {MessageNamed(VehicleDbc(), "MuxAfter"), {{"Mode", "2"}, {"A", "5"}}, "signal A is not sent when Mode is 2"},
         {MessageNamed(VehicleDbc(), "MuxAfter"), {{"A", "5"}}, "signal A is not sent when Mode is 0"},
         {MessageNamed(VehicleDbc(), "ExtMux"), {{"Top", "2"}, {"Deep", "1"}}, "signal Deep is not sent when Sub is 0"},
         {MessageNamed(odd, "Long"), {}, "message Long is 12 bytes long; a frame carries at most 8"},
         {MessageNamed(odd, "Flat"), {{"Zero", "5"}},
-         "value 5 for signal Zero is outside what its 8 unsigned bits hold with factor 0.000000 and offset 5.000000"},
+         "value 5 for signal Zero is outside what its 8 unsigned bits hold with factor 0 and offset 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
