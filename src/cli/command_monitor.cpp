@@ -1,7 +1,5 @@
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "cli/interrupt_signal.h"
 #include "cli/monitor_output.h"
 #include "cli/record_saver.h"
+#include "cli/standard_output.h"
 #include "cli/wall_clock.h"
 #include "records/received_record.h"
 
@@ -35,13 +34,6 @@ constexpr std::array<OptionSpec, 4> OPTIONS{{{"count", true}, {"seconds", true},
 constexpr uint64_t COUNT_MAX = std::numeric_limits<uint64_t>::max();
 // Output is written in blocks, not per frame; this bounds how long a line waits.
 constexpr auto FLUSH_PERIOD = 200ms;
-
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void FlushOutput() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw CommandFailure(std::string("standard output: ") + std::strerror(errno));
-}
 
 // Turns each received frame, up to the limit, into a record numbered from 0, and
 // hands it to the output and to the saved file, once there is one.

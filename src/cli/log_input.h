@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "logs/bus_log.h"
+
+namespace tovrin::cli {
+
+// Reads a candump, ASC or CSV log, telling on standard error each line that could
+// not be read. Throws CommandFailure when the file cannot be read at all.
+BusLog ReadLogTellingProblems(const std::string& path);
+
+}  // namespace tovrin::cli
