@@ -9,6 +9,7 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/dbc_files.h"
 #include "cli/interrupt_signal.h"
 #include "cli/monitor_output.h"
 #include "cli/record_saver.h"
@@ -22,15 +23,19 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view USAGE =
-    "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE]\n"
+    "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE] [--dbc FILE...]\n"
     "Prints the frames the converter receives until N frames, S seconds or Ctrl+C.\n"
     "  --format F   records (the record file's lines, the default), candump (plain lines that\n"
     "               every candump reader takes), candump-direction (lines ending in T or R, as\n"
-    "               can-utils writes them), asc or csv\n"
+    "               can-utils writes them), asc, csv, signals (each frame's signal values, the\n"
+    "               default with --dbc) or json (one object per frame, with signals given --dbc)\n"
     "  --save FILE  also writes FILE in the format its extension names: .txt (record file),\n"
-    "               .xls (workbook), .log (candump), .asc, .csv\n";
+    "               .xls (workbook), .log (candump), .asc, .csv\n"
+    "  --dbc FILE   decodes the frames with the messages of a DBC file; give it again for more\n"
+    "               files (of two messages with one identifier the earlier file's counts)\n";
 
-constexpr std::array<OptionSpec, 4> OPTIONS{{{"count", true}, {"seconds", true}, {"format", true}, {"save", true}}};
+constexpr std::array<OptionSpec, 5> OPTIONS{
+    {{"count", true}, {"seconds", true}, {"format", true}, {"save", true}, DBC_OPTION}};
 constexpr uint64_t COUNT_MAX = std::numeric_limits<uint64_t>::max();
 // Output is written in blocks, not per frame; this bounds how long a line waits.
 constexpr auto FLUSH_PERIOD = 200ms;
@@ -95,9 +100,13 @@ void Pump(CliSession& session, const FramePrinter& printer, std::optional<Record
 int RunMonitor(const Arguments& args) {
     CheckPositionalCount(args, 0, 0);
     const MonitorEnd end = EndOf(args);
-    const std::unique_ptr<MonitorOutput> output = MakeMonitorOutput(args.Value("format").value_or("records"));
+    DbcSet dbc;
+    const bool decoding = args.Has("dbc");
+    const std::unique_ptr<MonitorOutput> output = MakeMonitorOutput(
+        args.Value("format").value_or(decoding ? "signals" : "records"), decoding ? &dbc.Index() : nullptr);
     const std::optional<std::string> savePath = args.Value("save");
     if (savePath) SaveFormatOf(*savePath);  // a name without a format is refused before the port opens
+    if (decoding) LoadDbcFiles(args, dbc);
     const PortChoice port = ChoosePort(args, Profile());
 
     const InterruptSignal interrupt;

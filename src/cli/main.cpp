@@ -23,10 +23,11 @@ constexpr std::string_view GLOBAL_HELP =
     "  --baud RATE   the port's baud rate (default: the rate in cfgCANA.ini, else 2000000)\n"
     "  --help        this text\n";
 
-const std::array<const Command*, 10>& AllCommands() {
-    static const std::array<const Command*, 10> commands{
+const std::array<const Command*, 11>& AllCommands() {
+    static const std::array<const Command*, 11> commands{
         &PortsCommand(),      &StartCommand(),   &MonitorCommand(),     &SendCommand(),   &BusStateCommand(),
-        &ReceiveIdsCommand(), &SetBaudCommand(), &TransparentCommand(), &BridgeCommand(), &PlayCommand()};
+        &ReceiveIdsCommand(), &SetBaudCommand(), &TransparentCommand(), &BridgeCommand(), &PlayCommand(),
+        &DecodeCommand()};
     return commands;
 }
 
