@@ -32,10 +32,10 @@ int RunDecode(const Arguments& args) {
     const std::unique_ptr<LogText> text = MakeSignalOutput(format, decoding ? &dbc.Index() : nullptr);
     if (!text) throw UsageError("--format takes signals|json, not \"" + format + "\"");
     if (decoding) LoadDbcFiles(args, dbc);
-    const BusLog log = ReadLogTellingProblems(args.Positionals()[0]);
 
+    // Frame by frame as the log is read: a log of hours takes no memory.
     Print(text->Opening());
-    for (const LoggedFrame& logged : log.frames) Print(text->FrameLines(logged));
+    ReadLogTellingProblems(args.Positionals()[0], [&](const LoggedFrame& logged) { Print(text->FrameLines(logged)); });
     Print(text->Closing());
     FlushOutput();
     return 0;

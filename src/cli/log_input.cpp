@@ -6,8 +6,8 @@
 
 namespace tovrin::cli {
 
-BusLog ReadLogTellingProblems(const std::string& path) {
-    BusLog log = ReadBusLog(path);
+BusLog ReadLogTellingProblems(const std::string& path, const LoggedFrameSink& take) {
+    BusLog log = take ? ReadBusLog(path, take) : ReadBusLog(path);
     if (!log.error.empty()) throw CommandFailure(log.error);
     for (const std::string& problem : log.problems) std::fprintf(stderr, "tovrin-cli: %s\n", problem.c_str());
     if (log.unreadLines > log.problems.size())
