@@ -49,7 +49,8 @@ std::optional<uint64_t> RawFor(const SignalDef& signal, double physical, std::st
         if (signal.factor != 0) {
             const double first = low * signal.factor + signal.offset;
             const double last = (pastHigh - 1) * signal.factor + signal.offset;
-            error += ": " + ShortestNumberText(std::min(first, last)) + " to " + ShortestNumberText(std::max(first, last));
+            error +=
+                ": " + ShortestNumberText(std::min(first, last)) + " to " + ShortestNumberText(std::max(first, last));
         }
         return std::nullopt;
     }

@@ -162,10 +162,12 @@ constexpr char SECOND_DBC[] =
 TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
     test::WriteFileBytes(dir.File("second.dbc"), SECOND_DBC);
     test::WriteFileBytes(dir.File("two.log"), "(1.000000) tovrin0 064#012340F603\n(2.000000) tovrin0 007#2003\n");
-    const test::CliResult result = test::RunCli({"decode", "--dbc", "test.dbc", "--dbc", "second.dbc", "two.log"}, dir.path());
+    const test::CliResult result =
+        test::RunCli({"decode", "--dbc", "test.dbc", "--dbc", "second.dbc", "two.log"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(test::SplitLines(result.out),
-              Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004", "2.000000 Seven S=400"}));
+              Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004",
+                     "2.000000 Seven S=400"}));
     EXPECT_EQ(test::SplitLines(result.err),
               Lines({"tovrin-cli: second.dbc:7: text outside any statement: '\\u001B'",
                      "tovrin-cli: second.dbc:6: signal Bad of message Seven: length 0 is not 1-64 bits",
@@ -175,7 +177,8 @@ TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
 
 TEST_F(Decode, NoUsableDbcFailsWithOne) {
     test::WriteFileBytes(dir.File("empty.dbc"), "VERSION \"\"\n");
-    const test::CliResult result = test::RunCli({"decode", "--dbc", "missing.dbc", "--dbc", "empty.dbc", "bus.log"}, dir.path());
+    const test::CliResult result =
+        test::RunCli({"decode", "--dbc", "missing.dbc", "--dbc", "empty.dbc", "bus.log"}, dir.path());
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(test::SplitLines(result.err),

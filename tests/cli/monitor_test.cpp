@@ -82,7 +82,9 @@ protected:
 
     // Runs monitor with the words, sends `frames` frames of the fixture once it
     // listens, and returns its standard output.
-    std::string Run(std::vector<std::string> words, size_t frames) { return RunSending(std::move(words), Stream(frames)); }
+    std::string Run(std::vector<std::string> words, size_t frames) {
+        return RunSending(std::move(words), Stream(frames));
+    }
 
     // The same, sending the stream of packets.
     std::string RunSending(std::vector<std::string> words, const Bytes& stream) {

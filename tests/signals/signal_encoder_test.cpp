@@ -67,7 +67,8 @@ TEST(SignalEncoder, RefusesWhatTheFrameCannotCarryAndSaysWhy) {
     } const cases[] = {
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Nope", "1"}}, "message EEC1 has no signal Nope"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "1"}, {"Gear", "2"}}, "signal Gear is named twice"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "16"}}, "value 16 for signal Gear is outside what its 4 unsigned bits hold: 0 to 15"},
+        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "16"}},
+         "value 16 for signal Gear is outside what its 4 unsigned bits hold: 0 to 15"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "-1"}},
          "value -1 for signal Gear is outside what its 4 unsigned bits hold with factor 1 and offset 0: 0 to 15"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Torque", "3"}},
