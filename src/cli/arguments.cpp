@@ -42,7 +42,7 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionS
             word == "-h" ? "help" : word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         const std::optional<OptionSpec> known = FindOption(name, commandOptions);
         if (!known) throw UsageError("unknown option --" + name);
-        if (Has(name)) throw UsageError("--" + name + " is given twice");
+        if (Has(name) && !known->repeatable) throw UsageError("--" + name + " is given twice");
         std::string value;
         if (known->takesValue) {
             if (equals != std::string::npos)
@@ -54,14 +54,19 @@ Arguments::Arguments(std::span<const std::string> words, std::span<const OptionS
         } else if (equals != std::string::npos) {
             throw UsageError("--" + name + " takes no value");
         }
-        m_options.emplace(name, std::move(value));
+        m_options[name].push_back(std::move(value));
     }
 }
 
 std::optional<std::string> Arguments::Value(std::string_view name) const {
     const auto found = m_options.find(name);
     if (found == m_options.end()) return std::nullopt;
-    return found->second;
+    return found->second.front();
+}
+
+std::vector<std::string> Arguments::Values(std::string_view name) const {
+    const auto found = m_options.find(name);
+    return found == m_options.end() ? std::vector<std::string>{} : found->second;
 }
 
 void CheckPositionalCount(const Arguments& args, size_t min, size_t max) {

@@ -13,6 +13,7 @@ namespace tovrin::cli {
 struct OptionSpec {
     std::string_view name;  // without the leading "--"
     bool takesValue;
+    bool repeatable = false;  // "--dbc a.dbc --dbc b.dbc"
 };
 
 // Every command takes these beside its own.
@@ -24,15 +25,19 @@ inline constexpr std::array<OptionSpec, 4> GLOBAL_OPTIONS{
 // short for "--help"; a lone "-" is a positional word.
 class Arguments {
 public:
-    // Throws UsageError for an unknown option, one given twice, or a missing value.
+    // Throws UsageError for an unknown option, one not repeatable given twice, or a
+    // missing value.
     Arguments(std::span<const std::string> words, std::span<const OptionSpec> commandOptions);
 
     bool Has(std::string_view name) const { return m_options.count(name) != 0; }
+    // The value given (the first, for a repeatable option).
     std::optional<std::string> Value(std::string_view name) const;
+    // Every value given, in order.
+    std::vector<std::string> Values(std::string_view name) const;
     const std::vector<std::string>& Positionals() const { return m_positionals; }
 
 private:
-    std::map<std::string, std::string, std::less<>> m_options;  // flags hold ""
+    std::map<std::string, std::vector<std::string>, std::less<>> m_options;  // flags hold ""
     std::vector<std::string> m_positionals;
 };
 

@@ -1,7 +1,5 @@
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -11,11 +9,13 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/dbc_files.h"
 #include "cli/interrupt_signal.h"
 #include "cli/monitor_output.h"
 #include "cli/quiet_notice.h"
 #include "cli/record_saver.h"
 #include "cli/send_schedule.h"
+#include "cli/standard_output.h"
 #include "cli/wall_clock.h"
 #include "records/received_record.h"
 
@@ -25,34 +25,31 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view USAGE =
-    "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE]\n"
+    "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE] [--dbc FILE...]\n"
     "                          [--send ID#DATA... [--every MS]]\n"
     "Prints the frames the converter receives until N frames, S seconds or Ctrl+C.\n"
     "  --format F   records (the record file's lines, the default), candump (plain lines that\n"
     "               every candump reader takes), candump-direction (lines ending in T or R, as\n"
-    "               can-utils writes them), asc or csv\n"
+    "               can-utils writes them), asc, csv, signals (each frame's signal values, the\n"
+    "               default with --dbc) or json (one object per frame, with signals given --dbc)\n"
     "  --send       sends the frames given (as send takes them) once listening has begun:\n"
     "               a request and its answer in one run\n"
     "  --every MS   sends them again and again, one frame every MS milliseconds\n"
     "  --save FILE  also writes FILE in the format its extension names: .txt (record file),\n"
-    "               .xls (workbook), .log (candump), .asc, .csv\n";
+    "               .xls (workbook), .log (candump), .asc, .csv\n"
+    "  --dbc FILE   decodes the frames with the messages of a DBC file; give it again for more\n"
+    "               files (of two messages with one identifier the earlier file's counts)\n";
 
-constexpr std::array<OptionSpec, 6> OPTIONS{{{"count", true},
+constexpr std::array<OptionSpec, 7> OPTIONS{{{"count", true},
                                              {"seconds", true},
                                              {"format", true},
                                              {"save", true},
                                              {"send", false},
-                                             {"every", true}}};
+                                             {"every", true},
+                                             DBC_OPTION}};
 constexpr uint64_t COUNT_MAX = std::numeric_limits<uint64_t>::max();
 // Output is written in blocks, not per frame; this bounds how long a line waits.
 constexpr auto FLUSH_PERIOD = 200ms;
-
-void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void FlushOutput() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw CommandFailure(std::string("standard output: ") + std::strerror(errno));
-}
 
 // Turns each received frame, up to the limit, into a record numbered from 0, and
 // hands it to the output and to the saved file, once there is one.
@@ -132,10 +129,14 @@ void Pump(CliSession& session, const FramePrinter& printer, std::optional<Record
 
 int RunMonitor(const Arguments& args) {
     const MonitorEnd end = EndOf(args);
-    const std::unique_ptr<MonitorOutput> output = MakeMonitorOutput(args.Value("format").value_or("records"));
+    DbcSet dbc;
+    const bool decoding = args.Has("dbc");
+    const std::unique_ptr<MonitorOutput> output = MakeMonitorOutput(
+        args.Value("format").value_or(decoding ? "signals" : "records"), decoding ? &dbc.Index() : nullptr);
     const std::optional<std::string> savePath = args.Value("save");
     if (savePath) SaveFormatOf(*savePath);  // a name without a format is refused before the port opens
     SendSchedule sending = SendingOf(args);
+    if (decoding) LoadDbcFiles(args, dbc);
     const PortChoice port = ChoosePort(args, Profile());
 
     const InterruptSignal interrupt;

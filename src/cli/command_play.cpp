@@ -15,9 +15,9 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
+#include "cli/log_input.h"
 #include "cli/play_progress.h"
 #include "link/packet.h"
-#include "logs/bus_log.h"
 #include "logs/candump_frame.h"
 #include "logs/log_fields.h"
 #include "logs/replay_schedule.h"
@@ -76,16 +76,6 @@ ReplayOptions OptionsOf(const Arguments& args) {
     if (const auto loop = args.Value("loop")) options.loops = ParseUnsigned(*loop, 0, LOOP_MAX, "--loop");
     if (const auto ids = args.Value("ids")) options.ids = ParseIds(*ids);
     return options;
-}
-
-BusLog ReadLog(const std::string& path) {
-    BusLog log = ReadBusLog(path);
-    if (!log.error.empty()) throw CommandFailure(log.error);
-    for (const std::string& problem : log.problems) std::fprintf(stderr, "tovrin-cli: %s\n", problem.c_str());
-    if (log.unreadLines > log.problems.size())
-        std::fprintf(stderr, "tovrin-cli: %s: %zu more lines could not be read\n", path.c_str(),
-                     log.unreadLines - log.problems.size());
-    return log;
 }
 
 // Sleeps until the moment; false when Ctrl+C came first.
@@ -184,7 +174,7 @@ int RunPlay(const Arguments& args) {
     CheckPositionalCount(args, 1, 1);
     ReplayOptions options = OptionsOf(args);
     const std::string& path = args.Positionals()[0];
-    const BusLog log = ReadLog(path);
+    const BusLog log = ReadLogTellingProblems(path);
     const PortChoice port = ChoosePort(args, Profile());
     options.lineBaud = port.baud;
     const uint64_t loops = options.loops;

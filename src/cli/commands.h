@@ -27,5 +27,6 @@ const Command& SetBaudCommand();
 const Command& TransparentCommand();
 const Command& BridgeCommand();
 const Command& PlayCommand();
+const Command& DecodeCommand();
 
 }  // namespace tovrin::cli

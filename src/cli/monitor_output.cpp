@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/cli_error.h"
+#include "cli/signal_output.h"
 #include "logs/asc_log_writer.h"
 #include "logs/candump_log_writer.h"
 #include "logs/csv_log_writer.h"
@@ -38,15 +39,24 @@ std::unique_ptr<MonitorOutput> LogLines(std::unique_ptr<LogText> text) {
     return std::make_unique<BusLogLines>(std::move(text));
 }
 
-}  // namespace
-
-std::unique_ptr<MonitorOutput> MakeMonitorOutput(std::string_view format) {
+// The formats that show frames, not signals.
+std::unique_ptr<MonitorOutput> FrameOutput(std::string_view format) {
     if (format == "records") return std::make_unique<RecordLines>();
     if (format == "candump") return LogLines(std::make_unique<CandumpLog>(false));
     if (format == "candump-direction") return LogLines(std::make_unique<CandumpLog>(true));
     if (format == "asc") return LogLines(std::make_unique<AscLog>());
     if (format == "csv") return LogLines(std::make_unique<CsvLog>());
-    throw UsageError("--format takes records|candump|candump-direction|asc|csv, not \"" + std::string(format) + "\"");
+    throw UsageError("--format takes records|candump|candump-direction|asc|csv|signals|json, not \"" +
+                     std::string(format) + "\"");
+}
+
+}  // namespace
+
+std::unique_ptr<MonitorOutput> MakeMonitorOutput(std::string_view format, const MessageIndex* messages) {
+    if (std::unique_ptr<LogText> text = MakeSignalOutput(format, messages)) return LogLines(std::move(text));
+    std::unique_ptr<MonitorOutput> output = FrameOutput(format);
+    if (messages) throw UsageError("--dbc goes with --format signals or json, not " + std::string(format));
+    return output;
 }
 
 }  // namespace tovrin::cli

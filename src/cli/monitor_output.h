@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "records/traffic_record.h"
+#include "signals/message_index.h"
 
 namespace tovrin::cli {
 
@@ -18,8 +19,9 @@ public:
 };
 
 // "records" (the English lines of the record text file, ending in LF instead of
-// CR LF), "candump", "candump-direction", "asc" or "csv". Throws UsageError for
-// another name.
-std::unique_ptr<MonitorOutput> MakeMonitorOutput(std::string_view format);
+// CR LF), "candump", "candump-direction", "asc", "csv", or "signals" and "json" (see
+// MakeSignalOutput), decoded with the messages when there are any. Throws UsageError
+// for another name, and for messages with a format that shows no signals.
+std::unique_ptr<MonitorOutput> MakeMonitorOutput(std::string_view format, const MessageIndex* messages);
 
 }  // namespace tovrin::cli

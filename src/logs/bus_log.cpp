@@ -24,10 +24,10 @@ void StripLineEnd(std::string& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
 }
 
-// Reads one line after another into `log`; `first` is a line already taken from `in`.
-// Returns the number of the last line read.
+// Reads one line after another, handing each frame to `take` and each problem to `log`;
+// `first` is a line already taken from `in`. Returns the number of the last line read.
 size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firstNumber, LogLineReader& reader,
-                 std::string_view name, BusLog& log) {
+                 std::string_view name, const LoggedFrameSink& take, BusLog& log) {
     std::string line;
     for (size_t number = firstNumber;; ++number) {
         if (first) {
@@ -38,7 +38,7 @@ size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firs
         }
         StripLineEnd(line);
         LineRead read = reader.Read(line);
-        if (read.frame) log.frames.push_back(*read.frame);
+        if (read.frame) take(*read.frame);
         if (read.problem.empty()) continue;
         if (++log.unreadLines <= BUS_LOG_PROBLEMS_KEPT)
             log.problems.push_back(std::string(name) + ":" + std::to_string(number) + ": " + read.problem);
@@ -75,11 +75,18 @@ std::optional<LogFormat> LogFormatOf(std::string_view path, std::string_view fir
 BusLog ReadBusLog(std::istream& in, LogFormat format, std::string_view name) {
     BusLog log;
     const std::unique_ptr<LogLineReader> reader = MakeLogReader(format);
-    ReadLines(in, std::nullopt, 1, *reader, name, log);
+    ReadLines(in, std::nullopt, 1, *reader, name, [&](const LoggedFrame& frame) { log.frames.push_back(frame); }, log);
     return log;
 }
 
 BusLog ReadBusLog(const std::string& path) {
+    std::vector<LoggedFrame> frames;
+    BusLog log = ReadBusLog(path, [&](const LoggedFrame& frame) { frames.push_back(frame); });
+    log.frames = std::move(frames);
+    return log;
+}
+
+BusLog ReadBusLog(const std::string& path, const LoggedFrameSink& take) {
     BusLog log;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -105,7 +112,7 @@ BusLog ReadBusLog(const std::string& path) {
         return log;
     }
     const std::unique_ptr<LogLineReader> reader = MakeLogReader(*format);
-    if (found) number = ReadLines(in, std::move(first), number, *reader, path, log);
+    if (found) number = ReadLines(in, std::move(first), number, *reader, path, take, log);
     if (in.bad()) log.error = path + ": " + std::strerror(errno) + " after line " + std::to_string(number);
     return log;
 }

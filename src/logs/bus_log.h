@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ inline constexpr size_t BUS_LOG_PROBLEMS_KEPT = 100;
 
 // Reads a candump, ASC or CSV log, whichever the file is.
 BusLog ReadBusLog(const std::string& path);
+// The same, handing each frame on as it is read, so that a log of any length takes no
+// memory; the result's frames stay empty.
+using LoggedFrameSink = std::function<void(const LoggedFrame&)>;
+BusLog ReadBusLog(const std::string& path, const LoggedFrameSink& take);
 // Reads the lines of a log in a known format; `name` stands for the file in problems.
 BusLog ReadBusLog(std::istream& in, LogFormat format, std::string_view name);
 

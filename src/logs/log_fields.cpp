@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cinttypes>
+#include <cstdio>
 
 namespace tovrin {
 namespace {
@@ -66,6 +68,12 @@ std::string Quoted(std::string_view text) {
         }
     }
     return quoted + (text.size() > QUOTED_MAX ? "...\"" : "\"");
+}
+
+std::string SecondsText(int64_t micros) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRId64 ".%06" PRId64, micros / 1'000'000, micros % 1'000'000);
+    return text;
 }
 
 void AppendHexByte(std::string& text, uint8_t byte) {

@@ -21,6 +21,10 @@ std::optional<uint64_t> ParseDecimal(std::string_view digits);
 // as microseconds; digits beyond the sixth are dropped. At most LOG_MICROS_MAX.
 std::optional<int64_t> ParseSecondsAsMicros(std::string_view text);
 
+// Microseconds as seconds with all six fraction digits ("1796997807.045123"); never
+// negative, as a log's times are not.
+std::string SecondsText(int64_t micros);
+
 // A piece of a line for a message, in double quotes: bytes that are not printable
 // ASCII shown as \xNN, so a damaged file cannot steer the terminal; long texts cut.
 std::string Quoted(std::string_view text);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "signals/dbc_keywords.h"
+#include "text/escaped_text.h"
 
 namespace tovrin {
 namespace {
@@ -50,7 +51,8 @@ DbcBuilder::DbcBuilder(std::string file) : m_file(file), m_problems(std::move(fi
 void DbcBuilder::Add(const DbcStatement& statement) {
     const std::string_view keyword = statement.keyword;
     if (keyword.empty()) {
-        m_problems.Add(statement.line, {}, "text outside any statement: '" + std::string(statement.tokens[0].text) + "'");
+        m_problems.Add(statement.line, {},
+                       "text outside any statement: '" + EscapedText(statement.tokens[0].text) + "'");
     } else if (keyword == "BO_") {
         AddMessage(statement);
     } else if (keyword == "SG_") {

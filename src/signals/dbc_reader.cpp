@@ -12,13 +12,23 @@
 namespace tovrin {
 namespace {
 
+// Far beyond the largest DBC files; a log or a device named by mistake stops here
+// instead of filling the memory.
+constexpr size_t kMaxFileBytes = size_t{128} << 20;
+
 // The whole file, or the system's reason why not (a directory fails on reading).
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (file) {
         char buffer[1 << 16];
         size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+        while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+            bytes.append(buffer, got);
+            if (bytes.size() > kMaxFileBytes) {
+                error = "larger than 128 MiB, far more than a DBC file holds";
+                return false;
+            }
+        }
         if (!std::ferror(file.get())) return true;
     }
     error = std::strerror(errno);

@@ -1,9 +1,10 @@
 #include "signals/plot_csv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "signals/physical_text.h"
 
 namespace tovrin {
 namespace {
@@ -16,12 +17,7 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
-std::string Number(double value) {
-    if (std::isnan(value)) return "";
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string Number(double value) { return std::isnan(value) ? "" : ShortestNumberText(value); }
 
 struct Row {
     double time;

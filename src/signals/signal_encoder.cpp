@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "signals/physical_text.h"
 #include "signals/signal_decoder.h"
 
 namespace tovrin {
@@ -19,6 +20,11 @@ std::optional<double> ReadNumber(std::string_view text) {
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+std::string OutsideText(const SignalDef& signal) {
+    return "is outside what its " + std::to_string(signal.length) + (signal.isSigned ? " signed" : " unsigned") +
+           " bits hold";
 }
 
 // The raw bits for a physical value, or an error text.
@@ -38,9 +44,14 @@ std::optional<uint64_t> RawFor(const SignalDef& signal, double physical, std::st
     const double low = signal.isSigned ? -std::ldexp(1.0, length - 1) : 0.0;
     const double pastHigh = std::ldexp(1.0, signal.isSigned ? length - 1 : length);
     if (!(rounded >= low && rounded < pastHigh)) {  // also refuses NaN and a factor of 0
-        error = "is outside what its " + std::to_string(length) + (signal.isSigned ? " signed" : " unsigned") +
-                " bits hold with factor " + std::to_string(signal.factor) + " and offset " +
-                std::to_string(signal.offset);
+        error = OutsideText(signal) + " with factor " + ShortestNumberText(signal.factor) + " and offset " +
+                ShortestNumberText(signal.offset);
+        if (signal.factor != 0) {
+            const double first = low * signal.factor + signal.offset;
+            const double last = (pastHigh - 1) * signal.factor + signal.offset;
+            error +=
+                ": " + ShortestNumberText(std::min(first, last)) + " to " + ShortestNumberText(std::max(first, last));
+        }
         return std::nullopt;
     }
     return signal.isSigned ? static_cast<uint64_t>(static_cast<int64_t>(rounded)) : static_cast<uint64_t>(rounded);
@@ -53,19 +64,21 @@ std::optional<uint64_t> ExactRaw(const SignalDef& signal, std::string_view text,
     const char* end = text.data() + text.size();
     const uint32_t length = signal.length;
     if (signal.isSigned) {
+        const int64_t low = length == 64 ? INT64_MIN : -(int64_t{1} << (length - 1));
+        const int64_t high = length == 64 ? INT64_MAX : (int64_t{1} << (length - 1)) - 1;
         int64_t value = 0;
         const auto [ptr, fault] = std::from_chars(text.data(), end, value);
         if (fault != std::errc() || ptr != end) return std::nullopt;
-        const int64_t low = length == 64 ? INT64_MIN : -(int64_t{1} << (length - 1));
-        const int64_t high = length == 64 ? INT64_MAX : (int64_t{1} << (length - 1)) - 1;
         if (value >= low && value <= high) return static_cast<uint64_t>(value);
+        error = OutsideText(signal) + ": " + std::to_string(low) + " to " + std::to_string(high);
     } else {
+        const uint64_t high = length == 64 ? UINT64_MAX : (uint64_t{1} << length) - 1;
         uint64_t value = 0;
         const auto [ptr, fault] = std::from_chars(text.data(), end, value);
         if (fault != std::errc() || ptr != end) return std::nullopt;
-        if (length == 64 || value >> length == 0) return value;
+        if (value <= high) return value;
+        error = OutsideText(signal) + ": 0 to " + std::to_string(high);
     }
-    error = "is outside what its " + std::to_string(length) + (signal.isSigned ? " signed" : " unsigned") + " bits hold";
     return std::nullopt;
 }
 

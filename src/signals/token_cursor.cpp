@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "text/escaped_text.h"
+
 namespace tovrin {
 
 const DbcToken* TokenCursor::PeekKind(TokenKind kind) const {
@@ -88,7 +90,7 @@ std::string TokenCursor::Found() const {
     if (AtEnd()) return "the end of the statement";
     const DbcToken& token = m_tokens[m_pos];
     if (token.kind == TokenKind::Text) return "a quoted text";
-    return "'" + std::string(token.text) + "'";
+    return "'" + EscapedText(token.text) + "'";
 }
 
 }  // namespace tovrin

@@ -9,6 +9,7 @@
 
 #include "cli_process.h"
 #include "records/record_files.h"
+#include "signals_fixture.h"
 #include "records/record_text_file.h"
 #include "sim/converter_model.h"
 #include "sim/pseudo_terminal.h"
@@ -48,15 +49,17 @@ const std::vector<BusFrame>& BusFrames() {
     return frames;
 }
 
-Bytes Stream(size_t frames) {
+Bytes Stream(const std::vector<BusFrame>& frames, size_t count) {
     Bytes stream;
-    for (size_t i = 0; i < frames; ++i) {
-        const BusFrame& f = BusFrames()[i % BusFrames().size()];
+    for (size_t i = 0; i < count; ++i) {
+        const BusFrame& f = frames[i % frames.size()];
         const Bytes packet = sim::EncodeFrame(f.frame, f.form);
         stream.insert(stream.end(), packet.begin(), packet.end());
     }
     return stream;
 }
+
+Bytes Stream(size_t frames) { return Stream(BusFrames(), frames); }
 
 int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -81,12 +84,17 @@ protected:
     // Runs monitor with the words, sends `frames` frames of the fixture once it
     // listens, and returns its standard output.
     std::string Run(std::vector<std::string> words, size_t frames) {
+        return RunSending(std::move(words), Stream(frames));
+    }
+
+    // The same, sending the stream of packets.
+    std::string RunSending(std::vector<std::string> words, const Bytes& stream) {
         words.insert(words.begin(), "monitor");
         words.insert(words.end(), {"--port", converter.DevicePath()});
         test::CliRun cli(words, dir.path().string());
         EXPECT_TRUE(cli.WaitListening());
         before = NowMicros();
-        converter.SendRaw(Stream(frames));
+        converter.SendRaw(stream);
         EXPECT_EQ(cli.Wait(), 0) << cli.Err();
         after = NowMicros();
         EXPECT_EQ(cli.Err(), "");
@@ -97,6 +105,18 @@ protected:
     void ExpectDuringRun(int64_t micros) const {
         EXPECT_GE(micros, before);
         EXPECT_LE(micros, after);
+    }
+
+    // The same for seconds with six digits of fraction, as a line's first word. Returns
+    // what follows that word.
+    std::string ExpectStartsDuringRun(const std::string& line) const {
+        std::smatch m;
+        if (!std::regex_search(line, m, std::regex(R"(^(\d+)\.(\d{6}) )"))) {
+            ADD_FAILURE() << "no time first: " << line;
+            return line;
+        }
+        ExpectDuringRun(std::stoll(m[1]) * 1'000'000 + std::stoll(m[2]));
+        return m.suffix();
     }
 
     test::TempDir dir;
@@ -199,6 +219,67 @@ TEST_F(Monitor, WorkbookHoldsTheRecords) {
         EXPECT_EQ(MaskTime(row[2], 0, "TT:TT:TT:TTT"), "TT:TT:TT:TTT");
         row.erase(row.begin() + 2);
         EXPECT_EQ(row, expected[r]);
+    }
+}
+
+// For the signal tests' DBC: messages under an extended and a standard identifier (this
+// one multiplexed), an identifier in no DBC, and a remote frame of a known message.
+const std::vector<BusFrame>& SignalFrames() {
+    static const std::vector<BusFrame> frames = {
+        Frame(0x0CF004FE, FrameFormat::Extended, FrameType::Data, {0x00, 0x64, 0x00, 0x10, 0x27, 0x00, 0x03, 0x00},
+              sim::PacketForm::DataPacket),
+        Frame(0x12C, FrameFormat::Standard, FrameType::Data, {0x02, 0xCD, 0xAB}, sim::PacketForm::FramePacket),
+        Frame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22}, sim::PacketForm::DataPacket),
+        Frame(0x0CF004FE, FrameFormat::Extended, FrameType::Remote, {}, sim::PacketForm::FramePacket),
+    };
+    return frames;
+}
+
+TEST_F(Monitor, SignalLinesAreTheDefaultWithADbc) {
+    test::WriteFileBytes(dir.File("test.dbc"), test::SIGNALS_DBC);
+    const std::string out = RunSending({"--dbc", "test.dbc", "--count", "4"}, Stream(SignalFrames(), 4));
+    Lines lines;
+    for (const std::string& line : test::SplitLines(out)) lines.push_back(ExpectStartsDuringRun(line));
+    EXPECT_EQ(lines, Lines({"EEC1 EngSpeed=1250rpm Torque=-25% Gear=\"Drive\"", "Modes Mode=\"High\" High=43981",
+                            "123#1122", "EEC1"}));
+}
+
+TEST_F(Monitor, JsonObjectsReadBackWithAndWithoutADbc) {
+    test::WriteFileBytes(dir.File("test.dbc"), test::SIGNALS_DBC);
+    const Lines withDbc = {
+        "id=int:217056510 ext=bool:true rtr=bool:false dir=str:rx data=str:0064001027000300 message=str:EEC1 "
+        "signals={EngSpeed=int:1250 Torque=int:-25 Gear=int:3}",
+        "id=int:300 ext=bool:false rtr=bool:false dir=str:rx data=str:02CDAB message=str:Modes "
+        "signals={Mode=int:2 High=int:43981}",
+        "id=int:291 ext=bool:false rtr=bool:false dir=str:rx data=str:1122 message=null signals={}",
+        "id=int:217056510 ext=bool:true rtr=bool:true dir=str:rx data=str: message=str:EEC1 signals={}",
+    };
+    const Lines withoutDbc = {
+        "id=int:291 ext=bool:false rtr=bool:false dir=str:rx data=str:1122",
+        "id=int:419364865 ext=bool:true rtr=bool:true dir=str:rx data=str:",
+        "id=int:2748 ext=bool:true rtr=bool:false dir=str:rx data=str:0102030405060708",
+        "id=int:2047 ext=bool:false rtr=bool:false dir=str:rx data=str:",
+    };
+    const struct {
+        std::vector<std::string> words;
+        const std::vector<BusFrame>& frames;
+        const Lines& expected;
+    } cases[] = {{{"--dbc", "test.dbc", "--format", "json"}, SignalFrames(), withDbc},
+                 {{"--format", "json"}, BusFrames(), withoutDbc}};
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.end(), {"--count", "4"});
+        const std::string out = RunSending(words, Stream(c.frames, 4));
+        Lines keys;
+        for (const std::string& read : test::ReadWithJsonReader(out, dir.path())) {
+            std::smatch t;
+            ASSERT_TRUE(std::regex_search(read, t, std::regex(R"(^t=float:(\S+) )"))) << read;
+            const double seconds = std::stod(t[1]);
+            EXPECT_GE(seconds, (before - 1) / 1e6);
+            EXPECT_LE(seconds, (after + 1) / 1e6);
+            keys.push_back(t.suffix());
+        }
+        EXPECT_EQ(keys, c.expected);
     }
 }
 

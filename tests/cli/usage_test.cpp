@@ -14,7 +14,7 @@ using test::RunCli;
 using test::SplitLines;
 
 const std::vector<std::string> COMMANDS = {"ports",       "start",    "monitor",     "send", "bus-state",
-                                           "receive-ids", "set-baud", "transparent", "play"};
+                                           "receive-ids", "set-baud", "transparent", "play", "decode"};
 
 // A port that cannot be opened: a run that reaches the port fails with 1, not 2.
 constexpr char NO_SUCH_PORT[] = "/nonexistent/ttyUSB9";
@@ -41,6 +41,19 @@ TEST(CliUsage, EveryCommandHasItsHelp) {
     for (const std::string& command : COMMANDS) EXPECT_NE(overview.out.find("  " + command + " "), std::string::npos);
 }
 
+TEST(CliUsage, HelpTellsOfTheSignalOptions) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"monitor", {"[--dbc FILE...]", "signals (each frame's signal values", "json (one object per frame"}},
+        {"send", {"send --dbc FILE MESSAGE [SIGNAL=VALUE...]", "signals not named are 0"}},
+        {"decode", {"decode --dbc FILE [--dbc FILE...] LOG [--format signals|json]", "candump, ASC or CSV log"}},
+    };
+    test::TempDir dir;
+    for (const auto& [command, texts] : cases) {
+        const test::CliResult result = RunCli({command, "--help"}, dir.path());
+        for (const std::string& text : texts) EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+}
+
 TEST(CliUsage, BadUsageExitsWithTwoAndOneLine) {
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -64,7 +77,15 @@ TEST(CliUsage, BadUsageExitsWithTwoAndOneLine) {
         {"monitor", "--count", "ten"},
         {"monitor", "--seconds", "-1"},
         {"monitor", "--seconds", "nan"},
-        {"monitor", "--format", "json"},
+        {"monitor", "--format", "xml"},
+        {"monitor", "--format", "signals"},
+        {"monitor", "--dbc", "a.dbc", "--format", "csv"},
+        {"decode"},
+        {"decode", "a.log"},
+        {"decode", "a.log", "b.log", "--dbc", "a.dbc"},
+        {"decode", "a.log", "--dbc", "a.dbc", "--format", "csv"},
+        {"send", "--dbc", "a.dbc"},
+        {"send", "--dbc", "a.dbc", "EEC1", "Gear"},
         {"monitor", "--save", "bus.bin"},
         {"send"},
         {"send", "123"},

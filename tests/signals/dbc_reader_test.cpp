@@ -134,6 +134,9 @@ TEST(DbcReader, ReportsAFileItCannotRead) {
     EXPECT_EQ(AllProblems(ReadDbcFile(dir.File("gone.dbc"))),
               dir.File("gone.dbc") + ": cannot be read: No such file or directory\n");
     EXPECT_EQ(AllProblems(ReadDbcFile(dir.path().string())), dir.path().string() + ": cannot be read: Is a directory\n");
+    // A device with no end, named by mistake: read up to a limit, not until the memory runs out.
+    EXPECT_EQ(AllProblems(ReadDbcFile("/dev/zero")),
+              "/dev/zero: cannot be read: larger than 128 MiB, far more than a DBC file holds\n");
 }
 
 TEST(DbcReader, KeepsTooManyProblemsToACount) {

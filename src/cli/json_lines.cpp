@@ -1,0 +1,51 @@
+#include "cli/json_lines.h"
+
+#include <cmath>
+
+#include "logs/log_fields.h"
+#include "signals/physical_text.h"
+
+namespace tovrin::cli {
+namespace {
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+std::string DataHex(const CanFrame& frame) {
+    std::string hex;
+    if (frame.remote()) return hex;
+    for (size_t i = 0; i < frame.carried; ++i) AppendHexByte(hex, frame.data[i]);
+    return hex;
+}
+
+// Message and signal names are DBC identifiers (letters, digits, '_'): no escapes needed.
+std::string SignalsObject(const FrameSignals& decoded) {
+    std::string object = "{";
+    for (const SignalValue& value : decoded.values) {
+        if (object.size() > 1) object += ',';
+        object += '"' + value.signal->name + "\":";
+        object += std::isfinite(value.physical) ? PhysicalText(value) : "null";
+    }
+    return object + '}';
+}
+
+}  // namespace
+
+JsonLines::JsonLines(const MessageIndex* messages) {
+    if (messages) m_decoder.emplace(*messages);
+}
+
+std::string JsonLines::FrameLines(const LoggedFrame& logged) {
+    const CanFrame& frame = logged.frame;
+    std::string line = "{\"t\":" + SecondsText(logged.epochMicros) + ",\"id\":" + std::to_string(frame.id) +
+                       ",\"ext\":" + Bool(frame.extended()) + ",\"rtr\":" + Bool(frame.remote()) + ",\"dir\":\"" +
+                       (logged.sent ? "tx" : "rx") + "\",\"data\":\"" + DataHex(frame) + '"';
+    if (m_decoder) {
+        const FrameSignals decoded = m_decoder->Decode(frame);
+        line += ",\"message\":";
+        line += decoded.message ? '"' + decoded.message->name + '"' : "null";
+        line += ",\"signals\":" + SignalsObject(decoded);
+    }
+    return line + "}\n";
+}
+
+}  // namespace tovrin::cli

@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "cli/frame_signals.h"
+#include "logs/log_text.h"
+
+namespace tovrin::cli {
+
+// One JSON object per frame and line, with exactly these keys:
+//   {"t":1796997807.045123,"id":291,"ext":false,"rtr":false,"dir":"rx","data":"1122",
+//    "message":"EEC1","signals":{"EngSpeed":1250,"Gear":3}}
+// "t" is seconds since 1970, "data" the bytes carried in hexadecimal (none for a remote
+// frame). "message" (null for an identifier in no DBC) and "signals" (those present
+// in the frame) come only with DBC files. A number reads back as the same double, and
+// an unscaled integer signal keeps all its digits; a value that is not a finite number
+// (a float signal's NaN) is null, as JSON has no such number.
+class JsonLines final : public LogText {
+public:
+    // Without messages, frames are not decoded.
+    explicit JsonLines(const MessageIndex* messages);
+    std::string Opening() override { return {}; }
+    std::string FrameLines(const LoggedFrame& logged) override;
+    std::string Closing() const override { return {}; }
+
+private:
+    std::optional<FrameSignalDecoder> m_decoder;
+};
+
+}  // namespace tovrin::cli

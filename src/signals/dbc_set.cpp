@@ -1,0 +1,30 @@
+#include "signals/dbc_set.h"
+
+#include "signals/dbc_reader.h"
+
+namespace tovrin {
+
+std::vector<DbcProblem> DbcSet::Load(const std::string& path) {
+    const DbcDatabase& database = m_databases.emplace_back(ReadDbcFile(path));
+    std::vector<DbcProblem> problems = database.problems;
+    for (DbcProblem& clash : m_index.Add(database)) problems.push_back(std::move(clash));
+    return problems;
+}
+
+const MessageDef* DbcSet::FindByName(std::string_view name) const {
+    for (const DbcDatabase& database : m_databases) {
+        for (const MessageDef& message : database.messages) {
+            if (message.name == name && m_index.Find(message.id, message.extended) == &message) return &message;
+        }
+    }
+    return nullptr;
+}
+
+bool DbcSet::Empty() const {
+    for (const DbcDatabase& database : m_databases) {
+        if (!database.messages.empty()) return false;
+    }
+    return true;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,35 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "signals/dbc_model.h"
+#include "signals/message_index.h"
+
+namespace tovrin {
+
+// The DBC files in use, in the order they were loaded, and the index over them: of two
+// messages with one identifier, or one name, the earlier file's counts.
+class DbcSet {
+public:
+    DbcSet() = default;
+    DbcSet(const DbcSet&) = delete;  // the index points into the databases
+    DbcSet& operator=(const DbcSet&) = delete;
+
+    // Reads the file and adds what it holds. Returns its problems, including messages
+    // left out because an earlier file has their identifier.
+    std::vector<DbcProblem> Load(const std::string& path);
+
+    const MessageIndex& Index() const { return m_index; }
+    // The message of that name, among those the index kept.
+    const MessageDef* FindByName(std::string_view name) const;
+    // True while no file has given a message.
+    bool Empty() const;
+
+private:
+    std::deque<DbcDatabase> m_databases;  // a deque keeps them where the index points
+    MessageIndex m_index;
+};
+
+}  // namespace tovrin
