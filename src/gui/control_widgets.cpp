@@ -34,6 +34,9 @@ QWidget* CreateLineEdit(const Control& control, QWidget* parent) {
 QWidget* CreateComboBox(const Control& control, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(control.kind == ControlKind::DropDown);
+    // Completing inline shows text the user did not type: a device path must come
+    // out exactly as typed.
+    if (combo->isEditable()) combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
@@ -54,6 +57,19 @@ void FitEntries(QComboBox& combo) {
     combo.view()->setMinimumWidth(combo.view()->sizeHintForColumn(0) + 8);
 }
 
+// An editable drop-down shows the control's text, and has an entry current only when
+// the control has one selected: a stale current entry would put its own text back
+// into the field whenever Qt touches that entry.
+void ShowEditableCombo(QComboBox& combo, const Control& control) {
+    QLineEdit& field = *combo.lineEdit();
+    const QString text = FromUtf8(control.text);
+    const bool typing = field.text() == text;
+    const int cursor = field.cursorPosition();
+    if (combo.currentIndex() != control.selection) combo.setCurrentIndex(control.selection);
+    if (field.text() != text) field.setText(text);
+    if (typing) field.setCursorPosition(cursor);
+}
+
 void ShowCombo(QComboBox& combo, const Control& control) {
     QStringList items;
     for (const std::string& item : control.items) items << FromUtf8(item);
@@ -62,23 +78,28 @@ void ShowCombo(QComboBox& combo, const Control& control) {
         combo.addItems(items);
         FitEntries(combo);
     }
-    // An editable drop-down keeps its entry while the user types over it.
-    if (control.selection >= 0 || !combo.isEditable()) combo.setCurrentIndex(control.selection);
-    const QString text = FromUtf8(control.text);
-    if (combo.isEditable() && combo.currentText() != text) combo.setEditText(text);
+    if (combo.isEditable()) ShowEditableCombo(combo, control);
+    else combo.setCurrentIndex(control.selection);
+}
+
+// A field the user cannot change is no Tab stop; a click still reaches it, to copy.
+template <class Field>
+void SetReadOnly(Field& field, bool readOnly) {
+    field.setReadOnly(readOnly);
+    field.setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 // The bus state text ends its lines with CR LF; the field wants plain line feeds.
 void ShowTextField(TextField& field, const Control& control) {
     const QString text = FromUtf8(control.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (field.toPlainText() != text) field.setPlainText(text);
-    field.setReadOnly(control.readOnly);
+    SetReadOnly(field, control.readOnly);
 }
 
 void ShowLineEdit(QLineEdit& edit, const Control& control) {
     const QString text = FromUtf8(control.text);
     if (edit.text() != text) edit.setText(text);
-    edit.setReadOnly(control.readOnly);
+    SetReadOnly(edit, control.readOnly);
 }
 
 }  // namespace

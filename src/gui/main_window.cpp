@@ -91,16 +91,25 @@ QWidget* MainWindow::CreateList(int controlId) {
 }
 
 // Each user action reaches the controller; the widget then shows the control as the
-// controller left it, which undoes what the controller refused.
+// controller left it, which undoes what the controller refused. What the controller
+// shows itself comes with the widget's signals blocked, so it never comes back here.
 void MainWindow::ConnectUserActions(QWidget& widget, int controlId) {
     auto resync = [this, controlId] { Show(m_dlg.controls().Get(controlId)); };
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget); button && button->isCheckable()) {
+        // Mouse, keyboard and a screen reader's toggle all end in toggled(); only the
+        // mouse and the keyboard also click.
+        connect(button, &QAbstractButton::toggled, this, [this, controlId, resync](bool checked) {
+            if ((m_dlg.controls().Get(controlId).check != 0) != checked) m_dlg.Click(controlId);
+            resync();
+        });
+    } else if (button) {
         connect(button, &QAbstractButton::clicked, this, [this, controlId, resync] {
             m_dlg.Click(controlId);
             resync();
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
-        connect(edit, &QLineEdit::textEdited, this, [this, controlId, resync](const QString& text) {
+        // Typed, pasted or set by an assistive tool: every change the user makes.
+        connect(edit, &QLineEdit::textChanged, this, [this, controlId, resync](const QString& text) {
             m_dlg.Type(controlId, ToUtf8(text));
             resync();
         });
@@ -109,21 +118,29 @@ void MainWindow::ConnectUserActions(QWidget& widget, int controlId) {
             m_dlg.Type(controlId, ToUtf8(field->toPlainText()));
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
-        connect(combo, &QComboBox::activated, this, [this, controlId, resync](int index) {
-            m_dlg.Choose(controlId, index);
-            resync();
-        });
-        if (QLineEdit* typed = combo->lineEdit())
-            connect(typed, &QLineEdit::textEdited, this,
-                    [this, controlId](const QString& text) { m_dlg.Type(controlId, ToUtf8(text)); });
+        ConnectComboActions(*combo, controlId);
     } else if (auto* list = qobject_cast<EditableListView*>(&widget)) {
         connect(list, &EditableListView::FocusLeft, this, [this, controlId] { m_dlg.LoseFocus(controlId); });
     } else if (auto* traffic = qobject_cast<TrafficView*>(&widget)) {
-        connect(traffic, &QAbstractItemView::doubleClicked, this, [this, controlId, traffic] {
+        connect(traffic, &TrafficView::DoubleClicked, this, [this, controlId, traffic] {
             m_dlg.SetTrafficSelection(traffic->SelectedRows());
             m_dlg.DoubleClick(controlId);
         });
     }
+}
+
+// A chosen entry goes as a choice; anything else in the field as typed text.
+void MainWindow::ConnectComboActions(QComboBox& combo, int controlId) {
+    connect(&combo, &QComboBox::activated, this, [this, controlId](int index) {
+        m_dlg.Choose(controlId, index);
+        Show(m_dlg.controls().Get(controlId));
+    });
+    if (!combo.isEditable()) return;
+    connect(&combo, &QComboBox::editTextChanged, this, [this, controlId, &combo](const QString& text) {
+        const int entry = combo.currentIndex();
+        if (entry >= 0 && combo.itemText(entry) == text) return;  // activated() follows
+        m_dlg.Type(controlId, ToUtf8(text));
+    });
 }
 
 // The language button of the window's layout is never shown; the menu offers it.

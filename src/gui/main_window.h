@@ -9,6 +9,7 @@
 #include "gui/qt_platform.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 
 namespace tovrin::gui {
@@ -43,6 +44,7 @@ private:
     void CreateWidgets();
     QWidget* CreateList(int controlId);
     void ConnectUserActions(QWidget& widget, int controlId);
+    void ConnectComboActions(QComboBox& combo, int controlId);
     void CreateMenu();
     void Show(const Control& control);
     void NameFromCaption(const Control& caption);

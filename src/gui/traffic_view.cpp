@@ -1,6 +1,7 @@
 #include "gui/traffic_view.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include "app/captions.h"
 #include "gui/header_widths.h"
@@ -14,6 +15,7 @@ TrafficView::TrafficView(TrafficList& list, QWidget* parent) : QTableView(parent
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
@@ -52,6 +54,25 @@ QSize TrafficView::sizeHint() const {
 
 void TrafficView::ScrollToRow(int row) {
     if (row >= 0 && row < m_model.rowCount()) scrollTo(m_model.index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+void TrafficView::mousePressEvent(QMouseEvent* event) {
+    m_pressBesideRows = !indexAt(event->position().toPoint()).isValid();
+    if (!m_pressBesideRows) return QTableView::mousePressEvent(event);
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TrafficView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressBesideRows) return QTableView::mouseReleaseEvent(event);
+    m_pressBesideRows = false;
+    event->accept();
+}
+
+void TrafficView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QTableView::mouseDoubleClickEvent(event);
+    event->accept();
+    emit DoubleClicked();
 }
 
 std::vector<int> TrafficView::SelectedRows() const {

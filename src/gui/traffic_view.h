@@ -9,7 +9,8 @@
 namespace tovrin::gui {
 
 // The traffic list: whole rows selected, several at once, and rows of one fixed
-// height so that a million of them scroll as easily as a hundred.
+// height so that a million of them scroll as easily as a hundred. Tab leaves it; a
+// click beside the rows keeps the selection.
 class TrafficView : public QTableView {
     Q_OBJECT
 public:
@@ -26,9 +27,20 @@ public:
     // Wide enough for every column.
     QSize sizeHint() const override;
 
+signals:
+    // A double click anywhere on the list: the selection, not the row under the
+    // pointer, says which rows it means.
+    void DoubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     TrafficTableModel m_model;
     std::vector<std::string> m_headings;
+    bool m_pressBesideRows = false;  // its release must not reach the selection either
 };
 
 }  // namespace tovrin::gui

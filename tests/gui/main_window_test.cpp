@@ -145,8 +145,9 @@ TEST_F(MainWindowTest, ExitEndsTheRunAndClosesTheWindow) {
 
 TEST_F(MainWindowTest, ClosingTheWindowReleasesAnOpenPortAndEndsTheRun) {
     Start();
-    QComboBox& ports = Widget<QComboBox>(id::PORT);
-    emit ports.activated(ports.findText(QString::fromLatin1(VIRTUAL_PORT_NAME)));
+    QLineEdit& port = *Widget<QComboBox>(id::PORT).lineEdit();
+    port.selectAll();
+    QTest::keyClicks(&port, VIRTUAL_PORT_NAME);
     QTest::mouseClick(&Widget<QPushButton>(id::OPEN), Qt::LeftButton);
     ASSERT_TRUE(dlg->port().IsOpen());
 

@@ -15,6 +15,14 @@
 
 namespace tovrin::test {
 
+// The real platform, but the system's serial ports are the ones the test names.
+class ListedPortsPlatform : public gui::QtPlatform {
+public:
+    std::optional<std::vector<PortInfo>> ListSerialPorts() override { return ports; }
+
+    std::vector<PortInfo> ports{{"/dev/ttyS0", ""}, {"/dev/ttyS1", ""}};
+};
+
 // The real window over a settings file of its own, shown and active.
 class WindowTest : public ::testing::Test {
 protected:
@@ -44,7 +52,7 @@ protected:
     bool SettingsHave(const std::string& line) const { return Settings().find(line) != std::string::npos; }
 
     TempDir dir;
-    gui::QtPlatform platform;
+    ListedPortsPlatform platform;
     std::unique_ptr<CKelvaraDlg> dlg;
     std::unique_ptr<gui::MainWindow> window;
 };
