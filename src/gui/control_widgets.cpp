@@ -49,11 +49,11 @@ QStringList ItemsOf(const QComboBox& combo) {
 }
 
 // The box shows its longest entry (long port paths only in the opened list), so no
-// entry is ever cut short.
+// entry is ever cut short. It never narrows again: new entries move nothing beside it.
 void FitEntries(QComboBox& combo) {
     constexpr int MAX_SHOWN_CHARACTERS = 28;
     const int cap = combo.fontMetrics().averageCharWidth() * MAX_SHOWN_CHARACTERS;
-    combo.setMinimumWidth(std::min(combo.sizeHint().width(), cap));
+    combo.setMinimumWidth(std::max(combo.minimumWidth(), std::min(combo.sizeHint().width(), cap)));
     combo.view()->setMinimumWidth(combo.view()->sizeHintForColumn(0) + 8);
 }
 
@@ -118,7 +118,9 @@ QWidget* CreateControlWidget(const Control& control, QWidget* parent) {
             return option;
         }
         case ControlKind::Edit: return CreateLineEdit(control, parent);
-        case ControlKind::MultiLineEdit: return new TextField(control.id == id::BUS_STATE ? 2 : 1, parent);
+        case ControlKind::MultiLineEdit:
+            // A bus state report has two long lines; a data field eight bytes.
+            return control.id == id::BUS_STATE ? new TextField(2, 60, parent) : new TextField(1, 24, parent);
         case ControlKind::DropDown:
         case ControlKind::DropList: return CreateComboBox(control, parent);
         case ControlKind::Static: {

@@ -6,12 +6,11 @@
 #include <QScrollBar>
 
 #include "gui/focus_within.h"
-#include "gui/header_widths.h"
 
 namespace tovrin::gui {
 
-EditableListView::EditableListView(ListModel& list, QWidget* parent)
-    : QTableView(parent), m_list(list), m_model(list), m_delegate(list, this) {
+EditableListView::EditableListView(ListModel& list, std::vector<ColumnPlan> columns, QWidget* parent)
+    : QTableView(parent), m_list(list), m_columns(std::move(columns)), m_model(list), m_delegate(list, this) {
     setModel(&m_model);
     setItemDelegate(&m_delegate);
     setShowGrid(true);
@@ -44,7 +43,7 @@ EditableListView::EditableListView(ListModel& list, QWidget* parent)
 EditableListView::~EditableListView() { m_list.SetObserver({}); }
 
 QSize EditableListView::sizeHint() const {
-    return {AllColumnsWidth(*this), QTableView::sizeHint().height()};
+    return {m_allColumnsWidth, QTableView::sizeHint().height()};
 }
 
 void EditableListView::Follow(const ListChange& change) {
@@ -67,9 +66,10 @@ void EditableListView::Follow(const ListChange& change) {
     }
 }
 
+// A new model of the columns resets their widths; they are the same in both languages.
 void EditableListView::ShowColumns() {
-    for (size_t column = 0; column < m_list.ColumnCount(); ++column)
-        SetSectionWidth(*horizontalHeader(), static_cast<int>(column), m_list.Column(column).width);
+    m_allColumnsWidth = ApplyColumnWidths(*this, m_columns);
+    updateGeometry();
 }
 
 void EditableListView::ShowSelection() {

@@ -3,6 +3,7 @@
 
 #include "controls/list_model.h"
 #include "gui/cell_editor_delegate.h"
+#include "gui/column_widths.h"
 #include "gui/list_table_model.h"
 
 namespace tovrin::gui {
@@ -12,7 +13,7 @@ namespace tovrin::gui {
 class EditableListView : public QTableView {
     Q_OBJECT
 public:
-    EditableListView(ListModel& list, QWidget* parent = nullptr);
+    EditableListView(ListModel& list, std::vector<ColumnPlan> columns, QWidget* parent = nullptr);
     ~EditableListView() override;
 
     bool EditorOpen() const { return m_delegate.EditorOpen(); }
@@ -35,6 +36,8 @@ private:
     void EndEditBeforeScrolling();
 
     ListModel& m_list;
+    std::vector<ColumnPlan> m_columns;
+    int m_allColumnsWidth = 0;
     ListTableModel m_model;
     CellEditorDelegate m_delegate;
     bool m_showingModel = false;  // the view follows the list: tell it nothing back

@@ -8,17 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 
 #include "app/control_ids.h"
 #include "gui/accessible_names.h"
 #include "gui/control_widgets.h"
 #include "gui/editable_list_view.h"
+#include "gui/language_room.h"
+#include "gui/list_columns.h"
 #include "gui/qt_text.h"
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
 #include "gui/window_layout.h"
+#include "gui/window_placement.h"
 
 namespace tovrin::gui {
 namespace {
@@ -32,9 +34,10 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     setWindowTitle(QString::fromLatin1(APP_TITLE));
     CreateWidgets();
     m_samplePoint = new QLabel(this);
-    LayOutWindow(*this, m_widgets, *m_samplePoint);
+    FollowReadingOrder(LayOutWindow(*this, m_widgets, *m_samplePoint));
     CreateMenu();
     for (const auto& [controlId, control] : m_dlg.controls().All()) Show(control);
+    ReserveRoomForBothLanguages(m_widgets);
     m_dlg.controls().SetObserver(this);
 
     m_platform.SetWindow(this);
@@ -45,14 +48,7 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
             [this] { m_traffic->ScrollToRow(m_dlg.lastPlacedRow()); });
 
     m_dlg.OnInitDialog();
-    FitToScreen();
-}
-
-// As large as the window would like, but never larger than the screen.
-void MainWindow::FitToScreen() {
-    QSize size = sizeHint();
-    if (const QScreen* display = screen()) size = size.boundedTo(display->availableGeometry().size());
-    resize(size.expandedTo(minimumSizeHint()));
+    PlaceWindow(*this, m_dlg.profile());
 }
 
 MainWindow::~MainWindow() {
@@ -80,14 +76,25 @@ void MainWindow::CreateWidgets() {
     }
 }
 
+// Tab goes the way a reader goes, not by control number.
+void MainWindow::FollowReadingOrder(const std::vector<int>& order) {
+    QWidget* previous = nullptr;
+    for (const int controlId : order) {
+        QWidget* widget = widgetFor(controlId);
+        if (widget->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 QWidget* MainWindow::CreateList(int controlId) {
     if (controlId == id::TRAFFIC_LIST) {
         m_traffic = new TrafficView(m_dlg.trafficList(), this);
         OfferExportMenu(*m_traffic, m_dlg);
         return m_traffic;
     }
-    ListModel& list = controlId == id::FRAME_LIST ? m_dlg.frameList() : m_dlg.receiveIdList();
-    return new EditableListView(list, this);
+    if (controlId == id::FRAME_LIST) return new EditableListView(m_dlg.frameList(), FrameListColumns(), this);
+    return new EditableListView(m_dlg.receiveIdList(), ReceiveIdColumns(), this);
 }
 
 // Each user action reaches the controller; the widget then shows the control as the
@@ -208,6 +215,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::EndRun() {
     if (m_ending) return;
     m_ending = true;
+    RememberPlacement(*this, m_dlg.profile());
     close();
     emit RunEnded();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include <QSocketNotifier>
 #include <QWidget>
@@ -42,6 +43,7 @@ private:
     void FocusRequested(int controlId) override;
 
     void CreateWidgets();
+    void FollowReadingOrder(const std::vector<int>& order);
     QWidget* CreateList(int controlId);
     void ConnectUserActions(QWidget& widget, int controlId);
     void ConnectComboActions(QComboBox& combo, int controlId);
@@ -49,7 +51,6 @@ private:
     void Show(const Control& control);
     void NameFromCaption(const Control& caption);
     void ShowPortDescriptions();
-    void FitToScreen();
     void EndRun();
 
     CKelvaraDlg& m_dlg;

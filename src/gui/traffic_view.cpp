@@ -3,8 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-#include "app/captions.h"
-#include "gui/header_widths.h"
+#include "gui/list_columns.h"
 #include "gui/qt_text.h"
 
 namespace tovrin::gui {
@@ -27,29 +26,26 @@ TrafficView::TrafficView(TrafficList& list, QWidget* parent) : QTableView(parent
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     ShowStatistics(false);
+    m_allColumnsWidth = ApplyColumnWidths(*this, TrafficColumns());
 }
 
 void TrafficView::ShowStatistics(bool shown) {
     for (int column = TRAFFIC_COLUMN_COUNT; column < m_model.columnCount(); ++column) setColumnHidden(column, !shown);
 }
 
+// The widths stay what the user made them: they fit both languages from the start.
+
+
 void TrafficView::SetHeadings(const std::vector<std::string>& headings) {
-    if (headings == m_headings) return;  // the user's column widths stay
+    if (headings == m_headings) return;
     m_headings = headings;
     QStringList texts;
     for (const std::string& h : headings) texts << FromUtf8(h);
     m_model.SetHeadings(texts);
-
-    // A heading in either language picks its own width.
-    const auto table = TrafficListHeadings();
-    for (size_t i = 0; i < headings.size() && i < table.size(); ++i) {
-        const int width = headings[i] == table[i].english ? table[i].englishWidth : table[i].chineseWidth;
-        SetSectionWidth(*horizontalHeader(), static_cast<int>(i), width);
-    }
 }
 
 QSize TrafficView::sizeHint() const {
-    return {AllColumnsWidth(*this), QTableView::sizeHint().height()};
+    return {m_allColumnsWidth, QTableView::sizeHint().height()};
 }
 
 void TrafficView::ScrollToRow(int row) {

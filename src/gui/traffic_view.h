@@ -17,7 +17,7 @@ public:
     explicit TrafficView(TrafficList& list, QWidget* parent = nullptr);
 
     TrafficTableModel& trafficModel() { return m_model; }
-    // Headings of the current language; widths come from the captions table.
+    // Headings of the current language; the columns keep their widths.
     void SetHeadings(const std::vector<std::string>& headings);
     void ScrollToRow(int row);
     // The count and cycle columns, shown in statistics mode only.
@@ -40,6 +40,7 @@ protected:
 private:
     TrafficTableModel m_model;
     std::vector<std::string> m_headings;
+    int m_allColumnsWidth = 0;
     bool m_pressBesideRows = false;  // its release must not reach the selection either
 };
 

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/window_place.h"
+
+namespace tovrin::test {
+namespace {
+
+struct PlaceCase {
+    const char* text;
+    std::optional<WindowPlace> place;
+};
+
+class WindowPlaceText : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(WindowPlaceText, ReadsFourNumbersWithAPositiveSizeAndNothingElse) {
+    EXPECT_EQ(ParseWindowPlace(GetParam().text), GetParam().place) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowPlaceText,
+    ::testing::Values(PlaceCase{"7 9 1210 321", WindowPlace{7, 9, 1210, 321}},
+                      PlaceCase{"-1366 -20 800 600", WindowPlace{-1366, -20, 800, 600}},  // a screen to the left
+                      PlaceCase{"7 9 0 321", std::nullopt}, PlaceCase{"7 9 1210 -1", std::nullopt},
+                      PlaceCase{"7 9 1210", std::nullopt}, PlaceCase{"7 9 1210 321 0", std::nullopt},
+                      PlaceCase{"7 9 1210 321 ", std::nullopt}, PlaceCase{"7  9 1210 321", std::nullopt},
+                      PlaceCase{"+7 9 1210 321", std::nullopt}, PlaceCase{"7 9 1210 321x", std::nullopt},
+                      PlaceCase{"99999999999 9 1210 321", std::nullopt}, PlaceCase{"", std::nullopt}));
+
+TEST(WindowPlaceText, WritesWhatItReads) {
+    for (const WindowPlace& place : {WindowPlace{7, 9, 1210, 321}, WindowPlace{-1366, -20, 800, 600}})
+        EXPECT_EQ(ParseWindowPlace(FormatWindowPlace(place)), place);
+    EXPECT_EQ(FormatWindowPlace({-1366, -20, 800, 600}), "-1366 -20 800 600");
+}
+
+}  // namespace
+}  // namespace tovrin::test
