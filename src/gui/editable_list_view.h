@@ -8,8 +8,8 @@
 
 namespace tovrin::gui {
 
-// An editable list: it draws the list model and hands it the user's clicks; the list
-// model decides what is selected and which editor opens.
+// An editable list: it draws the list model and hands it the user's clicks and edit
+// keys; the list model decides what is selected and which editor opens.
 class EditableListView : public QTableView {
     Q_OBJECT
 public:
@@ -28,12 +28,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Follow(const ListChange& change);
     void ShowColumns();
     void ShowSelection();
     void EndEditBeforeScrolling();
+    QWidget* OpenEditor(const QModelIndex& cell, ClickModifiers modifiers);
+    QModelIndex CellToEdit() const;
 
     ListModel& m_list;
     std::vector<ColumnPlan> m_columns;

@@ -11,6 +11,7 @@
 
 #include "app/control_ids.h"
 #include "gui/accessible_names.h"
+#include "gui/button_partners.h"
 #include "gui/control_widgets.h"
 #include "gui/editable_list_view.h"
 #include "gui/language_room.h"
@@ -20,14 +21,10 @@
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
 #include "gui/window_layout.h"
+#include "gui/window_menus.h"
 #include "gui/window_placement.h"
 
 namespace tovrin::gui {
-namespace {
-
-constexpr int ABOUT_COMMAND = 16;  // the about entry of the window's system menu
-
-}  // namespace
 
 MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     : QWidget(parent), m_dlg(dlg), m_platform(platform), m_received(dlg.port().NotifyFd(), QSocketNotifier::Read) {
@@ -150,13 +147,10 @@ void MainWindow::ConnectComboActions(QComboBox& combo, int controlId) {
     });
 }
 
-// The language button of the window's layout is never shown; the menu offers it.
+// The language button of the window's layout is never shown; the View menu offers it.
 void MainWindow::CreateMenu() {
     auto* bar = new QMenuBar(this);
-    m_languageAction = bar->addAction(QString());
-    connect(m_languageAction, &QAction::triggered, this, [this] { m_dlg.OnLanguageSwitch(); });
-    QAction* about = bar->addAction(QStringLiteral("关于 Kelvara(&A)..."));
-    connect(about, &QAction::triggered, this, [this] { m_dlg.SystemCommand(ABOUT_COMMAND); });
+    m_menus = new WindowMenus(*bar, m_dlg);
     layout()->setMenuBar(bar);
 }
 
@@ -172,13 +166,29 @@ void MainWindow::FocusRequested(int controlId) {
 void MainWindow::Show(const Control& control) {
     QWidget* widget = widgetFor(control.id);
     if (!widget) return;
+    const bool losesFocus = widget->hasFocus() && widget->isEnabled() && !control.enabled;
     ShowControl(*widget, control);
+    if (losesFocus) PassFocusOn(control.id);
     NameFromCaption(control);
     if (control.id == id::PORT) ShowPortDescriptions();
-    if (control.id == id::LANGUAGE) m_languageAction->setText(FromUtf8(control.text));
+    if (control.id == id::LANGUAGE) m_menus->Build();
     if (control.id == id::STATISTICS) m_traffic->ShowStatistics(control.check != 0);
     // The controller tells no change of it: any control may be the one that moved it.
     m_samplePoint->setText(FromUtf8(m_dlg.samplePointText()));
+}
+
+// Qt has moved the focus to the next control already; the partner, once the handler
+// has enabled it, is the better place.
+void MainWindow::PassFocusOn(int disabledId) {
+    const std::optional<int> partner = PartnerOf(disabledId);
+    if (!partner) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, partner = *partner] {
+            QWidget* widget = widgetFor(partner);
+            if (widget->isEnabled() && widget->isVisible()) widget->setFocus(Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::NameFromCaption(const Control& caption) {

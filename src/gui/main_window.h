@@ -9,13 +9,13 @@
 #include "app/kelvara_dlg.h"
 #include "gui/qt_platform.h"
 
-class QAction;
 class QComboBox;
 class QLabel;
 
 namespace tovrin::gui {
 
 class TrafficView;
+class WindowMenus;
 
 // The main window: one widget per control of the controller's model. Widgets show
 // what the model says; what the user does goes to the controller, never a model
@@ -28,7 +28,6 @@ public:
 
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
-    QAction& languageAction() const { return *m_languageAction; }
 
 signals:
     // The controller ended the run: the window is closed.
@@ -49,6 +48,7 @@ private:
     void ConnectComboActions(QComboBox& combo, int controlId);
     void CreateMenu();
     void Show(const Control& control);
+    void PassFocusOn(int disabledId);
     void NameFromCaption(const Control& caption);
     void ShowPortDescriptions();
     void EndRun();
@@ -57,7 +57,7 @@ private:
     QtPlatform& m_platform;
     std::map<int, QWidget*> m_widgets;
     TrafficView* m_traffic = nullptr;
-    QAction* m_languageAction = nullptr;
+    WindowMenus* m_menus = nullptr;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model
     QSocketNotifier m_received;
     bool m_ending = false;

@@ -55,6 +55,10 @@ bool IsWidgetOfKind(const QWidget* widget, ControlKind kind) {
 
 class MainWindowTest : public WindowTest {
 protected:
+    QAction& LanguageEntry() const {
+        return *window->findChild<QMenuBar*>()->actions().at(1)->menu()->actions().at(0);
+    }
+
     void ExpectCaptions(bool english) {
         for (const Caption& caption : CaptionTable()) {
             const QString expected = QString::fromUtf8(english ? caption.english : caption.chinese);
@@ -64,7 +68,7 @@ protected:
             const QString expected = QString::fromUtf8(CaptionFor(entry.captionId, english)).trimmed();
             EXPECT_EQ(window->widgetFor(entry.controlId)->accessibleName(), expected) << "control " << entry.controlId;
         }
-        EXPECT_EQ(window->languageAction().text(), QString::fromUtf8(CaptionFor(id::LANGUAGE, english)));
+        EXPECT_EQ(LanguageEntry().text(), QStringLiteral("&") + QString::fromUtf8(CaptionFor(id::LANGUAGE, english)));
     }
 };
 
@@ -96,13 +100,13 @@ TEST_F(MainWindowTest, StartsEnglishAndTheLanguageMenuSwitchesEveryCaptionBothWa
     ExpectCaptions(true);
     EXPECT_EQ(Widget<QComboBox>(id::FRAME_TYPE).currentText(), QStringLiteral("Extended Frame"));
 
-    window->languageAction().trigger();
+    UseMenu(Qt::Key_V, Qt::Key_C);
     ExpectCaptions(false);
     EXPECT_EQ(Widget<QComboBox>(id::FRAME_TYPE).currentText(), QStringLiteral("扩展帧"));
     EXPECT_EQ(Widget<QComboBox>(id::WORK_MODE).currentText(), QStringLiteral("正常模式"));
     EXPECT_EQ(window->trafficView().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
 
-    dlg->OnLanguageSwitch();
+    UseMenu(Qt::Key_V, Qt::Key_E);
     ExpectCaptions(true);
     EXPECT_EQ(window->trafficView().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No"));
 }
@@ -128,10 +132,9 @@ TEST_F(MainWindowTest, EnterAndEscapeEndNothingWhereverTheFocusIs) {
 
 TEST_F(MainWindowTest, TheAboutEntryShowsTheVersionBox) {
     Start();
-    QAction* about = window->findChild<QMenuBar*>()->actions().at(1);
     BoxCloser boxes;
-    about->trigger();
-    ASSERT_EQ(boxes.texts.size(), 1);
+    UseMenu(Qt::Key_H, Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 1000));
     EXPECT_EQ(boxes.texts[0], QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
 }
 

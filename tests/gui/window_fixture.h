@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -45,6 +46,15 @@ protected:
         auto* widget = qobject_cast<W*>(window->widgetFor(controlId));
         if (!widget) throw std::logic_error("no widget of that type for control " + std::to_string(controlId));
         return *widget;
+    }
+
+    // Opens a menu of the menu bar with Alt and its mnemonic, then takes an entry by its
+    // mnemonic, as a keyboard user does.
+    void UseMenu(Qt::Key menu, Qt::Key entry) {
+        QTest::keyClick(window.get(), menu, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        QTest::keyClick(popup, entry);
     }
 
     std::string SettingsPath() const { return dir.File("cfgCANA.ini"); }
