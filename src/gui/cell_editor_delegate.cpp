@@ -79,6 +79,10 @@ void CellEditorDelegate::DropEditor() {
     }
 }
 
+void CellEditorDelegate::CommitEdit() {
+    if (m_editor) Finish(m_editor, false);
+}
+
 void CellEditorDelegate::Finish(QWidget* editor, bool cancelled) {
     if (editor != m_editor) return;
     m_editor = nullptr;

@@ -26,6 +26,8 @@ public:
     QWidget* Editor() const { return m_editor; }
     // The session ended without the editor (the list changed under it): close it.
     void DropEditor();
+    // Ends an open edit as losing the focus does: the cell keeps the editor's text.
+    void CommitEdit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,23 +5,42 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 namespace tovrin::gui {
 namespace {
 
-int TextWidth(const QFontMetrics& font, const QString& text) { return font.horizontalAdvance(text); }
+// As the header sizes a section for its heading: in bold, the look of a highlighted
+// section.
+int HeadingWidth(const QHeaderView& header, const char* heading) {
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    QFont bold = header.font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    option.text = QString::fromUtf8(heading);
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+}
+
+// As the item delegate sizes a cell for its text, with the grid line.
+int CellWidth(const QTableView& table, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(&table);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.font = table.font();
+    option.fontMetrics = table.fontMetrics();
+    const int grid = table.showGrid() ? 1 : 0;
+    return table.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &table).width() + grid;
+}
 
 int ColumnWidth(const QTableView& table, const ColumnPlan& plan) {
-    const QHeaderView& header = *table.horizontalHeader();
-    const int headingMargins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 8;
-    // The item delegate's margins on both sides, and the grid line.
-    const int cellMargins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) + 1;
     int width = std::max(plan.heading.chineseWidth, plan.heading.englishWidth);
     for (const char* heading : {plan.heading.chinese, plan.heading.english})
-        width = std::max(width, TextWidth(header.fontMetrics(), QString::fromUtf8(heading)) + headingMargins);
-    for (const QString& sample : plan.samples)
-        width = std::max(width, TextWidth(table.fontMetrics(), sample) + cellMargins);
+        width = std::max(width, HeadingWidth(*table.horizontalHeader(), heading));
+    for (const QString& sample : plan.samples) width = std::max(width, CellWidth(table, sample));
     return width;
 }
 

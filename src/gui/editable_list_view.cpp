@@ -145,6 +145,11 @@ void EditableListView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 void EditableListView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
+void EditableListView::Leave() {
+    m_delegate.CommitEdit();
+    emit FocusLeft();
+}
+
 // Scrolling moves the cells away from the editor: the edit ends first.
 void EditableListView::EndEditBeforeScrolling() {
     if (EditorOpen()) setFocus(Qt::OtherFocusReason);

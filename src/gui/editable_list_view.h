@@ -17,6 +17,9 @@ public:
     ~EditableListView() override;
 
     bool EditorOpen() const { return m_delegate.EditorOpen(); }
+    // What a click elsewhere does, without moving the focus: an open edit ends with
+    // its text kept, and the list reports that it was left.
+    void Leave();
     // Wide enough for every column.
     QSize sizeHint() const override;
 

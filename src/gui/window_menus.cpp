@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include <QApplication>
 #include <QMenuBar>
-#include <QPointer>
 
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
@@ -52,9 +50,10 @@ QString Text(const char* chinese, const char* english, bool inEnglish) {
     return QString::fromUtf8(inEnglish ? english : chinese);
 }
 
-// The list that holds the focus, itself or in its open cell editor.
-EditableListView* ListHoldingFocus() {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
+// The list that holds the window's focus, itself or in its open cell editor. A menu
+// may have taken the activation away from the window, but not its focus widget.
+EditableListView* ListHoldingFocus(const QWidget& window) {
+    for (QWidget* widget = window.focusWidget(); widget; widget = widget->parentWidget())
         if (auto* list = qobject_cast<EditableListView*>(widget)) return list;
     return nullptr;
 }
@@ -94,10 +93,8 @@ void WindowMenus::Build(bool english) {
 }
 
 void WindowMenus::Run(void (*command)(CKelvaraDlg&)) {
-    const QPointer<QWidget> list = ListHoldingFocus();
-    if (list) QApplication::focusWidget()->clearFocus();
+    if (EditableListView* list = ListHoldingFocus(*m_bar.window())) list->Leave();
     command(m_dlg);
-    if (list && list->isVisible() && list->isEnabled()) list->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace tovrin::gui

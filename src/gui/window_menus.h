@@ -12,8 +12,8 @@ namespace tovrin::gui {
 
 // The window's menus, in the window's language, each entry with its mnemonic: File
 // (Save, Export, Exit), View (the language switch), Help (About). A command first
-// takes the focus from where it is, as a click elsewhere would, so that an open cell
-// edit ends and its list is stored before anything reloads it.
+// lets go of a list that holds the focus, as a click elsewhere would, so that an open
+// cell edit ends and the list is stored before anything reloads it.
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
