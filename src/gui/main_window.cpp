@@ -11,6 +11,7 @@
 
 #include "app/control_ids.h"
 #include "gui/accessible_names.h"
+#include "gui/app_icon.h"
 #include "gui/button_partners.h"
 #include "gui/control_widgets.h"
 #include "gui/editable_list_view.h"
@@ -29,6 +30,7 @@ namespace tovrin::gui {
 MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     : QWidget(parent), m_dlg(dlg), m_platform(platform), m_received(dlg.port().NotifyFd(), QSocketNotifier::Read) {
     setWindowTitle(QString::fromLatin1(APP_TITLE));
+    setWindowIcon(AppIcon());
     CreateWidgets();
     m_samplePoint = new QLabel(this);
     FollowReadingOrder(LayOutWindow(*this, m_widgets, *m_samplePoint));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "gui/app_icon.h"
 #include "gui/change_baud_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/save_file_dialog.h"
@@ -110,7 +111,7 @@ void QtPlatform::Beep() { QApplication::beep(); }
 void QtPlatform::ShowAbout() {
     QMessageBox box(m_window);
     box.setWindowTitle(QStringLiteral("关于CAN数据分析仪"));
-    box.setIcon(QMessageBox::Information);
+    box.setIconPixmap(AppIcon().pixmap(64));
     box.setText(QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
     box.setInformativeText(QStringLiteral("Tovrin — host tool for USB-to-CAN converters"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);

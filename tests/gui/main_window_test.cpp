@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 
 #include "app/captions.h"
 #include "app/control_ids.h"
@@ -136,6 +138,58 @@ TEST_F(MainWindowTest, TheAboutEntryShowsTheVersionBox) {
     UseMenu(Qt::Key_H, Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 1000));
     EXPECT_EQ(boxes.texts[0], QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
+}
+
+TEST_F(MainWindowTest, TheWindowAndTheAboutBoxShowTheProgramsIcon) {
+    Start();
+    const QIcon icon = window->windowIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size << " pixels";
+    const QImage small = icon.pixmap(16).toImage();
+    EXPECT_FALSE(small.isNull());
+    EXPECT_EQ(small.pixelColor(8, 1), QColor(0x17, 0x50, 0x6b)) << "the bus line's background";
+
+    QPixmap shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->iconPixmap();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    UseMenu(Qt::Key_H, Qt::Key_A);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.toImage(), icon.pixmap(64).toImage());
+}
+
+// Each menu and entry as the menu bar shows it, separators as empty texts.
+QStringList MenuTexts(const QMenuBar& bar) {
+    QStringList texts;
+    for (const QAction* menu : bar.actions()) {
+        texts << menu->text();
+        for (const QAction* entry : menu->menu()->actions()) texts << QStringLiteral("  ") + entry->text();
+    }
+    return texts;
+}
+
+TEST_F(MainWindowTest, MenusCarryMnemonicsInBothLanguagesAndWorkFromTheKeyboard) {
+    Start();
+    const QMenuBar& bar = *window->findChild<QMenuBar*>();
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  &Save...", "  &Export", "  ", "  E&xit", "&View", "  &Chinese",
+                                           "&Help", "  关于 Kelvara(&A)..."}));
+    UseMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  保存(&S)...", "  导出(&E)", "  ", "  退出(&X)", "视图(&V)",
+                                           "  &English", "帮助(&H)", "  关于 Kelvara(&A)..."}));
+    // The export entries speak the window's language too.
+    const QMenu& exports = *bar.actions().at(0)->menu()->actions().at(1)->menu();
+    ASSERT_EQ(exports.actions().size(), static_cast<qsizetype>(ExportMenuEntries().size()));
+    EXPECT_EQ(exports.actions().at(0)->text(), QString::fromUtf8(ExportMenuEntries()[0].chinese));
+
+    QSignalSpy ended(window.get(), &gui::MainWindow::RunEnded);
+    UseMenu(Qt::Key_F, Qt::Key_X);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitEndsTheRunAndClosesTheWindow) {
