@@ -176,15 +176,15 @@ QLayout* Placer::SendRows() {
 }
 
 // The tool rows above the list are short, so that the list keeps room on a small
-// screen: the options in two rows (statistics under the box that enables it), the
+// screen: the options in two rows (statistics beside the box that enables it), the
 // buttons in the next; the bus state below the list.
 QLayout* Placer::TrafficSide() {
     Placer& w = *this;
     auto* options = new QGridLayout;
     options->addWidget(w(id::TOTAL_LABEL), 0, 0);
     options->addWidget(Sized(id::BUFFER_FRAMES, 8), 0, 1);
-    options->addWidget(w(id::RECEIVE_ONLY), 0, 2);
-    options->addWidget(w(id::AUTO_SAVE), 1, 1);
+    options->addWidget(w(id::AUTO_SAVE), 0, 2);
+    options->addWidget(w(id::RECEIVE_ONLY), 1, 0, 1, 2);
     options->addWidget(w(id::STATISTICS), 1, 2);
     options->setColumnStretch(3, 1);
     auto* buttons = new QHBoxLayout;

@@ -21,7 +21,7 @@ constexpr const char* kListsWithRows =
 // bus state, the custom rate) are no stops.
 std::vector<int> ReadingOrder() {
     std::vector<int> order = {
-        id::BUFFER_FRAMES, id::RECEIVE_ONLY, id::AUTO_SAVE, id::STATISTICS, id::CLEAR_LIST, id::PAUSE,
+        id::BUFFER_FRAMES, id::AUTO_SAVE, id::RECEIVE_ONLY, id::STATISTICS, id::CLEAR_LIST, id::PAUSE,
         id::CONTINUE, id::SAVE, id::TRAFFIC_LIST, id::BUS_MONITOR,
         // Configure COM
         id::PORT, id::REFRESH, id::OPEN, id::COM_BAUD, id::CHANGE_BAUD, id::CLOSE,
