@@ -6,13 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTimer>
 
 #include "app/captions.h"
 #include "app/control_ids.h"
@@ -132,35 +130,23 @@ TEST_F(MainWindowTest, EnterAndEscapeEndNothingWhereverTheFocusIs) {
     EXPECT_EQ(data.toPlainText(), dataBefore);  // Enter adds no line to a data field
 }
 
-TEST_F(MainWindowTest, TheAboutEntryShowsTheVersionBox) {
-    Start();
-    BoxCloser boxes;
-    UseMenu(Qt::Key_H, Qt::Key_A);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 1000));
-    EXPECT_EQ(boxes.texts[0], QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
-}
-
-TEST_F(MainWindowTest, TheWindowAndTheAboutBoxShowTheProgramsIcon) {
+TEST_F(MainWindowTest, TheWindowShowsTheProgramsIconAtEverySize) {
     Start();
     const QIcon icon = window->windowIcon();
     for (const int size : {16, 24, 32, 48, 64, 128, 256})
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size << " pixels";
     const QImage small = icon.pixmap(16).toImage();
-    EXPECT_FALSE(small.isNull());
-    EXPECT_EQ(small.pixelColor(8, 1), QColor(0x17, 0x50, 0x6b)) << "the bus line's background";
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.pixelColor(8, 1), QColor(0x17, 0x50, 0x6b)) << "the background above the frames";
+}
 
-    QPixmap shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->iconPixmap();
-            box->accept();
-        }
-    });
-    closer.start(10);
+TEST_F(MainWindowTest, TheAboutEntryShowsTheVersionBoxWithTheIcon) {
+    Start();
+    BoxCloser boxes;
     UseMenu(Qt::Key_H, Qt::Key_A);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.toImage(), icon.pixmap(64).toImage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 1000));
+    EXPECT_EQ(boxes.texts[0], QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
+    EXPECT_EQ(boxes.pictures[0].toImage(), window->windowIcon().pixmap(64).toImage());
 }
 
 // Each menu and entry as the menu bar shows it, separators as empty texts.
