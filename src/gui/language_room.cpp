@@ -7,8 +7,8 @@
 
 #include "app/captions.h"
 #include "app/control_ids.h"
+#include "frame/frame_names.h"
 #include "gui/qt_text.h"
-#include "records/frame_texts.h"
 
 namespace tovrin::gui {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "frame/frame_names.h"
 #include "gui/qt_text.h"
-#include "records/frame_texts.h"
 #include "transmit/frame_list_row.h"
 
 namespace tovrin::gui {
