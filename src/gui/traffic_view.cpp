@@ -34,8 +34,6 @@ void TrafficView::ShowStatistics(bool shown) {
 }
 
 // The widths stay what the user made them: they fit both languages from the start.
-
-
 void TrafficView::SetHeadings(const std::vector<std::string>& headings) {
     if (headings == m_headings) return;
     m_headings = headings;
