@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <functional>
-#include <ostream>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -10,6 +9,7 @@
 #include <QStyleOptionButton>
 
 #include "app/control_ids.h"
+#include "support/case_name.h"
 #include "window_fixture.h"
 
 namespace tovrin::test {
@@ -19,10 +19,10 @@ namespace {
 // actions (its toggle emits no click).
 enum class Way { Mouse, SpaceKey, AccessibleToggle, AccessiblePress };
 
-void PrintTo(Way way, std::ostream* out) {
-    static const char* const names[] = {"Mouse", "SpaceKey", "AccessibleToggle", "AccessiblePress"};
-    *out << names[static_cast<int>(way)];
-}
+struct WayCase {
+    Way way;
+    const char* name;
+};
 
 void Toggle(QCheckBox& box, Way way) {
     const bool before = box.isChecked();
@@ -63,7 +63,7 @@ private:
     QString m_previous;
 };
 
-class CheckBoxTest : public WindowTest, public ::testing::WithParamInterface<Way> {
+class CheckBoxTest : public WindowTest, public ::testing::WithParamInterface<WayCase> {
 protected:
     QCheckBox& Box(int controlId) { return Widget<QCheckBox>(controlId); }
     int Checked(int controlId) const { return dlg->controls().Get(controlId).check; }
@@ -76,7 +76,7 @@ protected:
     // the box's, and the handler has done its part.
     void ToggleBothWays(int controlId, const std::function<void(bool on)>& handled) {
         for (const bool on : {true, false}) {
-            Toggle(Box(controlId), GetParam());
+            Toggle(Box(controlId), GetParam().way);
             EXPECT_EQ(Box(controlId).isChecked(), on) << "control " << controlId;
             EXPECT_EQ(Checked(controlId), on ? 1 : 0) << "control " << controlId;
             handled(on);
@@ -96,7 +96,7 @@ TEST_P(CheckBoxTest, EveryBoxReachesItsHandlerOnceWhicheverWayItIsTicked) {
     ToggleBothWays(id::NO_RETRANSMIT, noHandler);
     ToggleBothWays(id::CYCLE, noHandler);
     ToggleBothWays(id::RECEIVE_ONLY, [&](bool on) { EXPECT_EQ(Box(id::STATISTICS).isEnabled(), on); });
-    Toggle(Box(id::RECEIVE_ONLY), GetParam());
+    Toggle(Box(id::RECEIVE_ONLY), GetParam().way);
     ToggleBothWays(id::STATISTICS, noHandler);
     ToggleBothWays(id::AUTO_ANSWER, [&](bool on) {
         EXPECT_EQ(Widget<QPushButton>(id::SEND_ROWS[0].button).text(),
@@ -111,7 +111,10 @@ TEST_P(CheckBoxTest, EveryBoxReachesItsHandlerOnceWhicheverWayItIsTicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CheckBoxTest,
-                         ::testing::Values(Way::Mouse, Way::SpaceKey, Way::AccessibleToggle, Way::AccessiblePress));
+                         ::testing::Values(WayCase{Way::Mouse, "Mouse"}, WayCase{Way::SpaceKey, "SpaceKey"},
+                                           WayCase{Way::AccessibleToggle, "AccessibleToggle"},
+                                           WayCase{Way::AccessiblePress, "AccessiblePress"}),
+                         test::CaseName());
 
 using ControllerChangeTest = WindowTest;
 
