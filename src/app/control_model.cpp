@@ -92,6 +92,9 @@ void ControlModel::RequestFocus(int id) {
 
 void ControlModel::SelectByPrefixOrSetText(int id, const std::string& text) {
     const Control& c = Get(id);
+    // What the user typed stays as typed: completing it to a longer entry would open
+    // another port than the one shown a moment ago.
+    if (c.kind == ControlKind::DropDown && c.text == text) return;
     for (size_t i = 0; i < c.items.size(); ++i) {
         if (StartsWithNoCase(c.items[i], text)) {
             if (c.selection != static_cast<int>(i) || c.text != c.items[i]) Select(id, static_cast<int>(i));

@@ -61,6 +61,7 @@ public:
 
     // Write direction of a drop-down text binding: the first entry, from the top, that
     // begins with the text (case ignored); otherwise the text goes into the edit field.
+    // An editable drop-down that already shows the text keeps it as it is.
     void SelectByPrefixOrSetText(int id, const std::string& text);
 
     void SetObserver(ControlObserver* observer) { m_observer = observer; }

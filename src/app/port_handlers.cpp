@@ -74,11 +74,14 @@ void CKelvaraDlg::OnClosePort() {
     UpdateData(false);
 }
 
+// An empty box (after a failed open) takes the first port, as at start-up, so that
+// the box shows what Open will use.
 void CKelvaraDlg::OnRefreshPorts() {
     const std::string current = m_controls.Get(id::PORT).text;
     EnumerateSerialPorts();
     const int found = FindBySelectorRule(m_controls.Get(id::PORT).items, current);
     if (found >= 0) m_controls.Select(id::PORT, found);
+    else if (current.empty()) m_controls.Select(id::PORT, 0);
 }
 
 }  // namespace tovrin

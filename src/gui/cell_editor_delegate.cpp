@@ -18,7 +18,8 @@ std::string EditorText(const QWidget* editor) {
 
 }  // namespace
 
-CellEditorDelegate::CellEditorDelegate(ListModel& list, QObject* parent) : QStyledItemDelegate(parent), m_list(list) {}
+CellEditorDelegate::CellEditorDelegate(ListModel& list, QWidget* view)
+    : QStyledItemDelegate(view), m_list(list), m_view(view) {}
 
 QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
     const std::optional<EditSession>& edit = m_list.Edit();
@@ -34,9 +35,15 @@ QWidget* CellEditorDelegate::CreateCombo(QWidget* parent, const EditSession& edi
     for (const std::string& item : edit.items) combo->addItem(FromUtf8(item));
     combo->setCurrentIndex(edit.selectedItem ? static_cast<int>(*edit.selectedItem) : -1);
     // The choice is made when the list closes; let the combo finish taking it first.
+    // The list takes the focus back, as after Enter.
     connect(combo, &CellComboBox::PopupClosed, self, [self, combo] {
         QMetaObject::invokeMethod(
-            self, [self, editor = QPointer<QWidget>(combo)] { if (editor) self->Finish(editor, false); },
+            self,
+            [self, editor = QPointer<QWidget>(combo)] {
+                if (!editor) return;
+                self->Finish(editor, false);
+                self->m_view->setFocus(Qt::OtherFocusReason);
+            },
             Qt::QueuedConnection);
     });
     return combo;
@@ -72,6 +79,10 @@ void CellEditorDelegate::DropEditor() {
     }
 }
 
+void CellEditorDelegate::CommitEdit() {
+    if (m_editor) Finish(m_editor, false);
+}
+
 void CellEditorDelegate::Finish(QWidget* editor, bool cancelled) {
     if (editor != m_editor) return;
     m_editor = nullptr;
@@ -81,14 +92,22 @@ void CellEditorDelegate::Finish(QWidget* editor, bool cancelled) {
     m_list.EndEdit(std::move(text));
 }
 
-// Enter and Escape are taken here, before any other keyboard handling sees them.
+// Enter and Escape are taken here, before any other keyboard handling sees them. Tab
+// keeps the text too, and then goes on from the list as from any other control.
 bool CellEditorDelegate::eventFilter(QObject* watched, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(watched);
     if (!editor || editor != m_editor) return false;
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             Finish(editor, key == Qt::Key_Escape);
+            return true;
+        }
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            Finish(editor, false);
+            QKeyEvent onward(QEvent::KeyPress, key, press->modifiers());
+            QApplication::sendEvent(m_view, &onward);
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && !IsWithin(QApplication::focusWidget(), editor)) {

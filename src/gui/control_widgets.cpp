@@ -34,6 +34,9 @@ QWidget* CreateLineEdit(const Control& control, QWidget* parent) {
 QWidget* CreateComboBox(const Control& control, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setEditable(control.kind == ControlKind::DropDown);
+    // Completing inline shows text the user did not type: a device path must come
+    // out exactly as typed.
+    if (combo->isEditable()) combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
@@ -46,12 +49,25 @@ QStringList ItemsOf(const QComboBox& combo) {
 }
 
 // The box shows its longest entry (long port paths only in the opened list), so no
-// entry is ever cut short.
+// entry is ever cut short. It never narrows again: new entries move nothing beside it.
 void FitEntries(QComboBox& combo) {
     constexpr int MAX_SHOWN_CHARACTERS = 28;
     const int cap = combo.fontMetrics().averageCharWidth() * MAX_SHOWN_CHARACTERS;
-    combo.setMinimumWidth(std::min(combo.sizeHint().width(), cap));
+    combo.setMinimumWidth(std::max(combo.minimumWidth(), std::min(combo.sizeHint().width(), cap)));
     combo.view()->setMinimumWidth(combo.view()->sizeHintForColumn(0) + 8);
+}
+
+// An editable drop-down shows the control's text, and has an entry current only when
+// the control has one selected: a stale current entry would put its own text back
+// into the field whenever Qt touches that entry.
+void ShowEditableCombo(QComboBox& combo, const Control& control) {
+    QLineEdit& field = *combo.lineEdit();
+    const QString text = FromUtf8(control.text);
+    const bool typing = field.text() == text;
+    const int cursor = field.cursorPosition();
+    if (combo.currentIndex() != control.selection) combo.setCurrentIndex(control.selection);
+    if (field.text() != text) field.setText(text);
+    if (typing) field.setCursorPosition(cursor);
 }
 
 void ShowCombo(QComboBox& combo, const Control& control) {
@@ -62,23 +78,28 @@ void ShowCombo(QComboBox& combo, const Control& control) {
         combo.addItems(items);
         FitEntries(combo);
     }
-    // An editable drop-down keeps its entry while the user types over it.
-    if (control.selection >= 0 || !combo.isEditable()) combo.setCurrentIndex(control.selection);
-    const QString text = FromUtf8(control.text);
-    if (combo.isEditable() && combo.currentText() != text) combo.setEditText(text);
+    if (combo.isEditable()) ShowEditableCombo(combo, control);
+    else combo.setCurrentIndex(control.selection);
+}
+
+// A field the user cannot change is no Tab stop; a click still reaches it, to copy.
+template <class Field>
+void SetReadOnly(Field& field, bool readOnly) {
+    field.setReadOnly(readOnly);
+    field.setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 // The bus state text ends its lines with CR LF; the field wants plain line feeds.
 void ShowTextField(TextField& field, const Control& control) {
     const QString text = FromUtf8(control.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (field.toPlainText() != text) field.setPlainText(text);
-    field.setReadOnly(control.readOnly);
+    SetReadOnly(field, control.readOnly);
 }
 
 void ShowLineEdit(QLineEdit& edit, const Control& control) {
     const QString text = FromUtf8(control.text);
     if (edit.text() != text) edit.setText(text);
-    edit.setReadOnly(control.readOnly);
+    SetReadOnly(edit, control.readOnly);
 }
 
 }  // namespace
@@ -97,7 +118,9 @@ QWidget* CreateControlWidget(const Control& control, QWidget* parent) {
             return option;
         }
         case ControlKind::Edit: return CreateLineEdit(control, parent);
-        case ControlKind::MultiLineEdit: return new TextField(control.id == id::BUS_STATE ? 2 : 1, parent);
+        case ControlKind::MultiLineEdit:
+            // A bus state report has two long lines; a data field eight bytes.
+            return control.id == id::BUS_STATE ? new TextField(2, 60, parent) : new TextField(1, 24, parent);
         case ControlKind::DropDown:
         case ControlKind::DropList: return CreateComboBox(control, parent);
         case ControlKind::Static: {

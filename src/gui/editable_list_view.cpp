@@ -1,17 +1,20 @@
 #include "gui/editable_list_view.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include "gui/focus_within.h"
-#include "gui/header_widths.h"
 
 namespace tovrin::gui {
 
-EditableListView::EditableListView(ListModel& list, QWidget* parent)
-    : QTableView(parent), m_list(list), m_model(list), m_delegate(list, this) {
+EditableListView::EditableListView(ListModel& list, std::vector<ColumnPlan> columns, QWidget* parent)
+    : QTableView(parent), m_list(list), m_columns(std::move(columns)), m_model(list), m_delegate(list, this) {
     setModel(&m_model);
     setItemDelegate(&m_delegate);
     setShowGrid(true);
@@ -44,7 +47,7 @@ EditableListView::EditableListView(ListModel& list, QWidget* parent)
 EditableListView::~EditableListView() { m_list.SetObserver({}); }
 
 QSize EditableListView::sizeHint() const {
-    return {AllColumnsWidth(*this), QTableView::sizeHint().height()};
+    return {m_allColumnsWidth, QTableView::sizeHint().height()};
 }
 
 void EditableListView::Follow(const ListChange& change) {
@@ -67,15 +70,18 @@ void EditableListView::Follow(const ListChange& change) {
     }
 }
 
+// A new model of the columns resets their widths; they are the same in both languages.
 void EditableListView::ShowColumns() {
-    for (size_t column = 0; column < m_list.ColumnCount(); ++column)
-        SetSectionWidth(*horizontalHeader(), static_cast<int>(column), m_list.Column(column).width);
+    m_allColumnsWidth = ApplyColumnWidths(*this, m_columns);
+    updateGeometry();
 }
 
+// The current cell keeps its column, so that the keyboard stays where it was.
 void EditableListView::ShowSelection() {
     m_showingModel = true;
     if (const auto row = m_list.SelectedRow()) {
-        selectionModel()->setCurrentIndex(m_model.index(static_cast<int>(*row), 0),
+        const int column = std::max(currentIndex().column(), 0);
+        selectionModel()->setCurrentIndex(m_model.index(static_cast<int>(*row), column),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     } else {
         selectionModel()->clear();
@@ -88,18 +94,61 @@ void EditableListView::mousePressEvent(QMouseEvent* event) {
     event->accept();
     const QModelIndex cell = indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !cell.isValid()) return;
-    const ClickModifiers modifiers{(event->modifiers() & Qt::ShiftModifier) != 0,
-                                   (event->modifiers() & Qt::ControlModifier) != 0};
+    OpenEditor(cell, {(event->modifiers() & Qt::ShiftModifier) != 0, (event->modifiers() & Qt::ControlModifier) != 0});
+}
+
+// The list model decides, as for a click, whether the cell gets an editor.
+QWidget* EditableListView::OpenEditor(const QModelIndex& cell, ClickModifiers modifiers) {
     m_list.BeginEditAt(static_cast<size_t>(cell.row()), static_cast<size_t>(cell.column()), modifiers);
-    if (!m_list.Edit()) return;
+    if (!m_list.Edit()) return nullptr;
     scrollTo(cell);
     edit(cell);
+    return m_delegate.Editor();
+}
+
+// The current cell, or the first one of its row that can be edited when it cannot.
+QModelIndex EditableListView::CellToEdit() const {
+    QModelIndex cell = currentIndex();
+    if (!cell.isValid()) {
+        const std::optional<size_t> row = m_list.SelectedRow();
+        if (!row) return {};
+        cell = m_model.index(static_cast<int>(*row), 0);
+    }
+    for (int column = cell.column(); column < m_model.columnCount(); ++column)
+        if (!m_list.IsReadOnlyColumn(static_cast<size_t>(column))) return m_model.index(cell.row(), column);
+    return {};
+}
+
+// F2 or Enter edits the current cell, Alt+Down opens the list of a drop-down cell,
+// and a character typed on a text cell starts its edit with that character.
+void EditableListView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool openList = key == Qt::Key_Down && event->modifiers() == Qt::AltModifier;
+    const bool startEdit = key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter || openList;
+    const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const QModelIndex cell = startEdit || typed ? CellToEdit() : QModelIndex();
+    const bool comboCell = cell.isValid() && m_list.IsComboColumn(static_cast<size_t>(cell.column()));
+    if (!cell.isValid() || (typed && comboCell)) return QTableView::keyPressEvent(event);
+    QWidget* editor = OpenEditor(cell, {});
+    if (!editor) return QTableView::keyPressEvent(event);
+    event->accept();
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo && openList) combo->showPopup();
+    if (typed) {
+        QKeyEvent again(event->type(), key, event->modifiers(), event->text());
+        QApplication::sendEvent(editor, &again);
+    }
 }
 
 // Selection follows clicks only, never a drag.
 void EditableListView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 void EditableListView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void EditableListView::Leave() {
+    m_delegate.CommitEdit();
+    emit FocusLeft();
+}
 
 // Scrolling moves the cells away from the editor: the edit ends first.
 void EditableListView::EndEditBeforeScrolling() {

@@ -9,6 +9,7 @@
 
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
+#include "gui/app_icon.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "version/tovrin_version.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     NameApplication();
+    QApplication::setWindowIcon(tovrin::gui::AppIcon());
     const Options options = ParseOptions(app);
 
     tovrin::gui::QtPlatform platform;

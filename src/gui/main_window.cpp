@@ -8,33 +8,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QScreen>
 
 #include "app/control_ids.h"
 #include "gui/accessible_names.h"
+#include "gui/app_icon.h"
+#include "gui/button_partners.h"
 #include "gui/control_widgets.h"
 #include "gui/editable_list_view.h"
+#include "gui/language_room.h"
+#include "gui/list_columns.h"
 #include "gui/qt_text.h"
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
 #include "gui/window_layout.h"
+#include "gui/window_menus.h"
+#include "gui/window_placement.h"
 
 namespace tovrin::gui {
-namespace {
-
-constexpr int ABOUT_COMMAND = 16;  // the about entry of the window's system menu
-
-}  // namespace
 
 MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     : QWidget(parent), m_dlg(dlg), m_platform(platform), m_received(dlg.port().NotifyFd(), QSocketNotifier::Read) {
     setWindowTitle(QString::fromLatin1(APP_TITLE));
+    setWindowIcon(AppIcon());
     CreateWidgets();
     m_samplePoint = new QLabel(this);
-    LayOutWindow(*this, m_widgets, *m_samplePoint);
+    FollowReadingOrder(LayOutWindow(*this, m_widgets, *m_samplePoint));
     CreateMenu();
     for (const auto& [controlId, control] : m_dlg.controls().All()) Show(control);
+    ReserveRoomForBothLanguages(m_widgets);
     m_dlg.controls().SetObserver(this);
 
     m_platform.SetWindow(this);
@@ -45,14 +47,7 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
             [this] { m_traffic->ScrollToRow(m_dlg.lastPlacedRow()); });
 
     m_dlg.OnInitDialog();
-    FitToScreen();
-}
-
-// As large as the window would like, but never larger than the screen.
-void MainWindow::FitToScreen() {
-    QSize size = sizeHint();
-    if (const QScreen* display = screen()) size = size.boundedTo(display->availableGeometry().size());
-    resize(size.expandedTo(minimumSizeHint()));
+    PlaceWindow(*this, m_dlg.profile());
 }
 
 MainWindow::~MainWindow() {
@@ -80,27 +75,47 @@ void MainWindow::CreateWidgets() {
     }
 }
 
+// Tab goes the way a reader goes, not by control number.
+void MainWindow::FollowReadingOrder(const std::vector<int>& order) {
+    QWidget* previous = nullptr;
+    for (const int controlId : order) {
+        QWidget* widget = widgetFor(controlId);
+        if (widget->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 QWidget* MainWindow::CreateList(int controlId) {
     if (controlId == id::TRAFFIC_LIST) {
         m_traffic = new TrafficView(m_dlg.trafficList(), this);
         OfferExportMenu(*m_traffic, m_dlg);
         return m_traffic;
     }
-    ListModel& list = controlId == id::FRAME_LIST ? m_dlg.frameList() : m_dlg.receiveIdList();
-    return new EditableListView(list, this);
+    if (controlId == id::FRAME_LIST) return new EditableListView(m_dlg.frameList(), FrameListColumns(), this);
+    return new EditableListView(m_dlg.receiveIdList(), ReceiveIdColumns(), this);
 }
 
 // Each user action reaches the controller; the widget then shows the control as the
-// controller left it, which undoes what the controller refused.
+// controller left it, which undoes what the controller refused. What the controller
+// shows itself comes with the widget's signals blocked, so it never comes back here.
 void MainWindow::ConnectUserActions(QWidget& widget, int controlId) {
     auto resync = [this, controlId] { Show(m_dlg.controls().Get(controlId)); };
-    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget); button && button->isCheckable()) {
+        // Mouse, keyboard and a screen reader's toggle all end in toggled(); only the
+        // mouse and the keyboard also click.
+        connect(button, &QAbstractButton::toggled, this, [this, controlId, resync](bool checked) {
+            if ((m_dlg.controls().Get(controlId).check != 0) != checked) m_dlg.Click(controlId);
+            resync();
+        });
+    } else if (button) {
         connect(button, &QAbstractButton::clicked, this, [this, controlId, resync] {
             m_dlg.Click(controlId);
             resync();
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
-        connect(edit, &QLineEdit::textEdited, this, [this, controlId, resync](const QString& text) {
+        // Typed, pasted or set by an assistive tool: every change the user makes.
+        connect(edit, &QLineEdit::textChanged, this, [this, controlId, resync](const QString& text) {
             m_dlg.Type(controlId, ToUtf8(text));
             resync();
         });
@@ -109,30 +124,35 @@ void MainWindow::ConnectUserActions(QWidget& widget, int controlId) {
             m_dlg.Type(controlId, ToUtf8(field->toPlainText()));
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
-        connect(combo, &QComboBox::activated, this, [this, controlId, resync](int index) {
-            m_dlg.Choose(controlId, index);
-            resync();
-        });
-        if (QLineEdit* typed = combo->lineEdit())
-            connect(typed, &QLineEdit::textEdited, this,
-                    [this, controlId](const QString& text) { m_dlg.Type(controlId, ToUtf8(text)); });
+        ConnectComboActions(*combo, controlId);
     } else if (auto* list = qobject_cast<EditableListView*>(&widget)) {
         connect(list, &EditableListView::FocusLeft, this, [this, controlId] { m_dlg.LoseFocus(controlId); });
     } else if (auto* traffic = qobject_cast<TrafficView*>(&widget)) {
-        connect(traffic, &QAbstractItemView::doubleClicked, this, [this, controlId, traffic] {
+        connect(traffic, &TrafficView::DoubleClicked, this, [this, controlId, traffic] {
             m_dlg.SetTrafficSelection(traffic->SelectedRows());
             m_dlg.DoubleClick(controlId);
         });
     }
 }
 
-// The language button of the window's layout is never shown; the menu offers it.
+// A chosen entry goes as a choice; anything else in the field as typed text.
+void MainWindow::ConnectComboActions(QComboBox& combo, int controlId) {
+    connect(&combo, &QComboBox::activated, this, [this, controlId](int index) {
+        m_dlg.Choose(controlId, index);
+        Show(m_dlg.controls().Get(controlId));
+    });
+    if (!combo.isEditable()) return;
+    connect(&combo, &QComboBox::editTextChanged, this, [this, controlId, &combo](const QString& text) {
+        const int entry = combo.currentIndex();
+        if (entry >= 0 && combo.itemText(entry) == text) return;  // activated() follows
+        m_dlg.Type(controlId, ToUtf8(text));
+    });
+}
+
+// The language button of the window's layout is never shown; the View menu offers it.
 void MainWindow::CreateMenu() {
     auto* bar = new QMenuBar(this);
-    m_languageAction = bar->addAction(QString());
-    connect(m_languageAction, &QAction::triggered, this, [this] { m_dlg.OnLanguageSwitch(); });
-    QAction* about = bar->addAction(QStringLiteral("关于 Kelvara(&A)..."));
-    connect(about, &QAction::triggered, this, [this] { m_dlg.SystemCommand(ABOUT_COMMAND); });
+    m_menus = new WindowMenus(*bar, m_dlg);
     layout()->setMenuBar(bar);
 }
 
@@ -148,13 +168,29 @@ void MainWindow::FocusRequested(int controlId) {
 void MainWindow::Show(const Control& control) {
     QWidget* widget = widgetFor(control.id);
     if (!widget) return;
+    const bool losesFocus = widget->hasFocus() && widget->isEnabled() && !control.enabled;
     ShowControl(*widget, control);
+    if (losesFocus) PassFocusOn(control.id);
     NameFromCaption(control);
     if (control.id == id::PORT) ShowPortDescriptions();
-    if (control.id == id::LANGUAGE) m_languageAction->setText(FromUtf8(control.text));
+    if (control.id == id::LANGUAGE) m_menus->Build();
     if (control.id == id::STATISTICS) m_traffic->ShowStatistics(control.check != 0);
     // The controller tells no change of it: any control may be the one that moved it.
     m_samplePoint->setText(FromUtf8(m_dlg.samplePointText()));
+}
+
+// Qt has moved the focus to the next control already; the partner, once the handler
+// has enabled it, is the better place.
+void MainWindow::PassFocusOn(int disabledId) {
+    const std::optional<int> partner = PartnerOf(disabledId);
+    if (!partner) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, partner = *partner] {
+            QWidget* widget = widgetFor(partner);
+            if (widget->isEnabled() && widget->isVisible()) widget->setFocus(Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::NameFromCaption(const Control& caption) {
@@ -191,6 +227,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::EndRun() {
     if (m_ending) return;
     m_ending = true;
+    RememberPlacement(*this, m_dlg.profile());
     close();
     emit RunEnded();
 }

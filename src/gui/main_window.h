@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include <QSocketNotifier>
 #include <QWidget>
@@ -8,12 +9,13 @@
 #include "app/kelvara_dlg.h"
 #include "gui/qt_platform.h"
 
-class QAction;
+class QComboBox;
 class QLabel;
 
 namespace tovrin::gui {
 
 class TrafficView;
+class WindowMenus;
 
 // The main window: one widget per control of the controller's model. Widgets show
 // what the model says; what the user does goes to the controller, never a model
@@ -26,7 +28,6 @@ public:
 
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
-    QAction& languageAction() const { return *m_languageAction; }
 
 signals:
     // The controller ended the run: the window is closed.
@@ -41,20 +42,22 @@ private:
     void FocusRequested(int controlId) override;
 
     void CreateWidgets();
+    void FollowReadingOrder(const std::vector<int>& order);
     QWidget* CreateList(int controlId);
     void ConnectUserActions(QWidget& widget, int controlId);
+    void ConnectComboActions(QComboBox& combo, int controlId);
     void CreateMenu();
     void Show(const Control& control);
+    void PassFocusOn(int disabledId);
     void NameFromCaption(const Control& caption);
     void ShowPortDescriptions();
-    void FitToScreen();
     void EndRun();
 
     CKelvaraDlg& m_dlg;
     QtPlatform& m_platform;
     std::map<int, QWidget*> m_widgets;
     TrafficView* m_traffic = nullptr;
-    QAction* m_languageAction = nullptr;
+    WindowMenus* m_menus = nullptr;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model
     QSocketNotifier m_received;
     bool m_ending = false;

@@ -4,13 +4,14 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 
+#include "gui/app_icon.h"
 #include "gui/change_baud_dialog.h"
 #include "gui/qt_text.h"
+#include "gui/save_file_dialog.h"
 #include "gui/transparent_dialog.h"
 #include "link/port_list.h"
 
@@ -67,10 +68,7 @@ BoxResult QtPlatform::MessageBox(const std::string& text, const std::string& cap
 std::optional<SaveChoice> QtPlatform::AskSaveFile(const std::vector<std::string>& filters) {
     QStringList qtFilters;
     for (const std::string& filter : filters) qtFilters << FromUtf8(filter);
-    QFileDialog dialog(m_window);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(qtFilters);
+    SaveFileDialog dialog(qtFilters, m_window);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return SaveChoice{ToUtf8(dialog.selectedFiles().front()),
                       static_cast<int>(qtFilters.indexOf(dialog.selectedNameFilter())) + 1};
@@ -113,7 +111,7 @@ void QtPlatform::Beep() { QApplication::beep(); }
 void QtPlatform::ShowAbout() {
     QMessageBox box(m_window);
     box.setWindowTitle(QStringLiteral("关于CAN数据分析仪"));
-    box.setIcon(QMessageBox::Information);
+    box.setIconPixmap(AppIcon().pixmap(64));
     box.setText(QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
     box.setInformativeText(QStringLiteral("Tovrin — host tool for USB-to-CAN converters"));
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);

@@ -1,13 +1,17 @@
 #include "gui/text_field.h"
 
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QLineEdit>
 
 namespace tovrin::gui {
 
 // One line is as high as a line edit; each further line adds the font's line spacing.
-TextField::TextField(int visibleLines, QWidget* parent) : QPlainTextEdit(parent) {
-    m_height = QLineEdit().sizeHint().height() + (visibleLines - 1) * fontMetrics().lineSpacing();
+// The width shows the given number of characters.
+TextField::TextField(int visibleLines, int visibleCharacters, QWidget* parent) : QPlainTextEdit(parent) {
+    const int margins = 2 * (frameWidth() + static_cast<int>(document()->documentMargin())) + 2;
+    m_size = {fontMetrics().horizontalAdvance(QString(visibleCharacters, u'0')) + margins,
+              QLineEdit().sizeHint().height() + (visibleLines - 1) * fontMetrics().lineSpacing()};
     setTabChangesFocus(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(visibleLines > 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -15,9 +19,9 @@ TextField::TextField(int visibleLines, QWidget* parent) : QPlainTextEdit(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize TextField::sizeHint() const { return {QPlainTextEdit::sizeHint().width(), m_height}; }
+QSize TextField::sizeHint() const { return m_size; }
 
-QSize TextField::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 8, m_height}; }
+QSize TextField::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 8, m_size.height()}; }
 
 void TextField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

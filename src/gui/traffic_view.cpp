@@ -1,9 +1,9 @@
 #include "gui/traffic_view.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
-#include "app/captions.h"
-#include "gui/header_widths.h"
+#include "gui/list_columns.h"
 #include "gui/qt_text.h"
 
 namespace tovrin::gui {
@@ -14,6 +14,7 @@ TrafficView::TrafficView(TrafficList& list, QWidget* parent) : QTableView(parent
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
@@ -25,33 +26,47 @@ TrafficView::TrafficView(TrafficList& list, QWidget* parent) : QTableView(parent
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     ShowStatistics(false);
+    m_allColumnsWidth = ApplyColumnWidths(*this, TrafficColumns());
 }
 
 void TrafficView::ShowStatistics(bool shown) {
     for (int column = TRAFFIC_COLUMN_COUNT; column < m_model.columnCount(); ++column) setColumnHidden(column, !shown);
 }
 
+// The widths stay what the user made them: they fit both languages from the start.
 void TrafficView::SetHeadings(const std::vector<std::string>& headings) {
-    if (headings == m_headings) return;  // the user's column widths stay
+    if (headings == m_headings) return;
     m_headings = headings;
     QStringList texts;
     for (const std::string& h : headings) texts << FromUtf8(h);
     m_model.SetHeadings(texts);
-
-    // A heading in either language picks its own width.
-    const auto table = TrafficListHeadings();
-    for (size_t i = 0; i < headings.size() && i < table.size(); ++i) {
-        const int width = headings[i] == table[i].english ? table[i].englishWidth : table[i].chineseWidth;
-        SetSectionWidth(*horizontalHeader(), static_cast<int>(i), width);
-    }
 }
 
 QSize TrafficView::sizeHint() const {
-    return {AllColumnsWidth(*this), QTableView::sizeHint().height()};
+    return {m_allColumnsWidth, QTableView::sizeHint().height()};
 }
 
 void TrafficView::ScrollToRow(int row) {
     if (row >= 0 && row < m_model.rowCount()) scrollTo(m_model.index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+void TrafficView::mousePressEvent(QMouseEvent* event) {
+    m_pressBesideRows = !indexAt(event->position().toPoint()).isValid();
+    if (!m_pressBesideRows) return QTableView::mousePressEvent(event);
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TrafficView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressBesideRows) return QTableView::mouseReleaseEvent(event);
+    m_pressBesideRows = false;
+    event->accept();
+}
+
+void TrafficView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QTableView::mouseDoubleClickEvent(event);
+    event->accept();
+    emit DoubleClicked();
 }
 
 std::vector<int> TrafficView::SelectedRows() const {

@@ -9,14 +9,15 @@
 namespace tovrin::gui {
 
 // The traffic list: whole rows selected, several at once, and rows of one fixed
-// height so that a million of them scroll as easily as a hundred.
+// height so that a million of them scroll as easily as a hundred. Tab leaves it; a
+// click beside the rows keeps the selection.
 class TrafficView : public QTableView {
     Q_OBJECT
 public:
     explicit TrafficView(TrafficList& list, QWidget* parent = nullptr);
 
     TrafficTableModel& trafficModel() { return m_model; }
-    // Headings of the current language; widths come from the captions table.
+    // Headings of the current language; the columns keep their widths.
     void SetHeadings(const std::vector<std::string>& headings);
     void ScrollToRow(int row);
     // The count and cycle columns, shown in statistics mode only.
@@ -26,9 +27,21 @@ public:
     // Wide enough for every column.
     QSize sizeHint() const override;
 
+signals:
+    // A double click anywhere on the list: the selection, not the row under the
+    // pointer, says which rows it means.
+    void DoubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
     TrafficTableModel m_model;
     std::vector<std::string> m_headings;
+    int m_allColumnsWidth = 0;
+    bool m_pressBesideRows = false;  // its release must not reach the selection either
 };
 
 }  // namespace tovrin::gui

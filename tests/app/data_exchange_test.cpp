@@ -78,14 +78,16 @@ TEST_F(DataExchange, FailedScanStopsTheReadAndLaterFieldsKeepTheirValues) {
     EXPECT_EQ(C(id::NO_RETRANSMIT).check, 0) << "the failed read did not take the box";
 }
 
-TEST_F(DataExchange, DropDownTextSelectsTheFirstEntryBeginningWithIt) {
+// A typed name that begins another entry's name stays as typed: the box keeps
+// showing the port that Open uses.
+TEST_F(DataExchange, DropDownTextStaysAsTypedThroughTheExchange) {
     platform.ports = std::vector<PortInfo>{{"COM10", ""}, {"COM1", ""}};
     Start();
     dlg->controls().SetText(id::PORT, "com1");
     dlg->UpdateData(true);
     dlg->UpdateData(false);
-    EXPECT_EQ(C(id::PORT).selection, 0);
-    EXPECT_EQ(C(id::PORT).text, "COM10");
+    EXPECT_EQ(C(id::PORT).selection, -1);
+    EXPECT_EQ(C(id::PORT).text, "com1");
 
     dlg->controls().SetText(id::PORT, "/dev/ttyACM3");
     dlg->UpdateData(true);

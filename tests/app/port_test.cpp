@@ -70,7 +70,16 @@ TEST_F(PortHandling, MissingDeviceIsReportedAndEmptiesThePortList) {
 
     dlg->Click(id::REFRESH);
     EXPECT_EQ(C(id::PORT).items.size(), 2u) << "the system's port and the virtual converter";
+    EXPECT_EQ(C(id::PORT).selection, 0) << "the empty box takes the first port, which Open then opens";
+    EXPECT_EQ(C(id::PORT).text, "/dev/ttyUSB0");
+}
+
+TEST_F(PortHandling, RefreshKeepsATypedPortThatIsNotListed) {
+    Start();
+    dlg->controls().SetText(id::PORT, "/dev/pts/42");
+    dlg->Click(id::REFRESH);
     EXPECT_EQ(C(id::PORT).selection, -1);
+    EXPECT_EQ(C(id::PORT).text, "/dev/pts/42");
 }
 
 // The number an error box of the open port shows, once one has come.

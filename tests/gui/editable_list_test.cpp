@@ -2,6 +2,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 
 #include "app/control_ids.h"
 #include "gui/editable_list_view.h"
@@ -32,6 +35,16 @@ protected:
     }
 
     const std::string& ReceiveId(size_t row) const { return dlg->receiveIdList().Cell(row, 1); }
+
+    // Clicks the View menu's title, then its one entry: the language switch.
+    void ClickTheLanguageEntry() {
+        auto* bar = window->findChild<QMenuBar*>();
+        QAction* view = bar->actions().at(1);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view).center());
+        QMenu& menu = *view->menu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().at(0)).center());
+    }
 };
 
 TEST_F(EditableListTest, AClickOnAnEditableCellSelectsItsRowAndOpensTheEditorOverTheCell) {
@@ -120,6 +133,28 @@ TEST_F(EditableListTest, ADropDownCellOpensOnItsEntryAndTakesTheChoiceWhenTheLis
     editor->hidePopup();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->frameList().Cell(0, 2) == "Remote frame"; }, 1000));
     EXPECT_FALSE(View(id::FRAME_LIST).EditorOpen());
+}
+
+// The menu takes no focus from the list, and the switch reloads the lists from the
+// settings file: the edit must be finished and stored before.
+TEST_F(EditableListTest, ALanguageSwitchRightAfterACellEditKeepsTheEdit) {
+    Start();
+    QTest::mouseClick(&Widget<QPushButton>(id::FRAMES_ADD), Qt::LeftButton);
+    ClickCell(id::FRAME_LIST, 0, 3);
+    QTest::keyClicks(OpenEditor<QLineEdit>(id::FRAME_LIST), "abc");
+    QTest::keyClick(OpenEditor<QLineEdit>(id::FRAME_LIST), Qt::Key_Return);
+    ClickTheLanguageEntry();
+    EXPECT_EQ(dlg->frameList().Cell(0, 3), "abc");
+    EXPECT_TRUE(SettingsHave("MUL FLAMES=1:0;Extended Frame;Data frame;abc;")) << Settings();
+
+    // With the editor still open, and the switch chosen from the keyboard.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ClickCell(id::FRAME_LIST, 0, 3);
+    QTest::keyClicks(OpenEditor<QLineEdit>(id::FRAME_LIST), "def");
+    UseMenu(Qt::Key_V, Qt::Key_E);
+    EXPECT_EQ(dlg->frameList().Cell(0, 3), "def");
+    EXPECT_TRUE(SettingsHave("MUL FLAMES=1:0;Extended Frame;Data frame;def;")) << Settings();
 }
 
 }  // namespace

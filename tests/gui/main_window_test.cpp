@@ -55,6 +55,10 @@ bool IsWidgetOfKind(const QWidget* widget, ControlKind kind) {
 
 class MainWindowTest : public WindowTest {
 protected:
+    QAction& LanguageEntry() const {
+        return *window->findChild<QMenuBar*>()->actions().at(1)->menu()->actions().at(0);
+    }
+
     void ExpectCaptions(bool english) {
         for (const Caption& caption : CaptionTable()) {
             const QString expected = QString::fromUtf8(english ? caption.english : caption.chinese);
@@ -64,7 +68,7 @@ protected:
             const QString expected = QString::fromUtf8(CaptionFor(entry.captionId, english)).trimmed();
             EXPECT_EQ(window->widgetFor(entry.controlId)->accessibleName(), expected) << "control " << entry.controlId;
         }
-        EXPECT_EQ(window->languageAction().text(), QString::fromUtf8(CaptionFor(id::LANGUAGE, english)));
+        EXPECT_EQ(LanguageEntry().text(), QStringLiteral("&") + QString::fromUtf8(CaptionFor(id::LANGUAGE, english)));
     }
 };
 
@@ -96,13 +100,13 @@ TEST_F(MainWindowTest, StartsEnglishAndTheLanguageMenuSwitchesEveryCaptionBothWa
     ExpectCaptions(true);
     EXPECT_EQ(Widget<QComboBox>(id::FRAME_TYPE).currentText(), QStringLiteral("Extended Frame"));
 
-    window->languageAction().trigger();
+    UseMenu(Qt::Key_V, Qt::Key_C);
     ExpectCaptions(false);
     EXPECT_EQ(Widget<QComboBox>(id::FRAME_TYPE).currentText(), QStringLiteral("扩展帧"));
     EXPECT_EQ(Widget<QComboBox>(id::WORK_MODE).currentText(), QStringLiteral("正常模式"));
     EXPECT_EQ(window->trafficView().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("序号"));
 
-    dlg->OnLanguageSwitch();
+    UseMenu(Qt::Key_V, Qt::Key_E);
     ExpectCaptions(true);
     EXPECT_EQ(window->trafficView().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No"));
 }
@@ -126,13 +130,52 @@ TEST_F(MainWindowTest, EnterAndEscapeEndNothingWhereverTheFocusIs) {
     EXPECT_EQ(data.toPlainText(), dataBefore);  // Enter adds no line to a data field
 }
 
-TEST_F(MainWindowTest, TheAboutEntryShowsTheVersionBox) {
+TEST_F(MainWindowTest, TheWindowShowsTheProgramsIconAtEverySize) {
     Start();
-    QAction* about = window->findChild<QMenuBar*>()->actions().at(1);
+    const QIcon icon = window->windowIcon();
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size << " pixels";
+    const QImage small = icon.pixmap(16).toImage();
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.pixelColor(8, 1), QColor(0x17, 0x50, 0x6b)) << "the background above the frames";
+}
+
+TEST_F(MainWindowTest, TheAboutEntryShowsTheVersionBoxWithTheIcon) {
+    Start();
     BoxCloser boxes;
-    about->trigger();
-    ASSERT_EQ(boxes.texts.size(), 1);
+    UseMenu(Qt::Key_H, Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 1000));
     EXPECT_EQ(boxes.texts[0], QStringLiteral("软件版本 v7.10A 硬件版本 V.2.00"));
+    EXPECT_EQ(boxes.pictures[0].toImage(), window->windowIcon().pixmap(64).toImage());
+}
+
+// Each menu and entry as the menu bar shows it, separators as empty texts.
+QStringList MenuTexts(const QMenuBar& bar) {
+    QStringList texts;
+    for (const QAction* menu : bar.actions()) {
+        texts << menu->text();
+        for (const QAction* entry : menu->menu()->actions()) texts << QStringLiteral("  ") + entry->text();
+    }
+    return texts;
+}
+
+TEST_F(MainWindowTest, MenusCarryMnemonicsInBothLanguagesAndWorkFromTheKeyboard) {
+    Start();
+    const QMenuBar& bar = *window->findChild<QMenuBar*>();
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  &Save...", "  &Export", "  ", "  E&xit", "&View", "  &Chinese",
+                                           "&Help", "  关于 Kelvara(&A)..."}));
+    UseMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  保存(&S)...", "  导出(&E)", "  ", "  退出(&X)", "视图(&V)",
+                                           "  &English", "帮助(&H)", "  关于 Kelvara(&A)..."}));
+    // The export entries speak the window's language too.
+    const QMenu& exports = *bar.actions().at(0)->menu()->actions().at(1)->menu();
+    ASSERT_EQ(exports.actions().size(), static_cast<qsizetype>(ExportMenuEntries().size()));
+    EXPECT_EQ(exports.actions().at(0)->text(), QString::fromUtf8(ExportMenuEntries()[0].chinese));
+
+    QSignalSpy ended(window.get(), &gui::MainWindow::RunEnded);
+    UseMenu(Qt::Key_F, Qt::Key_X);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, ExitEndsTheRunAndClosesTheWindow) {
@@ -145,8 +188,9 @@ TEST_F(MainWindowTest, ExitEndsTheRunAndClosesTheWindow) {
 
 TEST_F(MainWindowTest, ClosingTheWindowReleasesAnOpenPortAndEndsTheRun) {
     Start();
-    QComboBox& ports = Widget<QComboBox>(id::PORT);
-    emit ports.activated(ports.findText(QString::fromLatin1(VIRTUAL_PORT_NAME)));
+    QLineEdit& port = *Widget<QComboBox>(id::PORT).lineEdit();
+    port.selectAll();
+    QTest::keyClicks(&port, VIRTUAL_PORT_NAME);
     QTest::mouseClick(&Widget<QPushButton>(id::OPEN), Qt::LeftButton);
     ASSERT_TRUE(dlg->port().IsOpen());
 

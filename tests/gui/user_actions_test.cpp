@@ -41,7 +41,9 @@ TEST_F(UserActionTest, TypedTextReachesTheHandlersWhileModelChangesNeverComeBack
 
 TEST_F(UserActionTest, AChoiceInADropDownReachesItsHandler) {
     Start();
-    emit Widget<QComboBox>(id::FRAME_TYPE).activated(0);
+    QComboBox& type = Widget<QComboBox>(id::FRAME_TYPE);
+    type.setFocus();
+    QTest::keyClick(&type, Qt::Key_Up);
     EXPECT_EQ(dlg->controls().Get(id::FRAME_TYPE).selection, 0);
     EXPECT_TRUE(SettingsHave("TYPE=Standard frame"));
 }
@@ -58,10 +60,9 @@ TEST_F(UserActionTest, DigitsOnlyFieldsRefuseOtherCharacters) {
 
 TEST_F(UserActionTest, FramesOfTheVirtualConverterReachTheTrafficList) {
     Start();
-    QComboBox& ports = Widget<QComboBox>(id::PORT);
-    const int virtualPort = ports.findText(QString::fromLatin1(VIRTUAL_PORT_NAME));
-    ASSERT_GE(virtualPort, 0);
-    emit ports.activated(virtualPort);
+    QLineEdit& port = *Widget<QComboBox>(id::PORT).lineEdit();
+    port.selectAll();
+    QTest::keyClicks(&port, VIRTUAL_PORT_NAME);
 
     QTest::mouseClick(&Widget<QPushButton>(id::OPEN), Qt::LeftButton);
     EXPECT_TRUE(Widget<QPushButton>(id::CLOSE).isEnabled());
@@ -80,6 +81,8 @@ TEST_F(UserActionTest, FramesOfTheVirtualConverterReachTheTrafficList) {
     EXPECT_FALSE(Widget<QPushButton>(id::SET_AND_START).isEnabled());
 }
 
+// The selection, not the row under the pointer, says what the double click shows:
+// in the empty area below the rows it shows the rows selected before.
 TEST_F(UserActionTest, DoubleClickShowsOneBoxPerSelectedRowInListOrder) {
     Start();
     for (const char* frameId : {"00000100", "00000200", "00000300"})
@@ -87,15 +90,26 @@ TEST_F(UserActionTest, DoubleClickShowsOneBoxPerSelectedRowInListOrder) {
     gui::TrafficView& view = window->trafficView();
     view.trafficModel().Flush();
     const QAbstractItemModel& rows = *view.model();
-    view.selectionModel()->select(rows.index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    view.selectionModel()->select(rows.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-
+    auto cellCentre = [&](int row) { return view.visualRect(rows.index(row, 3)).center(); };
+    // Through the window, as the system delivers it: press, release, press, double click.
+    auto doubleClick = [&](QPoint at) {
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, view.viewport()->mapTo(window.get(), at));
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cellCentre(2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, cellCentre(0));
+    {
+        BoxCloser boxes;
+        doubleClick(cellCentre(2) + QPoint(0, 4 * view.rowHeight(2)));
+        EXPECT_EQ(dlg->trafficSelection(), (std::vector<int>{0, 2}));
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("00000100"))) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("00000300"))) << boxes.texts[1].toStdString();
+    }
+    // On a row, the double click's first press selects that row alone.
     BoxCloser boxes;
-    emit view.doubleClicked(rows.index(2, 3));
-    EXPECT_EQ(dlg->trafficSelection(), (std::vector<int>{0, 2}));
-    ASSERT_EQ(boxes.texts.size(), 2);
-    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("00000100"))) << boxes.texts[0].toStdString();
-    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("00000300"))) << boxes.texts[1].toStdString();
+    doubleClick(cellCentre(1));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("00000200"))) << boxes.texts[0].toStdString();
 }
 
 }  // namespace

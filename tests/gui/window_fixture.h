@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -14,6 +15,14 @@
 #include "support/temp_dir.h"
 
 namespace tovrin::test {
+
+// The real platform, but the system's serial ports are the ones the test names.
+class ListedPortsPlatform : public gui::QtPlatform {
+public:
+    std::optional<std::vector<PortInfo>> ListSerialPorts() override { return ports; }
+
+    std::vector<PortInfo> ports{{"/dev/ttyS0", ""}, {"/dev/ttyS1", ""}};
+};
 
 // The real window over a settings file of its own, shown and active.
 class WindowTest : public ::testing::Test {
@@ -39,12 +48,21 @@ protected:
         return *widget;
     }
 
+    // Opens a menu of the menu bar with Alt and its mnemonic, then takes an entry by its
+    // mnemonic, as a keyboard user does.
+    void UseMenu(Qt::Key menu, Qt::Key entry) {
+        QTest::keyClick(window.get(), menu, Qt::AltModifier);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        QTest::keyClick(popup, entry);
+    }
+
     std::string SettingsPath() const { return dir.File("cfgCANA.ini"); }
     std::string Settings() const { return ReadFileBytes(SettingsPath()); }
     bool SettingsHave(const std::string& line) const { return Settings().find(line) != std::string::npos; }
 
     TempDir dir;
-    gui::QtPlatform platform;
+    ListedPortsPlatform platform;
     std::unique_ptr<CKelvaraDlg> dlg;
     std::unique_ptr<gui::MainWindow> window;
 };

@@ -1,0 +1,10 @@
+#pragma once
+#include <QIcon>
+
+namespace tovrin::gui {
+
+// The program's icon, drawn at every size it is shown at: the title bar, the task
+// switcher, the About box.
+QIcon AppIcon();
+
+}  // namespace tovrin::gui

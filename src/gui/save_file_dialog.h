@@ -1,0 +1,21 @@
+#pragma once
+#include <QFileDialog>
+
+namespace tovrin::gui {
+
+// The save dialog. A name typed without one of the offered extensions is written with
+// the chosen type's extension: whether to replace an existing file is asked of that
+// name, the file that will be written.
+class SaveFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    SaveFileDialog(const QStringList& filters, QWidget* parent);
+
+    void accept() override;
+
+private:
+    QString WithExtension(const QString& path) const;
+    bool MayReplace(const QString& path);
+};
+
+}  // namespace tovrin::gui

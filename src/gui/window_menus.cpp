@@ -1,0 +1,100 @@
+#include "gui/window_menus.h"
+
+#include <vector>
+
+#include <QMenuBar>
+
+#include "app/control_ids.h"
+#include "app/kelvara_dlg.h"
+#include "gui/editable_list_view.h"
+#include "gui/traffic_export_menu.h"
+
+namespace tovrin::gui {
+namespace {
+
+constexpr int ABOUT_COMMAND = 16;  // the about entry of the window's system menu
+
+// An entry of a menu: a command, a submenu, or (without texts) a separator.
+struct Entry {
+    const char* chinese = nullptr;
+    const char* english = nullptr;
+    void (*command)(CKelvaraDlg&) = nullptr;
+    QMenu* (*submenu)(CKelvaraDlg&, QWidget* parent) = nullptr;
+};
+
+struct Menu {
+    const char* chinese;
+    const char* english;
+    std::vector<Entry> entries;
+};
+
+const std::vector<Menu>& Menus() {
+    static const std::vector<Menu> menus = {
+        {"文件(&F)",
+         "&File",
+         {
+             {"保存(&S)...", "&Save...", [](CKelvaraDlg& d) { d.Click(id::SAVE); }},
+             {"导出(&E)", "&Export", nullptr, MakeExportMenu},
+             {},
+             {"退出(&X)", "E&xit", [](CKelvaraDlg& d) { d.Click(id::EXIT); }},
+         }},
+        {"视图(&V)", "&View", {{"&English", "&Chinese", [](CKelvaraDlg& d) { d.OnLanguageSwitch(); }}}},
+        {"帮助(&H)",
+         "&Help",
+         {{"关于 Kelvara(&A)...", "关于 Kelvara(&A)...", [](CKelvaraDlg& d) { d.SystemCommand(ABOUT_COMMAND); }}}},
+    };
+    return menus;
+}
+
+QString Text(const char* chinese, const char* english, bool inEnglish) {
+    return QString::fromUtf8(inEnglish ? english : chinese);
+}
+
+// The list that holds the window's focus, itself or in its open cell editor. A menu
+// may have taken the activation away from the window, but not its focus widget.
+EditableListView* ListHoldingFocus(const QWidget& window) {
+    for (QWidget* widget = window.focusWidget(); widget; widget = widget->parentWidget())
+        if (auto* list = qobject_cast<EditableListView*>(widget)) return list;
+    return nullptr;
+}
+
+}  // namespace
+
+WindowMenus::WindowMenus(QMenuBar& bar, CKelvaraDlg& dlg) : QObject(&bar), m_bar(bar), m_dlg(dlg) {
+    // Titles in either language take the same height, so the window below stays put.
+    int height = 0;
+    for (const bool english : {false, true}) {
+        Build(english);
+        height = std::max(height, m_bar.sizeHint().height());
+    }
+    m_bar.setMinimumHeight(height);
+    Build();
+}
+
+void WindowMenus::Build() { Build(m_dlg.english()); }
+
+// The menus go only once the command that rebuilds them has returned.
+void WindowMenus::Build(bool english) {
+    for (QMenu* old : m_bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+    m_bar.clear();
+    for (const Menu& menu : Menus()) {
+        QMenu* shown = m_bar.addMenu(Text(menu.chinese, menu.english, english));
+        for (const Entry& entry : menu.entries) {
+            if (!entry.chinese) {
+                shown->addSeparator();
+            } else if (entry.submenu) {
+                shown->addMenu(entry.submenu(m_dlg, shown))->setText(Text(entry.chinese, entry.english, english));
+            } else {
+                QAction* action = shown->addAction(Text(entry.chinese, entry.english, english));
+                connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
+            }
+        }
+    }
+}
+
+void WindowMenus::Run(void (*command)(CKelvaraDlg&)) {
+    if (EditableListView* list = ListHoldingFocus(*m_bar.window())) list->Leave();
+    command(m_dlg);
+}
+
+}  // namespace tovrin::gui

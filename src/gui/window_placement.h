@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace tovrin {
+class Profile;
+}
+
+namespace tovrin::gui {
+
+// Where the main window opens: where it was when it last closed, kept in the window's
+// own section of the settings file, else as large as it likes on its screen. Either
+// way it lies inside the screen's available area, title bar included.
+void PlaceWindow(QWidget& window, const Profile& settings);
+void RememberPlacement(const QWidget& window, const Profile& settings);
+
+}  // namespace tovrin::gui

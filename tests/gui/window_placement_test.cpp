@@ -1,0 +1,130 @@
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "app/control_ids.h"
+#include "window_fixture.h"
+
+namespace tovrin::test {
+namespace {
+
+// The screen the test runs on says its size, so that a configuration that did not
+// take cannot pass unnoticed.
+QSize ExpectedScreen() {
+    const QStringList size = qEnvironmentVariable("TOVRIN_TEST_SCREEN").split(u'x');
+    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+}
+
+class WindowPlacementTest : public WindowTest {
+protected:
+    QRect Area() const { return window->screen()->availableGeometry(); }
+
+    QRect OnScreen(const QWidget& widget) const { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
+
+    void ExpectWindowInsideTheArea() {
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(Area().contains(frame)) << "window at " << frame.x() << "," << frame.y() << " size "
+                                            << frame.width() << "x" << frame.height();
+    }
+
+    // The window lies inside the area, and every control it shows can be scrolled
+    // into view there whole.
+    void ExpectEveryControlInsideTheArea() {
+        ExpectWindowInsideTheArea();
+        auto* panel = window->findChild<QScrollArea*>();
+        for (const auto& [controlId, control] : dlg->controls().All()) {
+            QWidget* widget = window->widgetFor(controlId);
+            if (!widget->isVisible()) continue;
+            const bool inPanel = panel->widget()->isAncestorOf(widget);
+            if (inPanel) {
+                const QPoint centre = widget->mapTo(panel->widget(), widget->rect().center());
+                panel->ensureVisible(centre.x(), centre.y(), widget->width() / 2 + 1, widget->height() / 2 + 1);
+            }
+            const QRect shown = OnScreen(*widget);
+            EXPECT_TRUE(Area().contains(shown)) << "control " << controlId;
+            EXPECT_TRUE(OnScreen(*window).contains(shown)) << "control " << controlId;
+            if (inPanel) {
+                EXPECT_TRUE(OnScreen(*panel->viewport()).contains(shown)) << "control " << controlId << " clipped";
+            }
+        }
+    }
+
+    // The value the window stored, without its line end.
+    std::string StoredPlace() const {
+        const std::string settings = Settings();
+        const size_t at = settings.find("Place=");
+        if (at == std::string::npos) return {};
+        const size_t value = at + 6;
+        return settings.substr(value, settings.find_first_of("\r\n", value) - value);
+    }
+
+    void ExitWithTheButton() {
+        QSignalSpy ended(window.get(), &gui::MainWindow::RunEnded);
+        QTest::mouseClick(&Widget<QPushButton>(id::EXIT), Qt::LeftButton);
+        ASSERT_EQ(ended.count(), 1);
+    }
+
+    void StartAgain() {
+        window.reset();
+        dlg.reset();
+        Start();
+    }
+};
+
+TEST_F(WindowPlacementTest, OpensInsideTheScreenWithEveryControlShown) {
+    Start();
+    if (!ExpectedScreen().isEmpty()) {
+        ASSERT_EQ(window->screen()->size(), ExpectedScreen());
+    }
+    ExpectEveryControlInsideTheArea();
+    // On these screens nothing needs scrolling: the send rows are all in view.
+    EXPECT_FALSE(window->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+}
+
+TEST_F(WindowPlacementTest, ComesBackWhereItWasClosedAndTheOtherSettingsStayAsTheyWere) {
+    Start();
+    const QRect placed(Area().left() + 7, Area().top() + 9, window->minimumWidth() + 3, window->minimumHeight() + 40);
+    window->setGeometry(placed);
+    const QRect frame = window->frameGeometry();
+    const std::string before = Settings();
+    ExitWithTheButton();
+
+    const std::string after = Settings();
+    ASSERT_EQ(after.compare(0, before.size(), before), 0) << "the other lines stay as they were";
+    EXPECT_EQ(after.substr(before.size()).rfind("[WINDOW]", 0), 0u) << "a section of its own";
+    EXPECT_EQ(StoredPlace(), std::to_string(frame.x()) + " " + std::to_string(frame.y()) + " " +
+                                 std::to_string(placed.width()) + " " + std::to_string(placed.height()));
+
+    StartAgain();
+    EXPECT_EQ(window->frameGeometry(), frame);
+    EXPECT_EQ(window->geometry(), placed);
+
+    // Closed maximised, it comes back at the place it had before.
+    window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }));
+    ExitWithTheButton();
+    StartAgain();
+    EXPECT_EQ(window->geometry(), placed);
+}
+
+TEST_F(WindowPlacementTest, AStoredPlaceThatNoLongerFitsComesBackInside) {
+    for (const char* stored : {"3000 2000 2400 1600", "-900 -700 1500 900", "not a place"}) {
+        if (window) {
+            window.reset();
+            dlg.reset();
+        }
+        Start(std::string("[WINDOW]\nPlace=") + stored + "\n");
+        ExpectEveryControlInsideTheArea();
+    }
+    // Smaller than it can be: as small as it can be, its controls scroll into view.
+    window.reset();
+    dlg.reset();
+    Start("[WINDOW]\nPlace=30 20 100 80\n");
+    ExpectWindowInsideTheArea();
+    EXPECT_EQ(window->size(), window->minimumSize());
+}
+
+}  // namespace
+}  // namespace tovrin::test
