@@ -1,3 +1,7 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -10,11 +14,17 @@
 namespace tovrin::test {
 namespace {
 
-// The screen the test runs on says its size, so that a configuration that did not
-// take cannot pass unnoticed.
+// The size of the first screen the offscreen platform's configuration file asks for,
+// so that a configuration that did not take cannot pass unnoticed. (ctest can hand a
+// discovered test only one environment variable, so the file itself tells.)
 QSize ExpectedScreen() {
-    const QStringList size = qEnvironmentVariable("TOVRIN_TEST_SCREEN").split(u'x');
-    return size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize();
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const qsizetype at = platform.indexOf(u"configfile=");
+    if (at < 0) return {};
+    QFile file(platform.mid(at + 11).section(u':', 0, 0));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject screen = QJsonDocument::fromJson(file.readAll())["screens"][0].toObject();
+    return {screen["width"].toInt(), screen["height"].toInt()};
 }
 
 class WindowPlacementTest : public WindowTest {
