@@ -4,6 +4,7 @@
 #include <climits>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/file_replace.h"
@@ -16,7 +17,15 @@ namespace {
 // A damaged file may be huge; nothing this program writes comes near this size.
 constexpr std::streamsize kMaxFileBytes = 16 * 1024 * 1024;
 
-std::string LoadUtf8(const std::string& path) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The file's text in UTF-8, without the byte order mark some editors put first.
+struct FileText {
+    std::string text;
+    bool byteOrderMark = false;
+};
+
+FileText LoadUtf8(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
     const std::streamsize size = std::min<std::streamsize>(in.tellg(), kMaxFileBytes);
@@ -25,9 +34,11 @@ std::string LoadUtf8(const std::string& path) {
     in.seekg(0);
     in.read(bytes.data(), size);
     bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    if (IsValidUtf8(bytes)) return bytes;
-    return GbkToUtf8(bytes);
+    FileText file;
+    file.byteOrderMark = bytes.starts_with(kByteOrderMark);
+    if (file.byteOrderMark) bytes.erase(0, kByteOrderMark.size());
+    file.text = IsValidUtf8(bytes) ? std::move(bytes) : GbkToUtf8(bytes);
+    return file;
 }
 
 // A line of the file and the break that ended it, kept so that a rewrite gives every
@@ -129,17 +140,17 @@ std::string CutToUnits(const std::string& text, size_t n) {
 
 std::string Profile::ReadText(const std::string& section, const std::string& key, const std::string& fallback,
                               size_t capacity) const {
-    const auto value = Lookup(SplitLines(LoadUtf8(m_path)), section, key);
+    const auto value = Lookup(SplitLines(LoadUtf8(m_path).text), section, key);
     return CutToUnits(value ? *value : fallback, capacity > 0 ? capacity - 1 : 0);
 }
 
 std::string Profile::ReadWholeText(const std::string& section, const std::string& key,
                                    const std::string& fallback) const {
-    return Lookup(SplitLines(LoadUtf8(m_path)), section, key).value_or(fallback);
+    return Lookup(SplitLines(LoadUtf8(m_path).text), section, key).value_or(fallback);
 }
 
 int Profile::ReadInt(const std::string& section, const std::string& key, int fallback) const {
-    const auto value = Lookup(SplitLines(LoadUtf8(m_path)), section, key);
+    const auto value = Lookup(SplitLines(LoadUtf8(m_path).text), section, key);
     if (!value) return fallback;
     long long n = 0;
     for (char c : *value) {
@@ -151,7 +162,8 @@ int Profile::ReadInt(const std::string& section, const std::string& key, int fal
 }
 
 bool Profile::WriteText(const std::string& section, const std::string& key, const std::string& value) const {
-    std::vector<Line> lines = SplitLines(LoadUtf8(m_path));
+    const FileText file = LoadUtf8(m_path);
+    std::vector<Line> lines = SplitLines(file.text);
     const std::string lineBreak = LineBreakOf(lines);
     std::string oneLine = value;  // a line break in a value would cut the file's lines apart
     for (char& c : oneLine)
@@ -182,7 +194,9 @@ bool Profile::WriteText(const std::string& section, const std::string& key, cons
             lines.insert(lines.begin() + static_cast<long>(sectionEnd), Line{entry, lineBreak});
         }
     }
-    return ReplaceFileContents(m_path, JoinLines(lines));
+    // The mark stays where the file had it, so a rewrite changes only the value.
+    const std::string mark = file.byteOrderMark ? std::string(kByteOrderMark) : std::string();
+    return ReplaceFileContents(m_path, mark + JoinLines(lines));
 }
 
 }  // namespace tovrin

@@ -48,6 +48,9 @@ TEST(Profile, WriteKeepsTheLineBreaksOfTheFile) {
         // a last line without a break gets one when a line follows it
         {"[COM]\nCOM=COM3", "[COM]\nCOM=/dev/ttyS1\n[CAN]\nMODE=m\n"},
         {"[CAN]\nTYPE=x\n[COM]\nCOM=COM3", "[CAN]\nTYPE=x\nMODE=m\n[COM]\nCOM=/dev/ttyS1"},
+        // an editor's byte order mark stays first, once
+        {"\xEF\xBB\xBF[COM]\nCOM=COM3\n", "\xEF\xBB\xBF[COM]\nCOM=/dev/ttyS1\n[CAN]\nMODE=m\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xBB\xBF\n[COM]\nCOM=/dev/ttyS1\n[CAN]\nMODE=m\n"},
     };
     for (const auto& c : cases) {
         TempDir dir;
