@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Completes tovrin-cli command lines with the packaged completion and the built
+# program, as bash would on Tab. Usage: completion_test.sh COMPLETION TOVRIN_CLI
+set -uo pipefail
+completion=$1 cli=$2
+source "$completion"
+
+files=$(mktemp -d)
+trap 'rm -rf "$files"' EXIT
+touch "$files/bus.log" "$files/engine.dbc"
+
+failed=0 passed=0
+# The completions of LINE (the word under the cursor is its last, empty after a
+# trailing space), sorted, one per line.
+complete_line() {
+    local line=$1
+    read -r -a COMP_WORDS <<<"$line"
+    [[ $line == *' ' ]] && COMP_WORDS+=("")
+    COMP_WORDS[0]=$cli
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _tovrin_cli
+    printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort
+}
+
+expect() {
+    local line=$1 expected actual
+    expected=$(printf '%s\n' "${@:2}" | sed '/^$/d' | sort)
+    actual=$(complete_line "$line")
+    if [[ $actual == "$expected" ]]; then
+        ((passed++))
+    else
+        ((failed++))
+        printf 'FAIL: "%s"\n  expected: %s\n  got:      %s\n' "$line" "$(echo $expected)" "$(echo $actual)"
+    fi
+}
+
+expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode
+expect "tovrin-cli mo" monitor
+expect "tovrin-cli --port /dev/null --baud 9600 se" send set-baud
+expect "tovrin-cli --" --port --baud --help --version
+expect "tovrin-cli send --" --port --baud --help --version --every --repeat --dbc --no-check
+expect "tovrin-cli --port /dev/null start --mo" --mode
+expect "tovrin-cli start --mode loop" loopback loopback-silent
+expect "tovrin-cli start --type " std ext
+expect "tovrin-cli decode --format " signals json
+expect "tovrin-cli start --filter " ""
+expect "tovrin-cli bridge " slcan socketcand
+expect "tovrin-cli bridge slcan --bus " ""
+expect "tovrin-cli --port vir" 'virtual\ converter\ \(demo\)'
+expect "tovrin-cli --port /dev/pt" /dev/ptmx /dev/pts
+expect "tovrin-cli play $files/b" "$files/bus.log"
+expect "tovrin-cli monitor --dbc $files/e" "$files/engine.dbc"
+expect "tovrin-cli nonsense --" ""
+# Every port the program lists is offered (a machine may have none).
+mapfile -t ports < <("$cli" ports | cut -f 1)
+((${#ports[@]})) && expect "tovrin-cli --port /" "${ports[@]}"
+
+echo "$passed passed, $failed failed"
+((failed == 0))
