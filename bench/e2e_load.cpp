@@ -1,7 +1,9 @@
 // The real window (offscreen) on a virtual converter at the line's limit, with Auto
 // Save on, for a minute: what reached the ring and the automatic files is checked
 // against what the converter generated, and the UI thread's longest stall is timed.
-//   e2e_load [--seconds N]
+// With a DBC file the Signals view decodes every frame, and N of its signals are
+// plotted live as soon as they have been seen.
+//   e2e_load [--seconds N] [--dbc FILE --plot N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,12 +21,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/control_ids.h"
+#include "app/dbc_file_setting.h"
 #include "app/kelvara_dlg.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/signals_panel.h"
+#include "gui/signals_tabs.h"
 #include "frame_number.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
@@ -133,13 +139,44 @@ std::optional<uint64_t> LastPlacedFrame(CKelvaraDlg& dlg) {
     return number;
 }
 
+// The value after the option's name, or nothing.
+std::optional<std::string> TextOption(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::string(argv[i + 1]);
+    return std::nullopt;
+}
+
+// Plots the first signals of the Signals view once that many have been seen.
+class SignalPlotter : public QObject {
+public:
+    SignalPlotter(gui::SignalsPanel& panel, int count) : panel_(panel), count_(count) {
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (panel_.table().model()->rowCount() < count_) return;
+            for (int row = 0; row < count_; ++row) panel_.PlotRow(row);
+            timer_.stop();
+        });
+        timer_.start(50);
+    }
+    bool done() const { return !timer_.isActive(); }
+
+private:
+    gui::SignalsPanel& panel_;
+    int count_;
+    QTimer timer_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const int seconds = test::PositiveOption(argc, argv, "--seconds", 60);
+    std::optional<std::string> dbc = TextOption(argc, argv, "--dbc");
+    const int plotted = dbc ? test::PositiveOption(argc, argv, "--plot", 8) : 0;
+    if (dbc) dbc = std::filesystem::absolute(*dbc).string();  // before the working directory changes
     QApplication app(argc, argv);
     WorkDir dir;
+    // The window loads the file at start-up, as it loads the user's remembered files.
+    if (dbc && !WriteDbcFileSetting(Profile(), {*dbc})) return 1;
 
     sim::VirtualConverter converter;
     converter.Start();
@@ -156,6 +193,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     dlg.Click(id::AUTO_SAVE);
+    std::unique_ptr<SignalPlotter> plotter;
+    if (dbc) {
+        window.signalsTabs().setCurrentIndex(1);  // the plot on screen, redrawing
+        plotter = std::make_unique<SignalPlotter>(window.signalsTabs().panel(), plotted);
+    }
 
     // The load and the stall meter start once the window is up and the loop runs.
     const sim::TrafficPlan plan = LinePacedPlan(seconds);
@@ -197,6 +239,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(endMs) / 1000.0, dlg.trafficList().size());
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes());
+    if (plotter)
+        std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalsTabs().panel().table().model()->rowCount(),
+                    plotter->done() ? plotted : 0);
     dlg.Click(id::CLOSE);
     return lost == 0 ? 0 : 1;
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include <QObject>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -21,13 +25,24 @@ public:
 
     // Builds the menus anew in the window's language.
     void Build();
+    // An entry of the window's own views, placed first in the File menu.
+    void AddFileEntry(const char* chinese, const char* english, std::function<void()> command);
 
 private:
+    struct ViewEntry {
+        const char* chinese;
+        const char* english;
+        std::function<void()> command;
+    };
+
     void Build(bool english);
+    void AddViewEntries(QMenu& file, bool english);
     void Run(void (*command)(CKelvaraDlg&));
+    void LeaveList();
 
     QMenuBar& m_bar;
     CKelvaraDlg& m_dlg;
+    std::vector<ViewEntry> m_viewEntries;
 };
 
 }  // namespace tovrin::gui
