@@ -38,6 +38,7 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     m_signals = new SignalsTabs(*this, *m_traffic, m_dlg.profile(), [this] { return m_platform.Now().epochMicros; });
     CreateMenu();
     m_menus->AddFileEntry("打开 DBC(&D)...", "Open &DBC...", [this] { m_signals->OpenDbc(); });
+    m_signals->OfferSignalSending(*static_cast<EditableListView*>(widgetFor(id::FRAME_LIST)), m_dlg);
     for (const auto& [controlId, control] : m_dlg.controls().All()) Show(control);
     ReserveRoomForBothLanguages(m_widgets);
     m_dlg.controls().SetObserver(this);

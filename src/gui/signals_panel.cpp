@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "gui/language_pick.h"
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
@@ -19,10 +20,6 @@
 
 namespace tovrin::gui {
 namespace {
-
-QString Pick(bool english, const char* chinese, const char* inEnglish) {
-    return QString::fromUtf8(english ? inEnglish : chinese);
-}
 
 constexpr size_t kProblemsShown = 20;  // the rest are counted
 

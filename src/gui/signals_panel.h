@@ -36,6 +36,7 @@ public:
     // Replaces the loaded files. Returns the files that are not there.
     std::vector<std::string> LoadFiles(const std::vector<std::string>& paths);
     const std::vector<std::string>& Files() const { return m_files; }
+    const DbcSet* Dbc() const { return m_dbc.get(); }
 
     // A frame placed in the traffic list, received or sent.
     void Take(const TrafficRecord& record);

@@ -2,23 +2,21 @@
 
 #include <QFileDialog>
 #include <QLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTabBar>
 
 #include "app/dbc_file_setting.h"
+#include "app/kelvara_dlg.h"
+#include "gui/editable_list_view.h"
+#include "gui/signal_send_dialog.h"
+#include "transmit/frame_list_row.h"
+#include "gui/language_pick.h"
 #include "gui/qt_text.h"
 #include "gui/signals_panel.h"
 #include "gui/traffic_view.h"
 
 namespace tovrin::gui {
-namespace {
-
-QString Pick(bool english, const char* chinese, const char* inEnglish) {
-    return QString::fromUtf8(english ? inEnglish : chinese);
-}
-
-}  // namespace
-
 SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile,
                          std::function<int64_t()> nowMicros)
     : QTabWidget(&window), m_profile(profile), m_panel(new SignalsPanel(std::move(nowMicros))) {
@@ -72,6 +70,39 @@ void SignalsTabs::SetEnglish(bool english) {
     setTabText(0, Pick(english, "报文", "Traffic"));
     setTabText(1, Pick(english, "信号", "Signals"));
     m_panel->SetEnglish(english);
+}
+
+void SignalsTabs::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg) {
+    frames.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&frames, &QWidget::customContextMenuRequested, this, [this, &frames, &dlg](const QPoint& at) {
+        const QModelIndex hit = frames.indexAt(at);
+        const int row = hit.isValid() ? hit.row() : frames.currentIndex().row();
+        if (row < 0) return;
+        auto* menu = new QMenu(&frames);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* fill = menu->addAction(Pick(m_english, "由信号生成数据(&S)...", "Data from &signals..."));
+        fill->setEnabled(m_panel->Dbc() && !m_panel->Dbc()->Empty());
+        connect(fill, &QAction::triggered, this, [this, &frames, &dlg, row] { FillRowFromSignals(frames, dlg, row); });
+        menu->popup(frames.viewport()->mapToGlobal(at));
+    });
+}
+
+// The row takes the message's format and identifier and the encoded bytes, and is kept
+// in the settings file as an edit of the list would be.
+void SignalsTabs::FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row) {
+    frames.Leave();
+    SignalSendDialog dialog(*m_panel->Dbc(), m_english, window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    ListModel& list = dlg.frameList();
+    const auto at = static_cast<size_t>(row);
+    if (at >= list.RowCount()) return;  // the list changed meanwhile
+    const MessageDef& message = dialog.message();
+    const std::vector<std::string> cells =
+        FrameListDataRow(list.Cell(at, FRAME_LIST_NUMBER_COLUMN), message.extended ? FrameFormat::Extended : FrameFormat::Standard,
+                         message.id, dialog.data(), m_english);
+    for (size_t column = FRAME_LIST_FORMAT_COLUMN; column < cells.size(); ++column) list.SetCell(at, column, cells[column]);
+    list.SelectRow(at);
+    dlg.SaveFrameList();
 }
 
 }  // namespace tovrin::gui

@@ -7,11 +7,13 @@
 #include <QTabWidget>
 
 namespace tovrin {
+class CKelvaraDlg;
 class Profile;
 }
 
 namespace tovrin::gui {
 
+class EditableListView;
 class SignalsPanel;
 class TrafficView;
 
@@ -29,10 +31,14 @@ public:
     // The remembered files; a box names those that are gone.
     void LoadRemembered();
     void SetEnglish(bool english);
+    // The frame list's context menu offers to fill a row from signal values.
+    void OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg);
 
     SignalsPanel& panel() const { return *m_panel; }
 
 private:
+    void FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row);
+
     const Profile& m_profile;
     SignalsPanel* m_panel;
     bool m_english = false;

@@ -1,9 +1,12 @@
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QToolTip>
@@ -13,7 +16,10 @@
 
 #include "app/control_ids.h"
 #include "box_closer.h"
+#include "transmit/frame_list_row.h"
+#include "gui/editable_list_view.h"
 #include "gui/signal_plot.h"
+#include "gui/signal_send_dialog.h"
 #include "gui/signal_table_model.h"
 #include "gui/signals_panel.h"
 #include "gui/signals_tabs.h"
@@ -243,6 +249,81 @@ TEST_F(SignalsViewTest, PlotFromTheContextMenuDrawsTheChosenSignalsAsTheyCome) {
     EXPECT_TRUE(written.starts_with("time_s,signal,value,unit\n")) << written;
     EXPECT_NE(written.find("1.9,Engine.EngSpeed,2000,rpm\n"), std::string::npos) << written;
     EXPECT_NE(written.find("1.8,Gearbox.Gear,3,\n"), std::string::npos) << written;
+}
+
+// Fills in the data dialog: picks the message by typing its name into the drop-down,
+// types each value into the field named for its signal, and presses Enter.
+class SignalDialogUser {
+public:
+    SignalDialogUser(QString message, std::vector<std::pair<QString, QString>> values)
+        : m_message(std::move(message)), m_values(std::move(values)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<gui::SignalSendDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            m_timer.stop();
+            QTest::keyClicks(dialog->findChild<QComboBox*>(), m_message);
+            for (const auto& [name, value] : m_values)
+                for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                    if (field->accessibleName() == name) QTest::keyClicks(field, value);
+            shownBytes = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        m_timer.start(10);
+    }
+
+    bool shownBytes = false;  // OK was offered
+
+private:
+    QString m_message;
+    std::vector<std::pair<QString, QString>> m_values;
+    QTimer m_timer;
+};
+
+TEST_F(SignalsViewTest, AFrameListRowIsFilledFromSignalValues) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    dlg->Click(id::FRAMES_ADD);
+    dlg->Click(id::FRAMES_ADD);
+    auto& frames = Widget<gui::EditableListView>(id::FRAME_LIST);
+    const QRect cell = frames.visualRect(frames.model()->index(1, 4));
+    SignalDialogUser user(QStringLiteral("Engine"), {{"EngSpeed", "1250"}, {"Coolant", "-20"}});
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, cell.center(), frames.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(frames.viewport(), &menu);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_S);
+    EXPECT_TRUE(user.shownBytes);
+
+    const std::vector<std::string> expected =
+        FrameListDataRow("1", FrameFormat::Standard, 0x100, std::vector<uint8_t>{0x88, 0x13, 0xEC, 0, 0, 0, 0, 0},
+                         dlg->english());
+    EXPECT_EQ(dlg->frameList().RowCells(1), expected);
+    EXPECT_EQ(dlg->frameList().RowCells(0), NewFrameListRow(0, dlg->english()));  // the other row stays
+    EXPECT_TRUE(SettingsHave("88 13 EC 00 00 00 00 00")) << Settings();
+}
+
+TEST_F(SignalsViewTest, TheDataDialogRefusesValuesItCannotEncode) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    gui::SignalSendDialog dialog(*Panel().Dbc(), true, window.get());
+    QTest::keyClicks(dialog.findChild<QComboBox*>(), QStringLiteral("Gearbox"));
+    QLineEdit* gear = dialog.findChildren<QLineEdit*>().at(0);
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    const struct {
+        const char* typed;
+        bool encodes;
+    } cases[] = {{"Drive", true}, {"3", true}, {"Neutral", false}, {"16", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gear->clear();
+        QTest::keyClicks(gear, QString::fromUtf8(c.typed));
+        EXPECT_EQ(ok->isEnabled(), c.encodes);
+    }
+    QTest::keyClicks(gear, QStringLiteral("Drive"));
+    EXPECT_EQ(dialog.message().name, "Gearbox");
+    EXPECT_EQ(dialog.data(), std::vector<uint8_t>{0x03});
 }
 
 }  // namespace
