@@ -146,25 +146,6 @@ std::optional<std::string> TextOption(int argc, char** argv, const char* name) {
     return std::nullopt;
 }
 
-// Plots the first signals of the Signals view once that many have been seen.
-class SignalPlotter : public QObject {
-public:
-    SignalPlotter(gui::SignalsPanel& panel, int count) : panel_(panel), count_(count) {
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            if (panel_.table().model()->rowCount() < count_) return;
-            for (int row = 0; row < count_; ++row) panel_.PlotRow(row);
-            timer_.stop();
-        });
-        timer_.start(50);
-    }
-    bool done() const { return !timer_.isActive(); }
-
-private:
-    gui::SignalsPanel& panel_;
-    int count_;
-    QTimer timer_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,10 +174,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     dlg.Click(id::AUTO_SAVE);
-    std::unique_ptr<SignalPlotter> plotter;
     if (dbc) {
         window.signalsTabs().setCurrentIndex(1);  // the plot on screen, redrawing
-        plotter = std::make_unique<SignalPlotter>(window.signalsTabs().panel(), plotted);
+        window.signalsTabs().panel().PlotFirstSignals(plotted);
     }
 
     // The load and the stall meter start once the window is up and the loop runs.
@@ -239,9 +219,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(endMs) / 1000.0, dlg.trafficList().size());
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes());
-    if (plotter)
+    if (dbc)
         std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalsTabs().panel().table().model()->rowCount(),
-                    plotter->done() ? plotted : 0);
+                    window.signalsTabs().panel().PlottedCount());
     dlg.Click(id::CLOSE);
     return lost == 0 ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/language_pick.h"
@@ -54,8 +55,7 @@ SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
 
     m_splitter->addWidget(m_table);
     ReplacePlot();
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({1000, 1000});  // half each, whatever the plot's own wish
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_status);
@@ -138,6 +138,16 @@ void SignalsPanel::PlotRow(int shownRow) {
     const SignalDef& signal = *row.value.signal;
     if (m_plotted.contains(&signal)) return;
     m_plotted[&signal] = m_plot->AddSignal(row.message->name + "." + signal.name, signal.unit);
+}
+
+void SignalsPanel::PlotFirstSignals(int count) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, count, poll] {
+        if (m_filter->rowCount() < count) return;
+        for (int row = 0; row < count; ++row) PlotRow(row);
+        poll->deleteLater();
+    });
+    poll->start(50);
 }
 
 void SignalsPanel::PlotSelectedRows() {

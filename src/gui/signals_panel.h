@@ -45,6 +45,10 @@ public:
 
     // Adds the signal of the table's row (as the filter shows it) to the plot.
     void PlotRow(int shownRow);
+    // Plots the first signals of the table as soon as that many have been seen, as a
+    // user would, for demonstrations and measurements.
+    void PlotFirstSignals(int count);
+    int PlottedCount() const { return static_cast<int>(m_plotted.size()); }
     void SetEnglish(bool english);
 
     QTableView& table() const { return *m_table; }
