@@ -78,38 +78,43 @@ std::vector<std::string> SignalsPanel::LoadFiles(const std::vector<std::string>&
 
     m_dbc = std::make_unique<DbcSet>();
     m_files = paths;
-    std::vector<std::string> missing;
-    std::vector<DbcProblem> problems;
+    m_missing.clear();
+    m_problems.clear();
     for (const std::string& path : paths) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) {
-            missing.push_back(path);
+            m_missing.push_back(path);
             continue;
         }
-        for (DbcProblem& problem : m_dbc->Load(path)) problems.push_back(std::move(problem));
+        for (DbcProblem& problem : m_dbc->Load(path)) m_problems.push_back(std::move(problem));
     }
     m_decoder.emplace(m_dbc->Index());
     m_summaryDecoder.emplace(m_dbc->Index());
-    ShowStatus(missing, problems);
-    return missing;
+    ShowStatus();
+    return m_missing;
 }
 
-void SignalsPanel::ShowStatus(const std::vector<std::string>& missing, const std::vector<DbcProblem>& problems) {
-    QStringList lines;
-    for (const std::string& path : missing)
-        lines << Pick(m_english, "DBC 文件不存在：%1", "DBC file is gone: %1").arg(FromUtf8(path));
-    QString text = lines.join(QLatin1Char('\n'));
-    if (m_files.empty()) text = Pick(m_english, "未加载 DBC 文件（文件 → 打开 DBC...）", "No DBC file loaded (File → Open DBC...)");
-    else if (missing.size() < m_files.size() && lines.isEmpty())
-        text = Pick(m_english, "已加载 %1 个 DBC 文件", "%1 DBC file(s) loaded").arg(m_files.size() - missing.size());
+// How many files loaded, or which are gone; the problems they had in the tooltip.
+void SignalsPanel::ShowStatus() {
+    QString text;
+    if (m_files.empty()) {
+        text = Pick(m_english, "未加载 DBC 文件（文件 → 打开 DBC...）", "No DBC file loaded (File → Open DBC...)");
+    } else if (m_missing.empty()) {
+        text = Pick(m_english, "已加载 %1 个 DBC 文件", "%1 DBC file(s) loaded").arg(m_files.size());
+    } else {
+        QStringList gone;
+        for (const std::string& path : m_missing)
+            gone << Pick(m_english, "DBC 文件不存在：%1", "DBC file is gone: %1").arg(FromUtf8(path));
+        text = gone.join(QLatin1Char('\n'));
+    }
     QStringList details;
-    for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) details << FromUtf8(DbcProblemText(problems[i]));
-    if (problems.size() > kProblemsShown) details << QStringLiteral("… +%1").arg(problems.size() - kProblemsShown);
-    if (!problems.empty())
-        text += Pick(m_english, "；%1 个问题", "; %1 problem(s)").arg(problems.size());
+    for (size_t i = 0; i < m_problems.size() && i < kProblemsShown; ++i)
+        details << FromUtf8(DbcProblemText(m_problems[i]));
+    if (m_problems.size() > kProblemsShown) details << QStringLiteral("… +%1").arg(m_problems.size() - kProblemsShown);
+    if (!m_problems.empty()) text += Pick(m_english, "；%1 个问题", "; %1 problem(s)").arg(m_problems.size());
     m_status->setText(text);
     m_status->setToolTip(details.join(QLatin1Char('\n')));
-    m_status->setStyleSheet(missing.empty() ? QString() : QStringLiteral("color: red"));
+    m_status->setStyleSheet(m_missing.empty() ? QString() : QStringLiteral("color: red"));
 }
 
 void SignalsPanel::Take(const TrafficRecord& record) {
@@ -203,6 +208,7 @@ void SignalsPanel::SetEnglish(bool english) {
         english ? QStringList{"Message", "Signal", "Value", "Unit", "Raw", "Count", "Since update"}
                 : QStringList{"报文", "信号", "值", "单位", "原始值", "计数", "距上次更新"};
     m_model->SetHeadings(headings, Pick(english, "超时", "late"));
+    ShowStatus();
 }
 
 }  // namespace tovrin::gui

@@ -63,12 +63,14 @@ private:
     void ShowContextMenu(const QPoint& at);
     void PlotSelectedRows();
     void ReplacePlot();
-    void ShowStatus(const std::vector<std::string>& missing, const std::vector<DbcProblem>& problems);
+    void ShowStatus();
 
     std::unique_ptr<DbcSet> m_dbc;
     std::optional<FrameSignalDecoder> m_decoder;
     std::optional<FrameSignalDecoder> m_summaryDecoder;  // the tooltip's own buffers
     std::vector<std::string> m_files;
+    std::vector<std::string> m_missing;  // of m_files
+    std::vector<DbcProblem> m_problems;
     SignalWatch m_watch;
     std::unordered_map<const SignalDef*, int> m_plotted;  // signal -> its number in the plot
     std::optional<int64_t> m_originMicros;                 // the plot's time 0

@@ -199,14 +199,17 @@ TEST_F(SignalsViewTest, LateMessagesAreMarked) {
 
 TEST_F(SignalsViewTest, FilesAreLoadedAgainAtStartUpAndAGoneOneIsNamed) {
     WriteDbcFiles();
-    const std::string engine = dir.File("engine.dbc"), gone = dir.File("old.dbc");
+    const std::string engine = dir.File("engine.dbc"), gone = dir.File("old.dbc"), broken = dir.File("broken.dbc");
+    WriteFileBytes(broken, "VERSION \"\"\nBO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n");
     const std::string settings = std::string(kSettings) + "[DBC FILES]\r\nFile1=" + gone + "\r\nFile2=" + engine +
-                                 "\r\nCount=2\r\n";
+                                 "\r\nFile3=" + broken + "\r\nCount=3\r\n";
     BoxCloser boxes;
     Start(settings);
     QTRY_COMPARE(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(gone))) << boxes.texts[0].toStdString();
     EXPECT_TRUE(Panel().status().text().contains(QString::fromStdString(gone)));
+    EXPECT_TRUE(Panel().status().toolTip().startsWith(QString::fromStdString(broken + ":3: signal Empty of message Body")))
+        << Panel().status().toolTip().toStdString();
 
     Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
     EXPECT_EQ(Shown(3), "Engine|EngSpeed|2500\nEngine|Coolant|0\n");
