@@ -15,9 +15,10 @@ class CKelvaraDlg;
 namespace tovrin::gui {
 
 // The window's menus, in the window's language, each entry with its mnemonic: File
-// (the entries of the window's own views, Save, Export, Exit), View (the language switch), Help (About). A command first
-// lets go of a list that holds the focus, as a click elsewhere would, so that an open
-// cell edit ends and the list is stored before anything reloads it.
+// (the entries of the window's own views, then Save, Export, Exit), View (the language
+// switch), Help (About). A command first lets go of a list that holds the focus, as a
+// click elsewhere would, so that an open cell edit ends and the list is stored before
+// anything reloads it.
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
