@@ -176,6 +176,22 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     EXPECT_EQ(Shown(2), "Engine|EngSpeed\nEngine|Coolant\nGearbox|Gear\n");
 }
 
+TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
+    Start();
+    gui::SignalsTabs& tabs = window->signalsTabs();
+    auto texts = [&] {
+        return QStringList{tabs.tabText(0), tabs.tabText(1),
+                           Table().model()->headerData(0, Qt::Horizontal).toString(), Panel().status().text()};
+    };
+    const QStringList english{"Traffic", "Signals", "Message", "No DBC file loaded (File → Open DBC...)"};
+    const QStringList chinese{"报文", "信号", "报文", "未加载 DBC 文件（文件 → 打开 DBC...）"};
+    const bool startedInEnglish = dlg->english();
+    EXPECT_EQ(texts(), startedInEnglish ? english : chinese);
+    UseMenu(Qt::Key_V, startedInEnglish ? Qt::Key_C : Qt::Key_E);
+    ASSERT_NE(dlg->english(), startedInEnglish);
+    EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
+}
+
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
 TEST_F(SignalsViewTest, LateMessagesAreMarked) {
     WriteDbcFiles();
