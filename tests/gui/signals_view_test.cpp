@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolTip>
 #include <qcustomplot.h>
@@ -190,6 +191,18 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     UseMenu(Qt::Key_V, startedInEnglish ? Qt::Key_C : Qt::Key_E);
     ASSERT_NE(dlg->english(), startedInEnglish);
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
+}
+
+// The tabs take no place in the window's Tab order; Ctrl+Tab from the list turns them.
+TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
+    Start();
+    gui::SignalsTabs& tabs = window->signalsTabs();
+    EXPECT_EQ(tabs.tabBar()->focusPolicy(), Qt::NoFocus);
+    window->trafficView().setFocus();
+    QTest::keyClick(&window->trafficView(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentWidget(), &Panel());
+    QTest::keyClick(&Panel().filter(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentWidget(), &window->trafficView());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
