@@ -1,7 +1,9 @@
 // The real window (offscreen) on a virtual converter at the line's limit, with Auto
 // Save on, for a minute: what reached the ring and the automatic files is checked
 // against what the converter generated, and the UI thread's longest stall is timed.
-//   e2e_load [--seconds N]
+// With a DBC file the Signals view decodes every frame, and N of its signals are
+// plotted live as soon as they have been seen.
+//   e2e_load [--seconds N] [--dbc FILE --plot N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -19,12 +21,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTimer>
 
 #include "app/control_ids.h"
+#include "app/dbc_file_setting.h"
 #include "app/kelvara_dlg.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/signals_panel.h"
+#include "gui/signals_tabs.h"
 #include "frame_number.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
@@ -133,13 +139,25 @@ std::optional<uint64_t> LastPlacedFrame(CKelvaraDlg& dlg) {
     return number;
 }
 
+// The value after the option's name, or nothing.
+std::optional<std::string> TextOption(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::string(argv[i + 1]);
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const int seconds = test::PositiveOption(argc, argv, "--seconds", 60);
+    std::optional<std::string> dbc = TextOption(argc, argv, "--dbc");
+    const int plotted = dbc ? test::PositiveOption(argc, argv, "--plot", 8) : 0;
+    if (dbc) dbc = std::filesystem::absolute(*dbc).string();  // before the working directory changes
     QApplication app(argc, argv);
     WorkDir dir;
+    // The window loads the file at start-up, as it loads the user's remembered files.
+    if (dbc && !WriteDbcFileSetting(Profile(), {*dbc})) return 1;
 
     sim::VirtualConverter converter;
     converter.Start();
@@ -156,6 +174,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     dlg.Click(id::AUTO_SAVE);
+    if (dbc) {
+        window.signalsTabs().setCurrentIndex(1);  // the plot on screen, redrawing
+        window.signalsTabs().panel().PlotFirstSignals(plotted);
+    }
 
     // The load and the stall meter start once the window is up and the loop runs.
     const sim::TrafficPlan plan = LinePacedPlan(seconds);
@@ -197,6 +219,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(endMs) / 1000.0, dlg.trafficList().size());
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes());
+    if (dbc)
+        std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalsTabs().panel().table().model()->rowCount(),
+                    window.signalsTabs().panel().PlottedCount());
     dlg.Click(id::CLOSE);
     return lost == 0 ? 0 : 1;
 }

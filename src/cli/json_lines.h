@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/frame_signals.h"
+#include "signals/frame_signals.h"
 #include "logs/log_text.h"
 
 namespace tovrin::cli {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "cli/frame_signals.h"
+#include "signals/frame_signals.h"
 #include "logs/log_text.h"
 
 namespace tovrin::cli {

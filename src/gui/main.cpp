@@ -12,6 +12,8 @@
 #include "gui/app_icon.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/signals_panel.h"
+#include "gui/signals_tabs.h"
 #include "version/tovrin_version.h"
 
 namespace {
@@ -21,6 +23,7 @@ struct Options {
     bool demo = false;
     QString screenshot;  // empty: none
     int screenshotDelayMs = 1000;
+    int plotSignals = 0;  // the Signals tab, with the first signals seen plotted
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -41,9 +44,13 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
                                    QStringLiteral("Milliseconds the window is shown before the picture (1000)."),
                                    QStringLiteral("ms"), QStringLiteral("1000"));
-    parser.addOptions({chinese, demo, screenshot, delay});
+    const QCommandLineOption plot(QStringLiteral("plot"),
+                                  QStringLiteral("Show the Signals tab and plot the first <n> signals seen."),
+                                  QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({chinese, demo, screenshot, delay, plot});
     parser.process(app);
-    return {parser.isSet(chinese), parser.isSet(demo), parser.value(screenshot), parser.value(delay).toInt()};
+    return {parser.isSet(chinese), parser.isSet(demo), parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt()};
 }
 
 void NameApplication() {
@@ -90,6 +97,10 @@ int main(int argc, char** argv) {
     if (options.chinese) dlg.OnLanguageSwitch();
     window.show();
     if (options.demo) StartDemo(dlg);
+    if (options.plotSignals > 0) {
+        window.signalsTabs().setCurrentIndex(1);
+        window.signalsTabs().panel().PlotFirstSignals(options.plotSignals);
+    }
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

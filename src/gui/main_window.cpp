@@ -18,6 +18,7 @@
 #include "gui/language_room.h"
 #include "gui/list_columns.h"
 #include "gui/qt_text.h"
+#include "gui/signals_tabs.h"
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
@@ -34,7 +35,10 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     CreateWidgets();
     m_samplePoint = new QLabel(this);
     FollowReadingOrder(LayOutWindow(*this, m_widgets, *m_samplePoint));
+    m_signals = new SignalsTabs(*this, *m_traffic, m_dlg.profile(), [this] { return m_platform.Now().epochMicros; });
     CreateMenu();
+    m_menus->AddFileEntry("打开 DBC(&D)...", "Open &DBC...", [this] { m_signals->OpenDbc(); });
+    m_signals->OfferSignalSending(*static_cast<EditableListView*>(widgetFor(id::FRAME_LIST)), m_dlg);
     for (const auto& [controlId, control] : m_dlg.controls().All()) Show(control);
     ReserveRoomForBothLanguages(m_widgets);
     m_dlg.controls().SetObserver(this);
@@ -48,6 +52,7 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
 
     m_dlg.OnInitDialog();
     PlaceWindow(*this, m_dlg.profile());
+    m_signals->LoadRemembered();
 }
 
 MainWindow::~MainWindow() {
@@ -173,7 +178,10 @@ void MainWindow::Show(const Control& control) {
     if (losesFocus) PassFocusOn(control.id);
     NameFromCaption(control);
     if (control.id == id::PORT) ShowPortDescriptions();
-    if (control.id == id::LANGUAGE) m_menus->Build();
+    if (control.id == id::LANGUAGE) {
+        m_menus->Build();
+        m_signals->SetEnglish(m_dlg.english());
+    }
     if (control.id == id::STATISTICS) m_traffic->ShowStatistics(control.check != 0);
     // The controller tells no change of it: any control may be the one that moved it.
     m_samplePoint->setText(FromUtf8(m_dlg.samplePointText()));

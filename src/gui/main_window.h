@@ -14,6 +14,7 @@ class QLabel;
 
 namespace tovrin::gui {
 
+class SignalsTabs;
 class TrafficView;
 class WindowMenus;
 
@@ -28,6 +29,7 @@ public:
 
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
+    SignalsTabs& signalsTabs() const { return *m_signals; }
 
 signals:
     // The controller ended the run: the window is closed.
@@ -58,6 +60,7 @@ private:
     std::map<int, QWidget*> m_widgets;
     TrafficView* m_traffic = nullptr;
     WindowMenus* m_menus = nullptr;
+    SignalsTabs* m_signals = nullptr;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model
     QSocketNotifier m_received;
     bool m_ending = false;

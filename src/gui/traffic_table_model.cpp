@@ -32,8 +32,17 @@ int TrafficTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : COLUMN_COUNT;
 }
 
+void TrafficTableModel::SetRowToolTip(std::function<QString(const TrafficRecord&)> toolTip) {
+    m_toolTip = std::move(toolTip);
+}
+
 QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_knownRows) return {};
+    if (!index.isValid() || index.row() >= m_knownRows) return {};
+    if (role == Qt::ToolTipRole && m_toolTip) {
+        const QString tip = m_toolTip(m_list.row(index.row()));
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
+    if (role != Qt::DisplayRole) return {};
     if (index.column() < TRAFFIC_COLUMN_COUNT)
         return FromUtf8(m_list.row(index.row()).cells[static_cast<size_t>(index.column())]);
     const auto column = static_cast<StatisticsColumn>(index.column() - TRAFFIC_COLUMN_COUNT);
@@ -52,6 +61,7 @@ void TrafficTableModel::MarkDirty() {
 }
 
 void TrafficTableModel::RowsChanged(int first, int last) {
+    for (int row = first; row <= last; ++row) emit RowPlaced(row);
     // Rows past the known ones are announced as new rows by the flush anyway.
     last = std::min(last, m_knownRows - 1);
     if (first > last) return;
@@ -60,7 +70,10 @@ void TrafficTableModel::RowsChanged(int first, int last) {
     MarkDirty();
 }
 
-void TrafficTableModel::RowAppended(int) { MarkDirty(); }
+void TrafficTableModel::RowAppended(int position) {
+    emit RowPlaced(position);
+    MarkDirty();
+}
 
 void TrafficTableModel::AboutToClear() {
     m_flushTimer.stop();

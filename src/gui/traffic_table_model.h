@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTimer>
@@ -20,6 +22,9 @@ public:
     ~TrafficTableModel() override;
 
     void SetHeadings(const QStringList& headings);
+    // The tooltip of a row, made from its record when the pointer rests on it.
+    void SetRowToolTip(std::function<QString(const TrafficRecord&)> toolTip);
+    const TrafficRecord& Record(int row) const { return m_list.row(row); }
     // Announces what changed since the last flush; the timer calls it too.
     void Flush();
 
@@ -31,6 +36,8 @@ public:
 signals:
     // Rows were announced or repainted by a flush.
     void Flushed();
+    // A record went to this row, at once, not at the next flush.
+    void RowPlaced(int row);
 
 private:
     void RowsChanged(int first, int last) override;
@@ -41,6 +48,7 @@ private:
 
     TrafficList& m_list;
     QStringList m_headings;
+    std::function<QString(const TrafficRecord&)> m_toolTip;
     QTimer m_flushTimer;
     int m_knownRows = 0;  // rows the view has been told about
     int m_dirtyFirst = -1, m_dirtyLast = -1;

@@ -79,6 +79,7 @@ void WindowMenus::Build(bool english) {
     m_bar.clear();
     for (const Menu& menu : Menus()) {
         QMenu* shown = m_bar.addMenu(Text(menu.chinese, menu.english, english));
+        if (&menu == &Menus().front()) AddViewEntries(*shown, english);
         for (const Entry& entry : menu.entries) {
             if (!entry.chinese) {
                 shown->addSeparator();
@@ -92,8 +93,28 @@ void WindowMenus::Build(bool english) {
     }
 }
 
-void WindowMenus::Run(void (*command)(CKelvaraDlg&)) {
+void WindowMenus::AddFileEntry(const char* chinese, const char* english, std::function<void()> command) {
+    m_viewEntries.push_back({chinese, english, std::move(command)});
+    Build();
+}
+
+void WindowMenus::AddViewEntries(QMenu& file, bool english) {
+    for (const ViewEntry& entry : m_viewEntries) {
+        QAction* action = file.addAction(Text(entry.chinese, entry.english, english));
+        connect(action, &QAction::triggered, this, [this, command = entry.command] {
+            LeaveList();
+            command();
+        });
+    }
+    if (!m_viewEntries.empty()) file.addSeparator();
+}
+
+void WindowMenus::LeaveList() {
     if (EditableListView* list = ListHoldingFocus(*m_bar.window())) list->Leave();
+}
+
+void WindowMenus::Run(void (*command)(CKelvaraDlg&)) {
+    LeaveList();
     command(m_dlg);
 }
 

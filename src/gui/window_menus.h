@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
+#include <vector>
+
 #include <QObject>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -11,9 +15,10 @@ class CKelvaraDlg;
 namespace tovrin::gui {
 
 // The window's menus, in the window's language, each entry with its mnemonic: File
-// (Save, Export, Exit), View (the language switch), Help (About). A command first
-// lets go of a list that holds the focus, as a click elsewhere would, so that an open
-// cell edit ends and the list is stored before anything reloads it.
+// (the entries of the window's own views, then Save, Export, Exit), View (the language
+// switch), Help (About). A command first lets go of a list that holds the focus, as a
+// click elsewhere would, so that an open cell edit ends and the list is stored before
+// anything reloads it.
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
@@ -21,13 +26,24 @@ public:
 
     // Builds the menus anew in the window's language.
     void Build();
+    // An entry of the window's own views, placed first in the File menu.
+    void AddFileEntry(const char* chinese, const char* english, std::function<void()> command);
 
 private:
+    struct ViewEntry {
+        const char* chinese;
+        const char* english;
+        std::function<void()> command;
+    };
+
     void Build(bool english);
+    void AddViewEntries(QMenu& file, bool english);
     void Run(void (*command)(CKelvaraDlg&));
+    void LeaveList();
 
     QMenuBar& m_bar;
     CKelvaraDlg& m_dlg;
+    std::vector<ViewEntry> m_viewEntries;
 };
 
 }  // namespace tovrin::gui

@@ -12,12 +12,17 @@ std::vector<DbcProblem> DbcSet::Load(const std::string& path) {
 }
 
 const MessageDef* DbcSet::FindByName(std::string_view name) const {
-    for (const DbcDatabase& database : m_databases) {
-        for (const MessageDef& message : database.messages) {
-            if (message.name == name && m_index.Find(message.id, message.extended) == &message) return &message;
-        }
-    }
+    for (const MessageDef* message : Messages())
+        if (message->name == name) return message;
     return nullptr;
+}
+
+std::vector<const MessageDef*> DbcSet::Messages() const {
+    std::vector<const MessageDef*> kept;
+    for (const DbcDatabase& database : m_databases)
+        for (const MessageDef& message : database.messages)
+            if (m_index.Find(message.id, message.extended) == &message) kept.push_back(&message);
+    return kept;
 }
 
 bool DbcSet::Empty() const {

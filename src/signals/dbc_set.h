@@ -24,6 +24,8 @@ public:
     const MessageIndex& Index() const { return m_index; }
     // The message of that name, among those the index kept.
     const MessageDef* FindByName(std::string_view name) const;
+    // The messages the index kept, file by file in file order.
+    std::vector<const MessageDef*> Messages() const;
     // True while no file has given a message.
     bool Empty() const;
 

@@ -1,5 +1,7 @@
 #include "transmit/frame_list_row.h"
 
+#include <cstdio>
+
 #include "frame/frame_names.h"
 
 namespace tovrin {
@@ -38,9 +40,22 @@ std::optional<ComposedFrame> ParseFrameListRow(std::span<const std::string> cell
     return ComposeFrame(*format, *type, std::move(*id), *data, cells[FRAME_LIST_DATA_COLUMN]);
 }
 
+std::vector<std::string> FrameListDataRow(std::string number, FrameFormat format, uint32_t id,
+                                          std::span<const uint8_t> data, bool english) {
+    char idText[9];
+    std::snprintf(idText, sizeof idText, "%08X", static_cast<unsigned>(id));
+    std::string dataText;
+    for (const uint8_t byte : data) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, dataText.empty() ? "%02X" : " %02X", byte);
+        dataText += hex;
+    }
+    return {std::move(number), FormatText(format, english), TypeText(FrameType::Data, english), idText, dataText};
+}
+
 std::vector<std::string> NewFrameListRow(size_t rowCount, bool english) {
-    return {std::to_string(rowCount), FormatText(FrameFormat::Extended, english), TypeText(FrameType::Data, english),
-            "00000000", "00 01 02 03 04 05 06 07"};
+    static constexpr uint8_t kCounting[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    return FrameListDataRow(std::to_string(rowCount), FrameFormat::Extended, 0, kCounting, english);
 }
 
 std::vector<std::string> FrameListComboItems(size_t column, bool english) {

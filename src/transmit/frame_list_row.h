@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,11 @@ constexpr std::string_view FRAME_LIST_DATA_CHARS = "0123456789abcdefABCDEF ";
 // exactly, in either language, and its identifier and data texts parse. The cells
 // themselves are left as they are.
 std::optional<ComposedFrame> ParseFrameListRow(std::span<const std::string> cells);
+
+// The cells of a data frame's row: its number, format and type as the drop-downs write
+// them, the identifier in eight hexadecimal digits and the bytes as "0A FF".
+std::vector<std::string> FrameListDataRow(std::string number, FrameFormat format, uint32_t id,
+                                          std::span<const uint8_t> data, bool english);
 
 // The cells of a row added behind rowCount rows: its number, an extended data frame,
 // identifier 0 and eight counting bytes.

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -162,13 +164,16 @@ QStringList MenuTexts(const QMenuBar& bar) {
 TEST_F(MainWindowTest, MenusCarryMnemonicsInBothLanguagesAndWorkFromTheKeyboard) {
     Start();
     const QMenuBar& bar = *window->findChild<QMenuBar*>();
-    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  &Save...", "  &Export", "  ", "  E&xit", "&View", "  &Chinese",
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  Open &DBC...", "  ", "  &Save...", "  &Export", "  ", "  E&xit", "&View", "  &Chinese",
                                            "&Help", "  关于 Kelvara(&A)..."}));
     UseMenu(Qt::Key_V, Qt::Key_C);
-    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  保存(&S)...", "  导出(&E)", "  ", "  退出(&X)", "视图(&V)",
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  打开 DBC(&D)...", "  ", "  保存(&S)...", "  导出(&E)", "  ", "  退出(&X)", "视图(&V)",
                                            "  &English", "帮助(&H)", "  关于 Kelvara(&A)..."}));
     // The export entries speak the window's language too.
-    const QMenu& exports = *bar.actions().at(0)->menu()->actions().at(1)->menu();
+    const QList<QAction*> fileEntries = bar.actions().at(0)->menu()->actions();
+    const auto exportEntry = std::find_if(fileEntries.begin(), fileEntries.end(), [](QAction* a) { return a->menu(); });
+    ASSERT_NE(exportEntry, fileEntries.end());
+    const QMenu& exports = *(*exportEntry)->menu();
     ASSERT_EQ(exports.actions().size(), static_cast<qsizetype>(ExportMenuEntries().size()));
     EXPECT_EQ(exports.actions().at(0)->text(), QString::fromUtf8(ExportMenuEntries()[0].chinese));
 

@@ -35,6 +35,9 @@ TEST(DbcSet, EarlierFilesWinIdentifiersAndNamesAndAMissingFileIsTold) {
     EXPECT_EQ(set.FindByName("Brake"), nullptr);  // left out by its identifier: not sent by name either
     EXPECT_EQ(set.FindByName("Door"), set.Index().Find(101, false));
     EXPECT_EQ(set.Index().Find(102, false)->name, "Engine");
+    std::vector<uint32_t> kept;
+    for (const MessageDef* message : set.Messages()) kept.push_back(message->id);
+    EXPECT_EQ(kept, (std::vector<uint32_t>{100, 101, 102}));  // Brake is not among them
 }
 
 }  // namespace

@@ -61,6 +61,18 @@ TEST(FrameListRow, NewRowIsAnExtendedDataFrameThatSends) {
     }
 }
 
+TEST(FrameListRow, DataRowsHoldWhatTheListParsesBack) {
+    const uint8_t bytes[] = {0x0A, 0xFF, 0x00};
+    EXPECT_EQ(FrameListDataRow("2", FrameFormat::Standard, 0x7FF, bytes, true),
+              (Cells{"2", "Standard frame", "Data frame", "000007FF", "0A FF 00"}));
+    EXPECT_EQ(FrameListDataRow("0", FrameFormat::Extended, 0x1FFFFFFF, {}, false),
+              (Cells{"0", "扩展帧", "数据帧", "1FFFFFFF", ""}));
+    const auto frame = ParseFrameListRow(FrameListDataRow("1", FrameFormat::Extended, 0x18FEF100, bytes, true));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->format, FrameFormat::Extended);
+    EXPECT_EQ(frame->data.length, 3);
+}
+
 TEST(FrameListRow, DropDownEntriesFollowTheLanguage) {
     EXPECT_EQ(FrameListComboItems(FRAME_LIST_FORMAT_COLUMN, true), (Cells{"Standard frame", "Extended Frame"}));
     EXPECT_EQ(FrameListComboItems(FRAME_LIST_FORMAT_COLUMN, false), (Cells{"标准帧", "扩展帧"}));

@@ -5,7 +5,7 @@
 #include "signals/message_index.h"
 #include "signals/signal_decoder.h"
 
-namespace tovrin::cli {
+namespace tovrin {
 
 struct FrameSignals {
     const MessageDef* message = nullptr;  // none: the identifier is in no DBC
@@ -23,4 +23,4 @@ private:
     SignalDecoder m_decoder;
 };
 
-}  // namespace tovrin::cli
+}  // namespace tovrin

@@ -1,6 +1,6 @@
-#include "cli/frame_signals.h"
+#include "signals/frame_signals.h"
 
-namespace tovrin::cli {
+namespace tovrin {
 
 FrameSignals FrameSignalDecoder::Decode(const CanFrame& frame) {
     const MessageDef* message = m_messages.Find(frame.id, frame.extended());
@@ -8,4 +8,4 @@ FrameSignals FrameSignalDecoder::Decode(const CanFrame& frame) {
     return {message, m_decoder.Decode(*message, frame.data.data(), frame.remote() ? 0 : frame.carried)};
 }
 
-}  // namespace tovrin::cli
+}  // namespace tovrin

@@ -1,0 +1,30 @@
+#include "app/dbc_file_setting.h"
+
+namespace tovrin {
+namespace {
+
+constexpr const char* kSection = "DBC FILES";
+
+std::string FileKey(size_t index) { return "File" + std::to_string(index + 1); }
+
+}  // namespace
+
+std::vector<std::string> ReadDbcFileSetting(const Profile& profile) {
+    const int count = profile.ReadInt(kSection, "Count", 0);
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+        std::string path = profile.ReadWholeText(kSection, FileKey(i), "");
+        if (path.empty()) break;  // a damaged count claims more files than there are
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// Keys past the new count may stay from a longer list; the count says where it ends.
+bool WriteDbcFileSetting(const Profile& profile, const std::vector<std::string>& paths) {
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!profile.WriteText(kSection, FileKey(i), paths[i])) return false;
+    return profile.WriteText(kSection, "Count", std::to_string(paths.size()));
+}
+
+}  // namespace tovrin

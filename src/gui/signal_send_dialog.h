@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <QDialog>
+
+#include "signals/dbc_set.h"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+namespace tovrin::gui {
+
+// Builds a frame from signal values: a message of the loaded DBC files is chosen and
+// its signals typed, each a number or one of its value-table texts (those left empty
+// are 0). The bytes are encoded as they are typed; OK is offered only while they encode.
+class SignalSendDialog : public QDialog {
+    Q_OBJECT
+public:
+    SignalSendDialog(const DbcSet& dbc, bool english, QWidget* parent);
+
+    const MessageDef& message() const { return *m_messages.at(static_cast<size_t>(m_current)); }
+    const std::vector<uint8_t>& data() const { return m_data; }
+
+private:
+    void ShowSignals(int message);
+    void Encode();
+
+    std::vector<const MessageDef*> m_messages;
+    std::vector<QLineEdit*> m_fields;  // one per signal of the message, in its order
+    std::vector<uint8_t> m_data;
+    int m_current = 0;
+    bool m_english;
+    QComboBox* m_choice;
+    QWidget* m_form = nullptr;
+    QLabel* m_bytes;
+    QDialogButtonBox* m_buttons;
+};
+
+}  // namespace tovrin::gui

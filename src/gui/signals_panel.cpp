@@ -1,0 +1,214 @@
+#include "gui/signals_panel.h"
+
+#include <filesystem>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/language_pick.h"
+#include "gui/qt_text.h"
+#include "gui/signal_plot.h"
+#include "gui/signal_table_model.h"
+#include "signals/signal_summary.h"
+
+namespace tovrin::gui {
+namespace {
+
+constexpr size_t kProblemsShown = 20;  // the rest are counted
+
+}  // namespace
+
+SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
+    : QWidget(parent),
+      m_status(new QLabel(this)),
+      m_filterEdit(new QLineEdit(this)),
+      m_model(new SignalTableModel(m_watch, std::move(nowMicros), this)),
+      m_filter(new SignalFilterModel(*m_model, this)),
+      m_table(new QTableView(this)),
+      m_splitter(new QSplitter(Qt::Vertical, this)) {
+    m_status->setWordWrap(true);
+    m_filterEdit->setClearButtonEnabled(true);
+    connect(m_filterEdit, &QLineEdit::textChanged, m_filter, &SignalFilterModel::SetFilter);
+
+    m_table->setModel(m_filter);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->setDragEnabled(true);
+    m_table->setDragDropMode(QAbstractItemView::DragOnly);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
+
+    m_splitter->addWidget(m_table);
+    ReplacePlot();
+    m_splitter->setSizes({1000, 1000});  // half each, whatever the plot's own wish
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_status);
+    layout->addWidget(m_filterEdit);
+    layout->addWidget(m_splitter, 1);
+    SetEnglish(false);
+}
+
+SignalsPanel::~SignalsPanel() = default;
+
+std::vector<std::string> SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
+    // Everything that points into the old files goes before they do.
+    m_decoder.reset();
+    m_summaryDecoder.reset();
+    m_watch.Clear();
+    m_model->Reset();
+    m_plotted.clear();
+    m_originMicros.reset();
+    ReplacePlot();
+
+    m_dbc = std::make_unique<DbcSet>();
+    m_files = paths;
+    m_missing.clear();
+    m_problems.clear();
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            m_missing.push_back(path);
+            continue;
+        }
+        for (DbcProblem& problem : m_dbc->Load(path)) m_problems.push_back(std::move(problem));
+    }
+    m_decoder.emplace(m_dbc->Index());
+    m_summaryDecoder.emplace(m_dbc->Index());
+    ShowStatus();
+    return m_missing;
+}
+
+// How many files loaded, or which are gone; the problems they had in the tooltip.
+void SignalsPanel::ShowStatus() {
+    QString text;
+    if (m_files.empty()) {
+        text = Pick(m_english, "未加载 DBC 文件（文件 → 打开 DBC...）", "No DBC file loaded (File → Open DBC...)");
+    } else if (m_missing.empty()) {
+        text = Pick(m_english, "已加载 %1 个 DBC 文件", "%1 DBC file(s) loaded").arg(m_files.size());
+    } else {
+        QStringList gone;
+        for (const std::string& path : m_missing)
+            gone << Pick(m_english, "DBC 文件不存在：%1", "DBC file is gone: %1").arg(FromUtf8(path));
+        text = gone.join(QLatin1Char('\n'));
+    }
+    QStringList details;
+    for (size_t i = 0; i < m_problems.size() && i < kProblemsShown; ++i)
+        details << FromUtf8(DbcProblemText(m_problems[i]));
+    if (m_problems.size() > kProblemsShown) details << QStringLiteral("… +%1").arg(m_problems.size() - kProblemsShown);
+    if (!m_problems.empty()) text += Pick(m_english, "；%1 个问题", "; %1 problem(s)").arg(m_problems.size());
+    m_status->setText(text);
+    m_status->setToolTip(details.join(QLatin1Char('\n')));
+    m_status->setStyleSheet(m_missing.empty() ? QString() : QStringLiteral("color: red"));
+}
+
+void SignalsPanel::Take(const TrafficRecord& record) {
+    if (!m_decoder) return;
+    const FrameSignals decoded = m_decoder->Decode(record.frame);
+    if (!decoded.message) return;
+    m_watch.Take(*decoded.message, decoded.values, record.epochMicros);
+    if (m_plotted.empty()) return;
+    if (!m_originMicros) m_originMicros = record.epochMicros;
+    const double time = static_cast<double>(record.epochMicros - *m_originMicros) / 1e6;
+    for (const SignalValue& value : decoded.values)
+        if (const auto plotted = m_plotted.find(value.signal); plotted != m_plotted.end())
+            m_plot->Append(plotted->second, time, value.physical);
+}
+
+QString SignalsPanel::SummaryOf(const CanFrame& frame) {
+    if (!m_summaryDecoder) return {};
+    const FrameSignals decoded = m_summaryDecoder->Decode(frame);
+    return decoded.message ? FromUtf8(SignalSummary(*decoded.message, decoded.values)) : QString();
+}
+
+void SignalsPanel::PlotRow(int shownRow) {
+    const QModelIndex shown = m_filter->index(shownRow, 0);
+    if (!shown.isValid()) return;
+    const WatchedSignal& row = m_model->Row(m_filter->mapToSource(shown).row());
+    const SignalDef& signal = *row.value.signal;
+    if (m_plotted.contains(&signal)) return;
+    m_plotted[&signal] = m_plot->AddSignal(row.message->name + "." + signal.name, signal.unit);
+}
+
+void SignalsPanel::PlotFirstSignals(int count) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, count, poll] {
+        if (m_filter->rowCount() < count) return;
+        for (int row = 0; row < count; ++row) PlotRow(row);
+        poll->deleteLater();
+    });
+    poll->start(50);
+}
+
+void SignalsPanel::PlotSelectedRows() {
+    for (const QModelIndex& shown : m_table->selectionModel()->selectedRows()) PlotRow(shown.row());
+}
+
+void SignalsPanel::ShowContextMenu(const QPoint& at) {
+    if (!m_table->indexAt(at).isValid()) return;
+    auto* menu = new QMenu(m_table);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(Pick(m_english, "绘图(&P)", "&Plot"), this, &SignalsPanel::PlotSelectedRows);
+    menu->popup(m_table->viewport()->mapToGlobal(at));
+}
+
+// A new set of files starts with an empty plot: a plot keeps every signal it was given.
+void SignalsPanel::ReplacePlot() {
+    auto* plot = new SignalPlot;
+    plot->setAcceptDrops(true);
+    plot->installEventFilter(this);
+    if (m_plot) {
+        delete m_splitter->replaceWidget(1, plot);
+    } else {
+        m_splitter->addWidget(plot);
+    }
+    m_plot = plot;
+}
+
+// Rows dragged from the table onto the plot are plotted, as the context menu does.
+bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_plot) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (drag->source() != m_table) return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->source() != m_table) return false;
+        PlotSelectedRows();
+        drop->acceptProposedAction();
+        return true;
+    }
+    return false;
+}
+
+void SignalsPanel::SetEnglish(bool english) {
+    m_english = english;
+    m_filterEdit->setPlaceholderText(Pick(english, "按报文或信号名过滤", "Filter by message or signal name"));
+    m_filterEdit->setAccessibleName(Pick(english, "信号过滤", "Signal filter"));
+    m_table->setAccessibleName(Pick(english, "信号", "Signals"));
+    const QStringList headings =
+        english ? QStringList{"Message", "Signal", "Value", "Unit", "Raw", "Count", "Since update"}
+                : QStringList{"报文", "信号", "值", "单位", "原始值", "计数", "距上次更新"};
+    m_model->SetHeadings(headings, Pick(english, "超时", "late"));
+    ShowStatus();
+}
+
+}  // namespace tovrin::gui

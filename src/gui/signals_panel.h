@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QWidget>
+
+#include "records/traffic_record.h"
+#include "signals/dbc_set.h"
+#include "signals/frame_signals.h"
+#include "signals/signal_watch.h"
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTableView;
+
+namespace tovrin::gui {
+
+class SignalFilterModel;
+class SignalPlot;
+class SignalTableModel;
+
+// The signals of the frames on the bus, decoded with the DBC files loaded: a table of
+// every signal seen with a filter box, and below it a live plot of the signals the user
+// chose for it (context menu "Plot", or dragged onto the plot).
+class SignalsPanel : public QWidget {
+    Q_OBJECT
+public:
+    SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
+    ~SignalsPanel() override;
+
+    // Replaces the loaded files. Returns the files that are not there.
+    std::vector<std::string> LoadFiles(const std::vector<std::string>& paths);
+    const std::vector<std::string>& Files() const { return m_files; }
+    const DbcSet* Dbc() const { return m_dbc.get(); }
+
+    // A frame placed in the traffic list, received or sent.
+    void Take(const TrafficRecord& record);
+    // The frame's decoded signals, or nothing when no loaded file knows its message.
+    QString SummaryOf(const CanFrame& frame);
+
+    // Adds the signal of the table's row (as the filter shows it) to the plot.
+    void PlotRow(int shownRow);
+    // Plots the first signals of the table as soon as that many have been seen, as a
+    // user would, for demonstrations and measurements.
+    void PlotFirstSignals(int count);
+    int PlottedCount() const { return static_cast<int>(m_plotted.size()); }
+    void SetEnglish(bool english);
+
+    QTableView& table() const { return *m_table; }
+    QLineEdit& filter() const { return *m_filterEdit; }
+    SignalPlot& plot() const { return *m_plot; }
+    QLabel& status() const { return *m_status; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowContextMenu(const QPoint& at);
+    void PlotSelectedRows();
+    void ReplacePlot();
+    void ShowStatus();
+
+    std::unique_ptr<DbcSet> m_dbc;
+    std::optional<FrameSignalDecoder> m_decoder;
+    std::optional<FrameSignalDecoder> m_summaryDecoder;  // the tooltip's own buffers
+    std::vector<std::string> m_files;
+    std::vector<std::string> m_missing;  // of m_files
+    std::vector<DbcProblem> m_problems;
+    SignalWatch m_watch;
+    std::unordered_map<const SignalDef*, int> m_plotted;  // signal -> its number in the plot
+    std::optional<int64_t> m_originMicros;                 // the plot's time 0
+    bool m_english = false;
+
+    QLabel* m_status;
+    QLineEdit* m_filterEdit;
+    SignalTableModel* m_model;
+    SignalFilterModel* m_filter;
+    QTableView* m_table;
+    QSplitter* m_splitter;
+    SignalPlot* m_plot = nullptr;
+};
+
+}  // namespace tovrin::gui

@@ -1,0 +1,108 @@
+#include "gui/signals_tabs.h"
+
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTabBar>
+
+#include "app/dbc_file_setting.h"
+#include "app/kelvara_dlg.h"
+#include "gui/editable_list_view.h"
+#include "gui/signal_send_dialog.h"
+#include "transmit/frame_list_row.h"
+#include "gui/language_pick.h"
+#include "gui/qt_text.h"
+#include "gui/signals_panel.h"
+#include "gui/traffic_view.h"
+
+namespace tovrin::gui {
+SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile,
+                         std::function<int64_t()> nowMicros)
+    : QTabWidget(&window), m_profile(profile), m_panel(new SignalsPanel(std::move(nowMicros))) {
+    // The window's Tab order stays as it was; Ctrl+Tab turns the page.
+    tabBar()->setFocusPolicy(Qt::NoFocus);
+    setDocumentMode(true);
+    delete window.layout()->replaceWidget(&traffic, this);
+    addTab(&traffic, QString());
+    addTab(m_panel, QString());
+    SetEnglish(false);
+
+    TrafficTableModel& rows = traffic.trafficModel();
+    connect(&rows, &TrafficTableModel::RowPlaced, this, [this, &traffic](int row) {
+        m_panel->Take(traffic.trafficModel().Record(row));
+    });
+    rows.SetRowToolTip([this](const TrafficRecord& record) { return m_panel->SummaryOf(record.frame); });
+}
+
+void SignalsTabs::OpenDbc() {
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(window(), Pick(m_english, "打开 DBC 文件", "Open DBC files"), {},
+                                      Pick(m_english, "DBC 文件 (*.dbc);;所有文件 (*)", "DBC files (*.dbc);;All files (*)"));
+    if (chosen.isEmpty()) return;
+    std::vector<std::string> paths;
+    for (const QString& path : chosen) paths.push_back(ToUtf8(path));
+    m_panel->LoadFiles(paths);
+    if (!WriteDbcFileSetting(m_profile, paths))
+        QMessageBox::warning(window(), QString(), Pick(m_english, "无法保存设置文件。", "Cannot write the settings file."));
+    setCurrentWidget(m_panel);
+}
+
+void SignalsTabs::LoadRemembered() {
+    const std::vector<std::string> paths = ReadDbcFileSetting(m_profile);
+    if (paths.empty()) return;
+    const std::vector<std::string> missing = m_panel->LoadFiles(paths);
+    if (missing.empty()) return;
+    QStringList names;
+    for (const std::string& path : missing) names << FromUtf8(path);
+    // Not modal to the whole program: start-up goes on behind it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+                                Pick(m_english, "以下 DBC 文件已不存在，其报文不再解码：\n%1",
+                                     "These DBC files are gone; their messages are not decoded:\n%1")
+                                    .arg(names.join(QLatin1Char('\n'))),
+                                QMessageBox::Ok, window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void SignalsTabs::SetEnglish(bool english) {
+    m_english = english;
+    setTabText(0, Pick(english, "报文", "Traffic"));
+    setTabText(1, Pick(english, "信号", "Signals"));
+    m_panel->SetEnglish(english);
+}
+
+void SignalsTabs::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg) {
+    frames.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&frames, &QWidget::customContextMenuRequested, this, [this, &frames, &dlg](const QPoint& at) {
+        const QModelIndex hit = frames.indexAt(at);
+        const int row = hit.isValid() ? hit.row() : frames.currentIndex().row();
+        if (row < 0) return;
+        auto* menu = new QMenu(&frames);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction* fill = menu->addAction(Pick(m_english, "由信号生成数据(&S)...", "Data from &signals..."));
+        fill->setEnabled(m_panel->Dbc() && !m_panel->Dbc()->Empty());
+        connect(fill, &QAction::triggered, this, [this, &frames, &dlg, row] { FillRowFromSignals(frames, dlg, row); });
+        menu->popup(frames.viewport()->mapToGlobal(at));
+    });
+}
+
+// The row takes the message's format and identifier and the encoded bytes, and is kept
+// in the settings file as an edit of the list would be.
+void SignalsTabs::FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row) {
+    frames.Leave();
+    SignalSendDialog dialog(*m_panel->Dbc(), m_english, window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    ListModel& list = dlg.frameList();
+    const auto at = static_cast<size_t>(row);
+    if (at >= list.RowCount()) return;  // the list changed meanwhile
+    const MessageDef& message = dialog.message();
+    const std::vector<std::string> cells =
+        FrameListDataRow(list.Cell(at, FRAME_LIST_NUMBER_COLUMN), message.extended ? FrameFormat::Extended : FrameFormat::Standard,
+                         message.id, dialog.data(), m_english);
+    for (size_t column = FRAME_LIST_FORMAT_COLUMN; column < cells.size(); ++column) list.SetCell(at, column, cells[column]);
+    list.SelectRow(at);
+    dlg.SaveFrameList();
+}
+
+}  // namespace tovrin::gui

@@ -1,0 +1,59 @@
+#include "signals/signal_watch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "signals/physical_text.h"
+
+namespace tovrin {
+namespace {
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+}
+
+}  // namespace
+
+void SignalWatch::Take(const MessageDef& message, std::span<const SignalValue> values, int64_t micros) {
+    for (const SignalValue& value : values) {
+        const auto [found, added] = m_rowOf.try_emplace(value.signal, m_rows.size());
+        if (added) m_rows.push_back({&message, value, 0, micros});
+        WatchedSignal& row = m_rows[found->second];
+        row.value = value;
+        ++row.count;
+        row.lastMicros = micros;
+    }
+}
+
+void SignalWatch::Clear() {
+    m_rowOf.clear();
+    m_rows.clear();
+}
+
+std::string ValueText(const SignalValue& value) { return value.text ? *value.text : PhysicalText(value); }
+
+std::string RawText(const SignalValue& value) {
+    const bool negative = value.signal->isSigned && value.signal->kind == ValueKind::Integer;
+    return negative ? std::to_string(static_cast<int64_t>(value.raw)) : std::to_string(value.raw);
+}
+
+bool IsLate(const WatchedSignal& row, int64_t nowMicros) {
+    const int64_t cycleMicros = int64_t{row.message->cycleTimeMs} * 1000;
+    return cycleMicros > 0 && (nowMicros - row.lastMicros) * 2 > cycleMicros * 3;
+}
+
+std::string SinceText(const WatchedSignal& row, int64_t nowMicros) {
+    const double seconds = static_cast<double>(std::max<int64_t>(0, nowMicros - row.lastMicros)) / 1e6;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
+}
+
+bool MatchesFilter(const WatchedSignal& row, std::string_view filter) {
+    return ContainsIgnoringCase(row.message->name, filter) || ContainsIgnoringCase(row.value.signal->name, filter);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,362 @@
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolTip>
+#include <qcustomplot.h>
+
+#include <chrono>
+
+#include "app/control_ids.h"
+#include "box_closer.h"
+#include "transmit/frame_list_row.h"
+#include "gui/editable_list_view.h"
+#include "gui/signal_plot.h"
+#include "gui/signal_send_dialog.h"
+#include "gui/signal_table_model.h"
+#include "gui/signals_panel.h"
+#include "gui/signals_tabs.h"
+#include "gui/traffic_view.h"
+#include "window_fixture.h"
+
+namespace tovrin::test {
+namespace {
+
+// Two files, as a vehicle's DBC often comes: the engine's, cyclic every 100 ms, and
+// the gearbox's with a value table.
+constexpr const char* kEngineDbc = R"(VERSION ""
+BO_ 256 Engine: 8 ECU
+ SG_ EngSpeed : 0|16@1+ (0.25,0) [0|16000] "rpm" Vector__XXX
+ SG_ Coolant : 16|8@1- (1,0) [-40|120] "degC" Vector__XXX
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_ "GenMsgCycleTime" BO_ 256 100;
+)";
+constexpr const char* kGearboxDbc = "VERSION \"\"\r\nBO_ 2147484160 Gearbox: 1 TCU\r\n"
+                                    " SG_ Gear : 0|4@1+ (1,0) [0|15] \"\" Vector__XXX\r\n"
+                                    "VAL_ 2147484160 Gear 0 \"Park\" 3 \"Drive\";\r\n";
+constexpr const char* kSettings = "[COM]\r\nCOM=/dev/ttyS1\r\nCOM Baud rate=2000000\r\n";
+
+// Chooses every DBC file of a directory in the open dialog as a user does: goes to the
+// directory, selects all its files with Ctrl+A and presses Enter in the name field,
+// which then holds their names.
+class OpenDialogUser {
+public:
+    explicit OpenDialogUser(QString directory) : m_directory(std::move(directory)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+        m_timer.start(10);
+    }
+
+private:
+    void Step() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* files = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (m_chosen || ++m_ticks > 300) {  // the files were refused, or never listed
+            dialog->reject();
+            return;
+        }
+        if (dialog->directory().absolutePath() != m_directory) dialog->setDirectory(m_directory);
+        if (files->model()->rowCount(files->rootIndex()) < 2) return;  // still listing
+        m_chosen = true;
+        files->setFocus();
+        QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QMetaObject::invokeMethod(name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+    }
+
+    QString m_directory;
+    bool m_chosen = false;
+    int m_ticks = 0;
+    QTimer m_timer;
+};
+
+int64_t NowMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+class SignalsViewTest : public WindowTest {
+protected:
+    void WriteDbcFiles() {
+        WriteFileBytes(dir.File("engine.dbc"), kEngineDbc);
+        WriteFileBytes(dir.File("gearbox.dbc"), kGearboxDbc);
+    }
+
+    void OpenBothFiles() {
+        OpenDialogUser user(QString::fromStdString(dir.path().string()));
+        UseMenu(Qt::Key_F, Qt::Key_D);  // File, Open DBC...
+    }
+
+    // A frame as the traffic list gets it, received or sent.
+    void Place(uint32_t id, FrameFormat format, std::vector<uint8_t> data, int64_t micros,
+               Direction direction = Direction::Receive) {
+        TrafficRecord record;
+        record.cells = {"", direction == Direction::Send ? "Send" : "Receive", "", "", "", "", "", ""};
+        record.frame.id = id;
+        record.frame.format = format;
+        record.frame.length = record.frame.carried = static_cast<uint8_t>(data.size());
+        std::copy(data.begin(), data.end(), record.frame.data.begin());
+        record.epochMicros = micros;
+        record.direction = direction;
+        dlg->AddTrafficRecord(record, false);
+    }
+
+    gui::SignalsPanel& Panel() const { return window->signalsTabs().panel(); }
+    QTableView& Table() const { return Panel().table(); }
+
+    // The table as shown once the model has refreshed: a line per row, cells joined by '|'.
+    std::string Shown(int columns = gui::SIGNAL_COLUMN_COUNT - 1) const {
+        auto& filtered = static_cast<QSortFilterProxyModel&>(*Table().model());
+        static_cast<gui::SignalTableModel&>(*filtered.sourceModel()).Refresh();
+        std::string text;
+        for (int row = 0; row < filtered.rowCount(); ++row)
+            for (int column = 0; column < columns; ++column)
+                text += filtered.index(row, column).data().toString().toStdString() + (column + 1 < columns ? "|" : "\n");
+        return text;
+    }
+
+    // The tooltip of a traffic row, as the pointer resting on it brings it up.
+    QString TrafficToolTip(int row) {
+        gui::TrafficView& traffic = window->trafficView();
+        traffic.trafficModel().Flush();
+        const QRect cell = traffic.visualRect(traffic.model()->index(row, 5));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), traffic.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(traffic.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+    // Right-clicks a row of the signals table and takes "Plot" by its mnemonic.
+    void PlotByContextMenu(int row) {
+        const QRect cell = Table().visualRect(Table().model()->index(row, 1));
+        QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, cell.center());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, cell.center(), Table().viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(Table().viewport(), &menu);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no context menu";
+        QTest::keyClick(popup, Qt::Key_P);
+    }
+};
+
+TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemembersTheFiles) {
+    WriteDbcFiles();
+    Start(kSettings);
+    OpenBothFiles();
+    ASSERT_EQ(Panel().Files().size(), 2u);
+    EXPECT_EQ(window->signalsTabs().currentWidget(), &Panel());
+    const std::string engine = dir.File("engine.dbc"), gearbox = dir.File("gearbox.dbc");
+    EXPECT_EQ(Settings(), std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nFile2=" + gearbox +
+                              "\r\nCount=2\r\n");
+
+    const int64_t now = NowMicros();
+    Place(0x100, FrameFormat::Standard, {0x88, 0x13, 0xEC, 0, 0, 0, 0, 0}, now);
+    Place(0x200, FrameFormat::Extended, {0x03}, now, Direction::Send);
+    Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0x15, 0, 0, 0, 0, 0}, now);
+    Place(0x200, FrameFormat::Standard, {0x00}, now);  // a standard 0x200 is not the gearbox
+    Place(0x7FF, FrameFormat::Standard, {}, now);
+    EXPECT_EQ(Shown(), "Engine|EngSpeed|2500|rpm|10000|2\n"
+                       "Engine|Coolant|21|degC|21|2\n"
+                       "Gearbox|Gear|Drive||3|1\n");
+
+    EXPECT_EQ(TrafficToolTip(1), "Gearbox\nGear = Drive (raw 3)");
+    EXPECT_EQ(TrafficToolTip(0), "Engine\nEngSpeed = 1250 rpm (raw 5000)\nCoolant = -20 degC (raw -20)");
+    EXPECT_FALSE(window->trafficView().model()->index(3, 5).data(Qt::ToolTipRole).isValid());
+
+    QTest::keyClicks(&Panel().filter(), "SPEED");
+    EXPECT_EQ(Shown(), "Engine|EngSpeed|2500|rpm|10000|2\n");
+    QTest::keyClicks(&Panel().filter(), "x");
+    EXPECT_EQ(Shown(), "");
+    Panel().filter().clear();
+    EXPECT_EQ(Shown(2), "Engine|EngSpeed\nEngine|Coolant\nGearbox|Gear\n");
+}
+
+TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
+    Start();
+    gui::SignalsTabs& tabs = window->signalsTabs();
+    auto texts = [&] {
+        return QStringList{tabs.tabText(0), tabs.tabText(1),
+                           Table().model()->headerData(0, Qt::Horizontal).toString(), Panel().status().text()};
+    };
+    const QStringList english{"Traffic", "Signals", "Message", "No DBC file loaded (File → Open DBC...)"};
+    const QStringList chinese{"报文", "信号", "报文", "未加载 DBC 文件（文件 → 打开 DBC...）"};
+    const bool startedInEnglish = dlg->english();
+    EXPECT_EQ(texts(), startedInEnglish ? english : chinese);
+    UseMenu(Qt::Key_V, startedInEnglish ? Qt::Key_C : Qt::Key_E);
+    ASSERT_NE(dlg->english(), startedInEnglish);
+    EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
+}
+
+// The tabs take no place in the window's Tab order; Ctrl+Tab from the list turns them.
+TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
+    Start();
+    gui::SignalsTabs& tabs = window->signalsTabs();
+    EXPECT_EQ(tabs.tabBar()->focusPolicy(), Qt::NoFocus);
+    window->trafficView().setFocus();
+    QTest::keyClick(&window->trafficView(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentWidget(), &Panel());
+    QTest::keyClick(&Panel().filter(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentWidget(), &window->trafficView());
+}
+
+// A cyclic message past one and a half cycles is marked; one without a cycle never is.
+TEST_F(SignalsViewTest, LateMessagesAreMarked) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros() - 10'000'000);
+    Place(0x200, FrameFormat::Extended, {0}, NowMicros() - 10'000'000);
+    Shown();
+    auto* model = Table().model();
+    const int since = static_cast<int>(gui::SignalColumn::Since);
+    const QString late = dlg->english() ? QStringLiteral(" late") : QStringLiteral(" 超时");
+    EXPECT_TRUE(model->index(0, since).data().toString().endsWith(late)) << model->index(0, since).data().toString().toStdString();
+    EXPECT_EQ(model->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_FALSE(model->index(2, since).data().toString().contains(late));
+
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    Shown();
+    EXPECT_FALSE(model->index(0, since).data().toString().contains(late));
+    EXPECT_FALSE(model->index(0, 0).data(Qt::ForegroundRole).isValid());
+}
+
+TEST_F(SignalsViewTest, FilesAreLoadedAgainAtStartUpAndAGoneOneIsNamed) {
+    WriteDbcFiles();
+    const std::string engine = dir.File("engine.dbc"), gone = dir.File("old.dbc"), broken = dir.File("broken.dbc");
+    WriteFileBytes(broken, "VERSION \"\"\nBO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n");
+    const std::string settings = std::string(kSettings) + "[DBC FILES]\r\nFile1=" + gone + "\r\nFile2=" + engine +
+                                 "\r\nFile3=" + broken + "\r\nCount=3\r\n";
+    BoxCloser boxes;
+    Start(settings);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(gone))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(Panel().status().text().contains(QString::fromStdString(gone)));
+    EXPECT_TRUE(Panel().status().toolTip().startsWith(QString::fromStdString(broken + ":3: signal Empty of message Body")))
+        << Panel().status().toolTip().toStdString();
+
+    Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
+    EXPECT_EQ(Shown(3), "Engine|EngSpeed|2500\nEngine|Coolant|0\n");
+    EXPECT_EQ(Settings(), settings);  // the list stays until the user opens others
+}
+
+TEST_F(SignalsViewTest, PlotFromTheContextMenuDrawsTheChosenSignalsAsTheyCome) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    const int64_t start = NowMicros();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, start);
+    Place(0x200, FrameFormat::Extended, {0}, start);
+    Shown();
+    PlotByContextMenu(0);  // EngSpeed
+    PlotByContextMenu(2);  // Gear
+    PlotByContextMenu(0);  // once only
+
+    for (int i = 1; i <= 20; ++i) {
+        const int64_t at = start + i * 100'000;
+        const uint16_t raw = static_cast<uint16_t>(i * 400);
+        Place(0x100, FrameFormat::Standard, {static_cast<uint8_t>(raw), static_cast<uint8_t>(raw >> 8), 0, 0, 0, 0, 0, 0}, at);
+        Place(0x200, FrameFormat::Extended, {static_cast<uint8_t>(i % 4)}, at);
+    }
+    gui::SignalPlot& plot = Panel().plot();
+    plot.Redraw();
+    QCustomPlot& chart = plot.Plot();
+    ASSERT_EQ(chart.graphCount(), 2);
+    EXPECT_EQ(chart.graph(0)->valueAxis()->label(), "Engine.EngSpeed [rpm]");
+    EXPECT_EQ(chart.graph(1)->valueAxis()->label(), "Gearbox.Gear");
+    const auto speed = chart.graph(0)->data();
+    ASSERT_EQ(speed->size(), 20);
+    EXPECT_DOUBLE_EQ(speed->at(0)->key, 0.0);
+    EXPECT_DOUBLE_EQ(speed->at(19)->key, 1.9);
+    EXPECT_DOUBLE_EQ(speed->at(19)->value, 2000.0);  // 8000 raw * 0.25
+
+    const std::string csv = dir.File("plot.csv");
+    ASSERT_TRUE(plot.ExportCsv(QString::fromStdString(csv)));
+    const std::string written = ReadFileBytes(csv);
+    EXPECT_TRUE(written.starts_with("time_s,signal,value,unit\n")) << written;
+    EXPECT_NE(written.find("1.9,Engine.EngSpeed,2000,rpm\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("1.8,Gearbox.Gear,3,\n"), std::string::npos) << written;
+}
+
+// Fills in the data dialog: picks the message by typing its name into the drop-down,
+// types each value into the field named for its signal, and presses Enter.
+class SignalDialogUser {
+public:
+    SignalDialogUser(QString message, std::vector<std::pair<QString, QString>> values)
+        : m_message(std::move(message)), m_values(std::move(values)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<gui::SignalSendDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            m_timer.stop();
+            QTest::keyClicks(dialog->findChild<QComboBox*>(), m_message);
+            for (const auto& [name, value] : m_values)
+                for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                    if (field->accessibleName() == name) QTest::keyClicks(field, value);
+            shownBytes = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        m_timer.start(10);
+    }
+
+    bool shownBytes = false;  // OK was offered
+
+private:
+    QString m_message;
+    std::vector<std::pair<QString, QString>> m_values;
+    QTimer m_timer;
+};
+
+TEST_F(SignalsViewTest, AFrameListRowIsFilledFromSignalValues) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    dlg->Click(id::FRAMES_ADD);
+    dlg->Click(id::FRAMES_ADD);
+    auto& frames = Widget<gui::EditableListView>(id::FRAME_LIST);
+    const QRect cell = frames.visualRect(frames.model()->index(1, 4));
+    SignalDialogUser user(QStringLiteral("Engine"), {{"EngSpeed", "1250"}, {"Coolant", "-20"}});
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, cell.center(), frames.viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(frames.viewport(), &menu);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_S);
+    EXPECT_TRUE(user.shownBytes);
+
+    const std::vector<std::string> expected =
+        FrameListDataRow("1", FrameFormat::Standard, 0x100, std::vector<uint8_t>{0x88, 0x13, 0xEC, 0, 0, 0, 0, 0},
+                         dlg->english());
+    EXPECT_EQ(dlg->frameList().RowCells(1), expected);
+    EXPECT_EQ(dlg->frameList().RowCells(0), NewFrameListRow(0, dlg->english()));  // the other row stays
+    EXPECT_TRUE(SettingsHave("88 13 EC 00 00 00 00 00")) << Settings();
+}
+
+TEST_F(SignalsViewTest, TheDataDialogRefusesValuesItCannotEncode) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    gui::SignalSendDialog dialog(*Panel().Dbc(), true, window.get());
+    QTest::keyClicks(dialog.findChild<QComboBox*>(), QStringLiteral("Gearbox"));
+    QLineEdit* gear = dialog.findChildren<QLineEdit*>().at(0);
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    const struct {
+        const char* typed;
+        bool encodes;
+    } cases[] = {{"Drive", true}, {"3", true}, {"Neutral", false}, {"16", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gear->clear();
+        QTest::keyClicks(gear, QString::fromUtf8(c.typed));
+        EXPECT_EQ(ok->isEnabled(), c.encodes);
+    }
+    QTest::keyClicks(gear, QStringLiteral("Drive"));
+    EXPECT_EQ(dialog.message().name, "Gearbox");
+    EXPECT_EQ(dialog.data(), std::vector<uint8_t>{0x03});
+}
+
+}  // namespace
+}  // namespace tovrin::test

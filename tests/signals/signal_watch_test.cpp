@@ -1,0 +1,115 @@
+#include "signals/signal_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "signals/dbc_reader.h"
+
+namespace tovrin {
+namespace {
+
+// A cyclic message with a value table and a signed signal, and one without a cycle.
+constexpr const char* kDbc = R"(VERSION ""
+BO_ 256 Gearbox: 2 ECU
+ SG_ Gear : 0|4@1+ (1,0) [0|15] "" Vector__XXX
+ SG_ Temp : 8|8@1- (0.5,-10) [0|0] "degC" Vector__XXX
+BO_ 512 Doors: 1 ECU
+ SG_ Open : 0|1@1+ (1,0) [0|1] "" Vector__XXX
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_ "GenMsgCycleTime" BO_ 256 100;
+VAL_ 256 Gear 0 "Park" 3 "Drive";
+)";
+
+class SignalWatchTest : public ::testing::Test {
+protected:
+    void Feed(const char* message, std::array<uint8_t, 2> data, int64_t micros) {
+        const MessageDef& def = Message(message);
+        watch.Take(def, decoder.Decode(def, data.data(), def.length), micros);
+    }
+    const MessageDef& Message(std::string_view name) const {
+        for (const MessageDef& m : database.messages)
+            if (m.name == name) return m;
+        throw std::logic_error("no message " + std::string(name));
+    }
+
+    DbcDatabase database = ReadDbcText(kDbc, "watch.dbc");
+    SignalDecoder decoder;
+    SignalWatch watch;
+};
+
+TEST_F(SignalWatchTest, KeepsOneRowPerSignalWithItsLatestValueAndCount) {
+    ASSERT_TRUE(database.problems.empty());
+    Feed("Gearbox", {0x00, 0xFE}, 1'000'000);
+    Feed("Doors", {0x01, 0}, 1'050'000);
+    Feed("Gearbox", {0x03, 0x14}, 1'100'000);
+
+    const auto& rows = watch.Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    struct Expected {
+        const char* message;
+        const char* signal;
+        const char* value;
+        const char* raw;
+        uint64_t count;
+        int64_t last;
+    } const expected[] = {
+        {"Gearbox", "Gear", "Drive", "3", 2, 1'100'000},
+        {"Gearbox", "Temp", "0", "20", 2, 1'100'000},
+        {"Doors", "Open", "1", "1", 1, 1'050'000},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].signal);
+        EXPECT_EQ(rows[i].message->name, expected[i].message);
+        EXPECT_EQ(rows[i].value.signal->name, expected[i].signal);
+        EXPECT_EQ(ValueText(rows[i].value), expected[i].value);
+        EXPECT_EQ(RawText(rows[i].value), expected[i].raw);
+        EXPECT_EQ(rows[i].count, expected[i].count);
+        EXPECT_EQ(rows[i].lastMicros, expected[i].last);
+    }
+    Feed("Gearbox", {0x00, 0xFE}, 1'200'000);
+    EXPECT_EQ(ValueText(rows[0].value), "Park");
+    EXPECT_EQ(RawText(rows[1].value), "-2");  // signed raw bits read as negative
+    EXPECT_EQ(ValueText(rows[1].value), "-11");
+
+    watch.Clear();
+    EXPECT_TRUE(watch.Rows().empty());
+}
+
+TEST_F(SignalWatchTest, MarksCyclicMessagesLateAfterOneAndAHalfCycles) {
+    Feed("Gearbox", {0, 0}, 0);
+    Feed("Doors", {0, 0}, 0);
+    const WatchedSignal& cyclic = watch.Rows()[0];
+    const WatchedSignal& acyclic = watch.Rows()[2];
+    struct Case {
+        int64_t now;
+        bool late;
+        const char* since;
+    } const cases[] = {
+        {0, false, "0.0 s"}, {100'000, false, "0.1 s"}, {150'000, false, "0.1 s"}, {150'001, true, "0.2 s"},
+        {60'000'000, true, "60.0 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        EXPECT_EQ(IsLate(cyclic, c.now), c.late);
+        EXPECT_FALSE(IsLate(acyclic, c.now));
+        EXPECT_EQ(SinceText(cyclic, c.now), c.since);
+    }
+    EXPECT_EQ(SinceText(cyclic, -5), "0.0 s");  // a clock set back shows no negative age
+}
+
+TEST_F(SignalWatchTest, FiltersByMessageOrSignalNameInAnyCase) {
+    Feed("Gearbox", {0, 0}, 0);
+    const WatchedSignal& gear = watch.Rows()[0];
+    struct Case {
+        const char* filter;
+        bool matches;
+    } const cases[] = {{"", true}, {"gear", true}, {"BOX", true}, {"ea", true}, {"temp", false}, {"Gearbox ", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(MatchesFilter(gear, c.filter), c.matches);
+    }
+}
+
+}  // namespace
+}  // namespace tovrin
