@@ -52,7 +52,7 @@ public:
     bool UpdateData(bool saveAndValidate, BadNumber onBadNumber = BadNumber::Tell);
     void Route(int controlId, Notify code);
     void OnTimer(int timerId);
-    void OnRxByte(uint8_t byte, long portNumber) override;
+    void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override;
     void OnPortError(const std::string& text, const std::string& caption) override;
 
     ControlModel& controls() { return m_controls; }
@@ -182,9 +182,12 @@ private:
     TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
                              const ComposedFrame& frame) const;
     void WrapRecordCounterForSend();
+    std::optional<ComposedFrame> FrameListRowOrStop(size_t row);
+    bool QueueRunPacket(std::span<const uint8_t> packet);
     bool SendFrameListRow(size_t row);
     void StartSendRun();
     void EndSendRun();
+    void ShowSendingState();
 
     Platform& m_platform;
     Profile m_profile;
@@ -198,8 +201,9 @@ private:
     bool m_bPortOpen = false;
     bool m_bEnglish = false;
 
-    // receive assembly
+    // receive assembly: a packet is stamped with the arrival of its last byte
     RxAssembler m_rx;
+    int64_t m_nRxArrivalMicros = 0;
 
     // traffic list
     TrafficList m_listTraffic;
@@ -232,6 +236,8 @@ private:
     int m_bCyclic = 0;
     int m_bAutoAnswer = 0;
     int m_nFrameIndex = 0;
+    bool m_bSendStarted = false;  // the start command has gone out since the port opened
+    bool m_bSendRunning = false;  // from Send multiple or an answer until the run ends
 
     // start command
     std::string m_strFilterId = "00000000";

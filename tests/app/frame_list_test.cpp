@@ -203,11 +203,12 @@ TEST_F(FrameList, StopEndsTheRunAndTheNextStartsAtTheFirstRow) {
     CountingRows(3);
     dlg->Click(id::SEND_MULTIPLE);
     Tick();
+    EXPECT_EQ(Transmitted(), (Packets{Counted(1), Counted(2)}));
     dlg->Click(id::STOP_SENDING);
     EXPECT_FALSE(Running());
     EXPECT_EQ(RunButtons(), kIdle);
     dlg->Click(id::SEND_MULTIPLE);
-    EXPECT_EQ(Transmitted(), (Packets{Counted(1), Counted(2), Counted(1)}));
+    EXPECT_EQ(Transmitted(), Packets{Counted(1)});
 }
 
 TEST_F(FrameList, RowsRemovedDuringARunEndThePassEarly) {

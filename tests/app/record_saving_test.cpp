@@ -281,7 +281,7 @@ TEST_F(SavingBesideHiddenSends, SavesTheRowPlacedBelowTheCounter) {
     dlg->Click(id::AUTO_SAVE);
     dlg->Click(id::SEND_ROWS[0].button);
     ASSERT_EQ(dlg->recordCounter(), 1);
-    for (uint8_t byte : test::Hex("AA C2 23 01 11 22 55")) dlg->OnRxByte(byte, 1);
+    for (uint8_t byte : test::Hex("AA C2 23 01 11 22 55")) dlg->OnRxByte(byte, 1, platform.now.epochMicros);
     ASSERT_EQ(dlg->trafficList().size(), 1);
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::No], "1");
     EXPECT_EQ(ReadFileBytes(dir.File(std::string(kAutoName) + ".txt")),

@@ -252,8 +252,8 @@ TEST_F(SerialChannel, PeerVanishingIsReportedOnceAndTheThreadEndsWithoutSpinning
 TEST_F(SerialChannel, OwnerMayDeliverAgainFromInsideAHandler) {
     struct NestingOwner : RecordingOwner {
         CSerialPort* port = nullptr;
-        void OnRxByte(uint8_t byte, long portNumber) override {
-            RecordingOwner::OnRxByte(byte, portNumber);
+        void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override {
+            RecordingOwner::OnRxByte(byte, portNumber, arrivalMicros);
             if (bytes.size() % 3 == 0) port->DeliverPending();  // a modal loop inside a handler does this
         }
     } nesting;
@@ -273,8 +273,8 @@ TEST_F(SerialChannel, OwnerMayDeliverAgainFromInsideAHandler) {
 TEST_F(SerialChannel, OwnerMayCloseFromInsideAHandler) {
     struct ClosingOwner : RecordingOwner {
         CSerialPort* port = nullptr;
-        void OnRxByte(uint8_t byte, long portNumber) override {
-            RecordingOwner::OnRxByte(byte, portNumber);
+        void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override {
+            RecordingOwner::OnRxByte(byte, portNumber, arrivalMicros);
             port->ClosePort();
         }
     } closing;
