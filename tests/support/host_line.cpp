@@ -29,6 +29,10 @@ Bytes HostLine::Next(size_t count, std::chrono::milliseconds timeout) {
     return next;
 }
 
+void HostLine::Write(const Bytes& bytes) {
+    EXPECT_EQ(write(m_pty.MasterFd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
 HostLine::~HostLine() {
     if (m_holder >= 0) close(m_holder);
 }

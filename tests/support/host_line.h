@@ -25,6 +25,9 @@ public:
     // The next `count` bytes the window writes; fewer when they do not come in time.
     Bytes Next(size_t count, std::chrono::milliseconds timeout = PUMP_TIMEOUT);
 
+    // Bytes from the converter's side, for the window to read.
+    void Write(const Bytes& bytes);
+
     // The line stops taking bytes, as a stopped output does, until Resume. Call before
     // the window opens the port: an open port lets nobody else open it.
     void PrepareHold();
