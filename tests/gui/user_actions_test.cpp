@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,6 +47,22 @@ TEST_F(UserActionTest, AChoiceInADropDownReachesItsHandler) {
     QTest::keyClick(&type, Qt::Key_Up);
     EXPECT_EQ(dlg->controls().Get(id::FRAME_TYPE).selection, 0);
     EXPECT_TRUE(SettingsHave("TYPE=Standard frame"));
+}
+
+// Ticking the automatic answer never makes a sending command usable without a port, and
+// a paused display can still be resumed.
+TEST_F(UserActionTest, TheAutomaticAnswerLeavesSendingToThePortAndTheDisplayToPause) {
+    Start();
+    QCheckBox& answer = Widget<QCheckBox>(id::AUTO_ANSWER);
+    QTest::mouseClick(&Widget<QPushButton>(id::PAUSE), Qt::LeftButton);
+    for (int tick = 0; tick < 2; ++tick) {
+        QTest::mouseClick(&answer, Qt::LeftButton);
+        for (int sending : {id::SEND_MULTIPLE, id::STOP_SENDING, id::SEND_ROWS[0].button})
+            EXPECT_FALSE(Widget<QPushButton>(sending).isEnabled()) << sending;
+        EXPECT_TRUE(Widget<QPushButton>(id::CONTINUE).isEnabled());
+    }
+    QTest::mouseClick(&Widget<QPushButton>(id::CONTINUE), Qt::LeftButton);
+    EXPECT_TRUE(Widget<QPushButton>(id::PAUSE).isEnabled());
 }
 
 TEST_F(UserActionTest, DigitsOnlyFieldsRefuseOtherCharacters) {
