@@ -21,6 +21,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using namespace std::chrono_literals;
 using test::PumpFor;
 using test::PumpUntil;
