@@ -33,7 +33,9 @@ void CKelvaraDlg::EnableControls(std::initializer_list<int> ids, bool enabled) {
     for (int controlId : ids) m_controls.Enable(controlId, enabled);
 }
 
-void CKelvaraDlg::RequestWrite(std::span<const uint8_t> bytes) { m_port.RequestWrite(bytes.data(), bytes.size()); }
+bool CKelvaraDlg::RequestWrite(std::span<const uint8_t> bytes) {
+    return m_port.RequestWrite(bytes.data(), bytes.size());
+}
 
 void CKelvaraDlg::OnInitDialog() {
     UpdateData(false);

@@ -164,7 +164,7 @@ private:
     void EnableControls(std::initializer_list<int> ids, bool enabled);
     BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning,
                       BoxButtons buttons = BoxButtons::Ok);
-    void RequestWrite(std::span<const uint8_t> bytes);
+    bool RequestWrite(std::span<const uint8_t> bytes);
 
     // converter configuration: the two bit-rate modes and an accepted custom timing
     void ShowBitTimingMode(bool custom);
@@ -177,7 +177,7 @@ private:
     std::optional<FrameFormat> SelectedFrameFormat() const;
     std::optional<FrameType> SelectedRowFrameType(int rowIndex) const;
     std::optional<FrameId> TakeRowId(int rowIndex);
-    void TransmitDataPacket(const ComposedFrame& frame);
+    bool TransmitDataPacket(const ComposedFrame& frame);
     void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame);
     TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
                              const ComposedFrame& frame) const;
