@@ -16,11 +16,12 @@ std::optional<ComposedFrame> CKelvaraDlg::FrameListRowOrStop(size_t row) {
 }
 
 // A line that has no room for the run's next frame is slower than the run: the run
-// ends at once, with one box, and the frame is not recorded.
+// ends at once, with one box, and the frame is not recorded. A line that is gone has
+// had its box already.
 bool CKelvaraDlg::QueueRunPacket(std::span<const uint8_t> packet) {
     if (m_port.RequestRunWrite(packet.data(), packet.size())) return true;
     EndSendRun();
-    Message(RunOutpacesLineText(m_bEnglish));
+    if (!m_port.LineLost()) Message(RunOutpacesLineText(m_bEnglish));
     return false;
 }
 
