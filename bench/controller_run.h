@@ -38,16 +38,9 @@ public:
     TransparentDialogResult RunTransparentDialog(bool) override { return {}; }
     std::optional<int> RunChangeBaudDialog(bool, int) override { return std::nullopt; }
     std::optional<std::vector<PortInfo>> ListSerialPorts() override { return std::vector<PortInfo>{}; }
-    LocalTime Now() override {
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-        const time_t seconds = static_cast<time_t>(micros / 1000000);
-        tm local{};
-        localtime_r(&seconds, &local);
-        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                local.tm_sec,         static_cast<int>(micros / 1000 % 1000), micros};
-    }
+    LocalTime Now() override { return LocalTimeAt(SystemEpochMicros()); }
+    LocalTime LocalTimeAt(int64_t epochMicros) override { return tovrin::LocalTimeAt(epochMicros); }
+    MicrosClock ArrivalClock() override { return SystemEpochMicros; }
     void Beep() override {}
     void ShowAbout() override {}
     void EndDialog(int) override {}

@@ -1,9 +1,10 @@
 // The real window (offscreen) on a virtual converter at the line's limit, with Auto
 // Save on, for a minute: what reached the ring and the automatic files is checked
-// against what the converter generated, and the UI thread's longest stall is timed.
+// against what the converter generated, the UI thread's longest stall is timed, and
+// the CPU time of the window's own threads (the converter's thread left out) is taken.
 // With a DBC file the Signals view decodes every frame, and N of its signals are
 // plotted live as soon as they have been seen.
-//   e2e_load [--seconds N] [--dbc FILE --plot N]
+//   e2e_load [--rate FRAMES_PER_S] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,7 +44,7 @@ using bench::FrameNumber;
 namespace {
 
 constexpr unsigned LINE_BAUD = 2000000;
-constexpr double FRAMES_PER_SECOND = 15000;  // eight-byte standard frames at 2,000,000 baud 8N1
+constexpr int FRAMES_PER_SECOND = 15000;  // eight-byte standard frames at 2,000,000 baud 8N1
 
 // A working directory of its own: the settings and the automatic files land there.
 class WorkDir {
@@ -120,10 +123,10 @@ void ChooseLineRate(CKelvaraDlg& dlg) {
     if (found != rates.end()) dlg.Choose(id::COM_BAUD, static_cast<int>(found - rates.begin()));
 }
 
-sim::TrafficPlan LinePacedPlan(int seconds) {
+sim::TrafficPlan LinePacedPlan(int framesPerSecond, int seconds) {
     sim::TrafficPlan plan;
-    plan.ratePerSecond = FRAMES_PER_SECOND;
-    plan.count = static_cast<uint64_t>(FRAMES_PER_SECOND) * static_cast<uint64_t>(seconds);
+    plan.ratePerSecond = framesPerSecond;
+    plan.count = static_cast<uint64_t>(framesPerSecond) * static_cast<uint64_t>(seconds);
     plan.idCount = 16;
     plan.length = 8;
     plan.form = sim::FormMix::DataPackets;
@@ -146,6 +149,13 @@ std::optional<std::string> TextOption(int argc, char** argv, const char* name) {
     return std::nullopt;
 }
 
+// CPU seconds of the process, less those of the given threads.
+double CpuSecondsExcept(const std::set<int>& threads) {
+    double seconds = test::CpuSecondsUsed();
+    for (int thread : threads) seconds -= test::ThreadCpuSeconds(thread);
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,13 +164,18 @@ int main(int argc, char** argv) {
     std::optional<std::string> dbc = TextOption(argc, argv, "--dbc");
     const int plotted = dbc ? test::PositiveOption(argc, argv, "--plot", 8) : 0;
     if (dbc) dbc = std::filesystem::absolute(*dbc).string();  // before the working directory changes
+    const int rate = test::PositiveOption(argc, argv, "--rate", FRAMES_PER_SECOND);
+    const int total = test::PositiveOption(argc, argv, "--total", 5000);
     QApplication app(argc, argv);
     WorkDir dir;
     // The window loads the file at start-up, as it loads the user's remembered files.
     if (dbc && !WriteDbcFileSetting(Profile(), {*dbc})) return 1;
 
     sim::VirtualConverter converter;
+    const std::set<int> before = test::ThreadIds();
     converter.Start();
+    std::set<int> converterThreads;
+    std::ranges::set_difference(test::ThreadIds(), before, std::inserter(converterThreads, converterThreads.end()));
     gui::QtPlatform platform;
     CKelvaraDlg dlg(platform);
     gui::MainWindow window(dlg, platform);
@@ -173,6 +188,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s\n", converter.DevicePath().c_str());
         return 1;
     }
+    dlg.Type(id::BUFFER_FRAMES, std::to_string(total));
     dlg.Click(id::AUTO_SAVE);
     if (dbc) {
         window.signalsTabs().setCurrentIndex(1);  // the plot on screen, redrawing
@@ -180,11 +196,13 @@ int main(int argc, char** argv) {
     }
 
     // The load and the stall meter start once the window is up and the loop runs.
-    const sim::TrafficPlan plan = LinePacedPlan(seconds);
+    const sim::TrafficPlan plan = LinePacedPlan(rate, seconds);
     std::unique_ptr<StallMeter> stalls;
     QElapsedTimer elapsed;
+    double cpuAtStart = 0;
     QTimer::singleShot(0, &app, [&] {
         stalls = std::make_unique<StallMeter>();
+        cpuAtStart = CpuSecondsExcept(converterThreads);
         elapsed.start();
         converter.Generate(plan);
         QTimer::singleShot(10000, &app, [] {
@@ -210,6 +228,8 @@ int main(int argc, char** argv) {
     });
     watch.start(50);
     app.exec();
+    const double cpuPercent = (CpuSecondsExcept(converterThreads) - cpuAtStart) * 100000.0 /
+                              static_cast<double>(std::max<qint64>(elapsed.elapsed(), 1));
     const qint64 maxStallMs = stalls->maxGapMs();
     const uint64_t placed = lastSeen ? *lastSeen + 1 : 0;
 
@@ -217,11 +237,12 @@ int main(int argc, char** argv) {
     const double perSecond = endMs > 0 ? static_cast<double>(placed) * 1000.0 / static_cast<double>(endMs) : 0;
     std::printf("generated=%llu seconds=%.1f ring_rows=%d\n", static_cast<unsigned long long>(converter.Generated()),
                 static_cast<double>(endMs) / 1000.0, dlg.trafficList().size());
-    std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f\n", perSecond,
-                static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes());
     if (dbc)
         std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalsTabs().panel().table().model()->rowCount(),
                     window.signalsTabs().panel().PlottedCount());
+    std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
+                static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
+                cpuPercent);
     dlg.Click(id::CLOSE);
     return lost == 0 ? 0 : 1;
 }

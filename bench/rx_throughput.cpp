@@ -24,7 +24,7 @@ uint64_t FrameNumber(const CanFrame& frame) {
 
 class CountingReceiver : public CSerialPort::Owner, public RxSink {
 public:
-    void OnRxByte(uint8_t byte, long) override {
+    void OnRxByte(uint8_t byte, long, int64_t) override {
         ++bytes;
         m_assembler.Feed(byte, *this);
     }

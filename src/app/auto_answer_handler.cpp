@@ -11,14 +11,12 @@ namespace tovrin {
 void CKelvaraDlg::OnAutoAnswerCheck() {
     UpdateData(true);
     if (m_bAutoAnswer) {
-        // The answer runs the list once: a cyclic run would answer for ever.
         m_bCyclic = 0;
         m_controls.SetText(id::SEND_ROWS[0].button, AutoAnswerButtonCaption(m_bEnglish));
-        EnableControls({id::CYCLE, id::SEND_MULTIPLE, id::STOP_SENDING, id::CONTINUE}, false);
     } else {
         for (const id::SendRowIds& row : id::SEND_ROWS) m_controls.SetText(row.button, CaptionFor(row.button, m_bEnglish));
-        EnableControls({id::CYCLE, id::SEND_MULTIPLE, id::STOP_SENDING, id::CONTINUE}, true);
     }
+    ShowSendingState();
     UpdateData(false);
 }
 
@@ -36,16 +34,11 @@ void CKelvaraDlg::CheckAutoAnswer(const SettingsPacket& packet) {
     m_nFrameIndex = 0;
     if (m_listFrames.RowCount() == 0) return;
     StartSendRun();
-    m_controls.Enable(id::SEND_ROWS[0].button, false);
-    const std::optional<ComposedFrame> frame = ParseFrameListRow(m_listFrames.RowCells(0));
-    if (!frame) {
-        m_platform.StopTimer(SEND_TIMER);
+    const std::optional<ComposedFrame> frame = FrameListRowOrStop(0);
+    if (!frame || !QueueRunPacket(BuildAnswerPacket(*frame))) {
         UpdateData(false);
         return;
     }
-
-    const SettingsPacket answer = BuildAnswerPacket(*frame);
-    RequestWrite(answer);
     // Placed like a received record, and shown even while sent frames are hidden.
     if (m_bDisplayOn) {
         WrapRecordCounterForSend();

@@ -130,4 +130,10 @@ std::span<const ExportEntry> ExportMenuEntries() { return kExportEntries; }
 
 const char* AutoAnswerButtonCaption(bool english) { return english ? "Receive Data" : "接受数据"; }
 
+const char* RunOutpacesLineText(bool english) {
+    return english ? "The port sends more slowly than the frame list is sent: sending has stopped. "
+                     "Choose a longer interval or a higher COM baud rate."
+                   : "端口发送速度跟不上发送间隔，已停止发送。请加大发送间隔或提高串口波特率。";
+}
+
 }  // namespace tovrin

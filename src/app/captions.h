@@ -43,5 +43,7 @@ std::span<const Heading> FrameListHeadings();
 std::span<const ExportEntry> ExportMenuEntries();
 
 const char* AutoAnswerButtonCaption(bool english);
+// The one box of a run that the line could not keep up with.
+const char* RunOutpacesLineText(bool english);
 
 }  // namespace tovrin

@@ -1,4 +1,5 @@
 // Sending the frame list: once through, or over and over, one row per timer tick.
+#include "app/captions.h"
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
 #include "transmit/frame_list_row.h"
@@ -7,14 +8,26 @@ namespace tovrin {
 
 // An invalid row stops the timer and leaves the buttons as they are, so the user sees
 // that the run did not finish.
-bool CKelvaraDlg::SendFrameListRow(size_t row) {
-    const std::optional<ComposedFrame> frame =
+std::optional<ComposedFrame> CKelvaraDlg::FrameListRowOrStop(size_t row) {
+    std::optional<ComposedFrame> frame =
         row < m_listFrames.RowCount() ? ParseFrameListRow(m_listFrames.RowCells(row)) : std::nullopt;
-    if (!frame) {
-        m_platform.StopTimer(SEND_TIMER);
-        return false;
-    }
-    TransmitDataPacket(*frame);
+    if (!frame) m_platform.StopTimer(SEND_TIMER);
+    return frame;
+}
+
+// A line that has no room for the run's next frame is slower than the run: the run
+// ends at once, with one box, and the frame is not recorded. A line that is gone has
+// had its box already.
+bool CKelvaraDlg::QueueRunPacket(std::span<const uint8_t> packet) {
+    if (m_port.RequestRunWrite(packet.data(), packet.size())) return true;
+    EndSendRun();
+    if (!m_port.LineLost()) Message(RunOutpacesLineText(m_bEnglish));
+    return false;
+}
+
+bool CKelvaraDlg::SendFrameListRow(size_t row) {
+    const std::optional<ComposedFrame> frame = FrameListRowOrStop(row);
+    if (!frame || !QueueRunPacket(BuildDataPacket(ToCanFrame(*frame)))) return false;
     // The cells' own texts, in whichever language they were stored.
     RecordSentFrame(m_listFrames.Cell(row, FRAME_LIST_TYPE_COLUMN), m_listFrames.Cell(row, FRAME_LIST_FORMAT_COLUMN),
                     *frame);
@@ -22,16 +35,15 @@ bool CKelvaraDlg::SendFrameListRow(size_t row) {
 }
 
 void CKelvaraDlg::StartSendRun() {
-    m_controls.Enable(id::STOP_SENDING, true);
-    m_controls.Enable(id::SEND_MULTIPLE, false);
+    m_bSendRunning = true;
+    ShowSendingState();
     m_platform.StartTimer(SEND_TIMER, SendTimerPeriodMs(m_nInterval));
 }
 
 void CKelvaraDlg::EndSendRun() {
     m_platform.StopTimer(SEND_TIMER);
-    m_controls.Enable(id::SEND_MULTIPLE, true);
-    m_controls.Enable(id::STOP_SENDING, false);
-    m_controls.Enable(id::SEND_ROWS[0].button, true);
+    m_bSendRunning = false;
+    ShowSendingState();
 }
 
 void CKelvaraDlg::OnSendMultiple() {
@@ -59,8 +71,10 @@ void CKelvaraDlg::OnSendTimer() {
     }
 }
 
+// What the run queued and the line has not begun stays behind.
 void CKelvaraDlg::OnStopSending() {
     UpdateData(true);
+    m_port.DiscardRunWrites();
     EndSendRun();
     m_nFrameIndex = 0;
     UpdateData(false);

@@ -15,7 +15,7 @@ constexpr const char* kDefaultRowData = "11 22 33 44 55 66 77 88";
 }  // namespace
 
 CKelvaraDlg::CKelvaraDlg(Platform& platform, std::string settingsPath)
-    : m_platform(platform), m_profile(std::move(settingsPath)) {
+    : m_platform(platform), m_profile(std::move(settingsPath)), m_port(platform.ArrivalClock()) {
     for (int row = 0; row < 8; ++row) {
         m_strRowId[row] = kRowIdDefaults[row];
         m_strRowData[row] = kDefaultRowData;
@@ -33,7 +33,9 @@ void CKelvaraDlg::EnableControls(std::initializer_list<int> ids, bool enabled) {
     for (int controlId : ids) m_controls.Enable(controlId, enabled);
 }
 
-void CKelvaraDlg::RequestWrite(std::span<const uint8_t> bytes) { m_port.RequestWrite(bytes.data(), bytes.size()); }
+bool CKelvaraDlg::RequestWrite(std::span<const uint8_t> bytes) {
+    return m_port.RequestWrite(bytes.data(), bytes.size());
+}
 
 void CKelvaraDlg::OnInitDialog() {
     UpdateData(false);
@@ -68,11 +70,10 @@ void CKelvaraDlg::OnInitDialog() {
     PrepareEditableLists();
 
     m_controls.Enable(id::OPEN, true);
-    EnableControls({id::CLOSE, id::SET_AND_START, id::SEND_MULTIPLE, id::STOP_SENDING, id::CONTINUE, id::STATISTICS,
-                    id::BUS_MONITOR, id::TRANSPARENT, id::RECEIVE_ID_DISABLE, id::RECEIVE_ID_ENABLE,
-                    id::CHANGE_BAUD},
+    EnableControls({id::CLOSE, id::SET_AND_START, id::CONTINUE, id::STATISTICS, id::BUS_MONITOR, id::TRANSPARENT,
+                    id::RECEIVE_ID_DISABLE, id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
                    false);
-    for (const id::SendRowIds& row : id::SEND_ROWS) m_controls.Enable(row.button, false);
+    ShowSendingState();
 
     UpdateData(false);
     OnLanguageSwitch();
@@ -106,9 +107,10 @@ void CKelvaraDlg::OnTimer(int timerId) {
     }
 }
 
-void CKelvaraDlg::OnRxByte(uint8_t byte, long portNumber) {
+void CKelvaraDlg::OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) {
     if (portNumber < 1 || portNumber > 255) return;
     UpdateData(true, BadNumber::KeepQuiet);
+    m_nRxArrivalMicros = arrivalMicros;
     m_rx.Feed(byte, *this);
 }
 
@@ -126,10 +128,13 @@ void CKelvaraDlg::SystemCommand(int command) {
     if ((command & 0xFFF0) == 16) m_platform.ShowAbout();
 }
 
+// The close takes back what a run queued and the line has not begun.
 void CKelvaraDlg::ReleasePort() {
     if (!m_bPortOpen) return;
     m_port.ClosePort();
     m_virtualConverter.reset();
+    m_bPortOpen = false;
+    m_bSendStarted = false;
 }
 
 void CKelvaraDlg::OnExit() {

@@ -52,7 +52,7 @@ public:
     bool UpdateData(bool saveAndValidate, BadNumber onBadNumber = BadNumber::Tell);
     void Route(int controlId, Notify code);
     void OnTimer(int timerId);
-    void OnRxByte(uint8_t byte, long portNumber) override;
+    void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override;
     void OnPortError(const std::string& text, const std::string& caption) override;
 
     ControlModel& controls() { return m_controls; }
@@ -164,7 +164,7 @@ private:
     void EnableControls(std::initializer_list<int> ids, bool enabled);
     BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning,
                       BoxButtons buttons = BoxButtons::Ok);
-    void RequestWrite(std::span<const uint8_t> bytes);
+    bool RequestWrite(std::span<const uint8_t> bytes);
 
     // converter configuration: the two bit-rate modes and an accepted custom timing
     void ShowBitTimingMode(bool custom);
@@ -177,14 +177,17 @@ private:
     std::optional<FrameFormat> SelectedFrameFormat() const;
     std::optional<FrameType> SelectedRowFrameType(int rowIndex) const;
     std::optional<FrameId> TakeRowId(int rowIndex);
-    void TransmitDataPacket(const ComposedFrame& frame);
+    bool TransmitDataPacket(const ComposedFrame& frame);
     void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame);
     TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
                              const ComposedFrame& frame) const;
     void WrapRecordCounterForSend();
+    std::optional<ComposedFrame> FrameListRowOrStop(size_t row);
+    bool QueueRunPacket(std::span<const uint8_t> packet);
     bool SendFrameListRow(size_t row);
     void StartSendRun();
     void EndSendRun();
+    void ShowSendingState();
 
     Platform& m_platform;
     Profile m_profile;
@@ -198,8 +201,9 @@ private:
     bool m_bPortOpen = false;
     bool m_bEnglish = false;
 
-    // receive assembly
+    // receive assembly: a packet is stamped with the arrival of its last byte
     RxAssembler m_rx;
+    int64_t m_nRxArrivalMicros = 0;
 
     // traffic list
     TrafficList m_listTraffic;
@@ -232,6 +236,8 @@ private:
     int m_bCyclic = 0;
     int m_bAutoAnswer = 0;
     int m_nFrameIndex = 0;
+    bool m_bSendStarted = false;  // the start command has gone out since the port opened
+    bool m_bSendRunning = false;  // from Send multiple or an answer until the run ends
 
     // start command
     std::string m_strFilterId = "00000000";

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "config/transparent.h"
+#include "link/arrival_clock.h"
 #include "records/local_time.h"
 
 namespace tovrin {
@@ -47,6 +49,9 @@ public:
     virtual std::optional<std::vector<PortInfo>> ListSerialPorts() = 0;
 
     virtual LocalTime Now() = 0;
+    virtual LocalTime LocalTimeAt(int64_t epochMicros) = 0;
+    // Stamps received bytes on the port's own thread as they arrive.
+    virtual MicrosClock ArrivalClock() = 0;
     virtual void Beep() = 0;
     virtual void ShowAbout() = 0;
     virtual void EndDialog(int result) = 0;

@@ -33,6 +33,7 @@ void CKelvaraDlg::OnOpenPort() {
             m_virtualConverter = std::move(target.converter);
             m_port.StartMonitor();
             m_bPortOpen = true;
+            m_bSendStarted = false;
             m_controls.Enable(id::OPEN, false);
             EnableControls({id::CLOSE, id::SET_AND_START, id::BUS_MONITOR, id::TRANSPARENT, id::RECEIVE_ID_DISABLE,
                             id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
@@ -61,16 +62,15 @@ void CKelvaraDlg::ReportOpenFailure(const PortTarget& target) {
 
 void CKelvaraDlg::OnClosePort() {
     UpdateData(true);
-    m_platform.StopTimer(SEND_TIMER);
     if (m_bPortOpen) {
-        m_port.ClosePort();
+        ReleasePort();
         m_controls.Enable(id::CLOSE, false);
         m_controls.Enable(id::OPEN, true);
-        for (const id::SendRowIds& row : id::SEND_ROWS) m_controls.Enable(row.button, false);
-        EnableControls({id::SET_AND_START, id::SEND_MULTIPLE, id::STOP_SENDING, id::STATISTICS, id::BUS_MONITOR,
-                        id::TRANSPARENT, id::RECEIVE_ID_DISABLE, id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
+        EnableControls({id::SET_AND_START, id::STATISTICS, id::BUS_MONITOR, id::TRANSPARENT, id::RECEIVE_ID_DISABLE,
+                        id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
                        false);
     }
+    EndSendRun();
     UpdateData(false);
 }
 

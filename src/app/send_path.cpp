@@ -5,7 +5,9 @@
 
 namespace tovrin {
 
-void CKelvaraDlg::TransmitDataPacket(const ComposedFrame& frame) { RequestWrite(BuildDataPacket(ToCanFrame(frame))); }
+bool CKelvaraDlg::TransmitDataPacket(const ComposedFrame& frame) {
+    return RequestWrite(BuildDataPacket(ToCanFrame(frame)));
+}
 
 // The No text is left to placement.
 TrafficRecord CKelvaraDlg::SentRecord(const std::string& frameType, const std::string& frameFormat,

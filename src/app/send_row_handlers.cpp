@@ -64,9 +64,10 @@ void CKelvaraDlg::OnSendRow(int row) {
     }
 
     const ComposedFrame frame = ComposeFrame(*format, *type, std::move(*id), *data, m_strRowData[index]);
+    // A frame the port did not take is not recorded as sent; the port says why.
+    if (!TransmitDataPacket(frame)) return;
     RecordSentFrame(std::string(FrameTypeText(*type, m_bEnglish)),
                     std::string(FrameFormatText(*format, Direction::Send, m_bEnglish)), frame);
-    TransmitDataPacket(frame);
 }
 
 void CKelvaraDlg::OnSendRowTypeChange(int row) {

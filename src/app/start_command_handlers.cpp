@@ -29,8 +29,8 @@ void CKelvaraDlg::OnSetAndStart() {
         return;
     }
     RequestWrite(*command.value);
-    for (const id::SendRowIds& row : id::SEND_ROWS) m_controls.Enable(row.button, true);
-    m_controls.Enable(id::SEND_MULTIPLE, true);
+    m_bSendStarted = true;
+    ShowSendingState();
 }
 
 void CKelvaraDlg::OnFrameTypeSelect() { m_profile.WriteText("CAN", "TYPE", m_controls.Get(id::FRAME_TYPE).text); }

@@ -9,7 +9,7 @@ namespace tovrin {
 // the automatic file holds the whole traffic, not only the 0x01 packets.
 void CKelvaraDlg::RecordReceivedFrame(const CanFrame& frame) {
     if (WrapRecordCounter(m_nRecordCounter, m_nBufferFrames)) RollAutoSaveFile();
-    TrafficRecord record = ReceivedRecord(frame, m_platform.Now(), m_bEnglish);
+    TrafficRecord record = ReceivedRecord(frame, m_platform.LocalTimeAt(m_nRxArrivalMicros), m_bEnglish);
     if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
     else AddTrafficRecord(std::move(record), true);
     m_bRecordsChanged = true;

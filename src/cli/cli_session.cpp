@@ -71,8 +71,9 @@ CliSession::PumpEnd CliSession::PumpUntil(const std::function<bool()>& done, Clo
     }
 }
 
-void CliSession::OnRxByte(uint8_t byte, long) {
+void CliSession::OnRxByte(uint8_t byte, long, int64_t arrivalMicros) {
     ++m_bytesReceived;
+    m_arrivalMicros = arrivalMicros;
     if (m_sink) m_assembler.Feed(byte, *m_sink);
 }
 

@@ -47,9 +47,11 @@ public:
 
     // Every byte delivered so far, packet or not.
     uint64_t BytesReceived() const { return m_bytesReceived; }
+    // When the byte delivered last was read from the line: a packet's time is its last byte's.
+    int64_t ArrivalMicros() const { return m_arrivalMicros; }
 
 private:
-    void OnRxByte(uint8_t byte, long portNumber) override;
+    void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override;
     void OnPortError(const std::string& text, const std::string& caption) override;
 
     void WaitOnce(std::chrono::milliseconds timeout, const InterruptSignal* interrupt);
@@ -60,6 +62,7 @@ private:
     RxAssembler m_assembler;
     std::string m_error;
     uint64_t m_bytesReceived = 0;
+    int64_t m_arrivalMicros = 0;
     PortTarget m_target;  // outlives the port: it may run the converter behind it
     CSerialPort m_port;
 };

@@ -16,7 +16,6 @@
 #include "cli/record_saver.h"
 #include "cli/send_schedule.h"
 #include "cli/standard_output.h"
-#include "cli/wall_clock.h"
 #include "records/received_record.h"
 
 namespace tovrin::cli {
@@ -60,12 +59,11 @@ public:
 
     bool DisplayOn() const override { return true; }
     bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override {
-        if (!Finished()) Take(ReceivedRecordFromDataPacket(packet, WallClockNow(), true));
-    }
-    void OnFramePacket(const SettingsPacket& packet) override {
-        if (!Finished()) Take(ReceivedRecordFromFramePacket(packet, WallClockNow(), true));
-    }
+    // The session delivering the packets: its times are those of the reads.
+    void TimeBy(const CliSession& session) { m_session = &session; }
+
+    void OnDataPacketFrame(std::span<const uint8_t> packet) override { Take(DecodeDataPacket(packet)); }
+    void OnFramePacket(const SettingsPacket& packet) override { Take(DecodeFramePacket(packet)); }
     void OnBusStateReport(const uint8_t*) override {}
     void OnAutoAnswerOffer(const SettingsPacket&) override {}
 
@@ -73,7 +71,9 @@ public:
     uint64_t Printed() const { return m_printed; }
 
 private:
-    void Take(TrafficRecord record) {
+    void Take(const CanFrame& frame) {
+        if (Finished()) return;
+        TrafficRecord record = ReceivedRecord(frame, LocalTimeAt(m_session->ArrivalMicros()), true);
         record[TrafficColumn::No] = std::to_string(m_printed++);
         Print(m_output.FrameLines(record));
         if (m_saver) m_saver->Add(record);
@@ -83,6 +83,7 @@ private:
     std::optional<RecordSaver>& m_saver;
     uint64_t m_limit;
     uint64_t m_printed = 0;
+    const CliSession* m_session = nullptr;
 };
 
 struct MonitorEnd {
@@ -143,6 +144,7 @@ int RunMonitor(const Arguments& args) {
     std::optional<RecordSaver> saver;
     FramePrinter printer(*output, saver, end.count.value_or(COUNT_MAX));
     CliSession session(port, &printer);
+    printer.TimeBy(session);
     if (savePath) saver.emplace(*savePath);
     const auto deadline =
         end.seconds ? CliSession::Clock::now() + std::chrono::duration_cast<CliSession::Clock::duration>(*end.seconds)

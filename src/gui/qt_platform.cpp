@@ -1,9 +1,6 @@
 #include "gui/qt_platform.h"
 
-#include <chrono>
-
 #include <QApplication>
-#include <QDateTime>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -95,16 +92,11 @@ std::optional<std::vector<PortInfo>> QtPlatform::ListSerialPorts() {
     return ports;
 }
 
-LocalTime QtPlatform::Now() {
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(micros / 1000);
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return LocalTime{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
-                     time.msec(), micros};
-}
+LocalTime QtPlatform::Now() { return LocalTimeAt(SystemEpochMicros()); }
+
+LocalTime QtPlatform::LocalTimeAt(int64_t epochMicros) { return tovrin::LocalTimeAt(epochMicros); }
+
+MicrosClock QtPlatform::ArrivalClock() { return SystemEpochMicros; }
 
 void QtPlatform::Beep() { QApplication::beep(); }
 

@@ -39,6 +39,8 @@ public:
     std::optional<int> RunChangeBaudDialog(bool english, int initialEntry) override;
     std::optional<std::vector<PortInfo>> ListSerialPorts() override;
     LocalTime Now() override;
+    LocalTime LocalTimeAt(int64_t epochMicros) override;
+    MicrosClock ArrivalClock() override;
     void Beep() override;
     void ShowAbout() override;
     void EndDialog(int result) override;

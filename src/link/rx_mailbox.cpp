@@ -6,11 +6,11 @@
 
 namespace tovrin {
 
-void RxMailbox::PushChunk(std::shared_ptr<SerialSession> session, Bytes bytes) {
+void RxMailbox::PushChunk(std::shared_ptr<SerialSession> session, Bytes bytes, int64_t arrivalMicros) {
     {
         std::lock_guard lock(m_mutex);
         if (session->Stopped()) return;
-        m_waiting.emplace_back(RxChunk{std::move(session), std::move(bytes)});
+        m_waiting.emplace_back(RxChunk{std::move(session), std::move(bytes), arrivalMicros});
     }
     m_notify.Signal();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -14,10 +15,11 @@ namespace tovrin {
 class SerialSession;
 
 // Bytes read by a monitor thread, waiting for the owner; `next` is the first byte not
-// yet handed over.
+// yet handed over. The arrival time is the read's, however late the owner takes them.
 struct RxChunk {
     std::shared_ptr<SerialSession> session;
     Bytes bytes;
+    int64_t arrivalMicros = 0;
     size_t next = 0;
 };
 
@@ -36,7 +38,7 @@ public:
     int NotifyFd() const { return m_notify.fd(); }
 
     // A chunk of a stopped session is dropped, so nothing of it waits after the close.
-    void PushChunk(std::shared_ptr<SerialSession> session, Bytes bytes);
+    void PushChunk(std::shared_ptr<SerialSession> session, Bytes bytes, int64_t arrivalMicros);
     void PushReport(SerialPortOwner& owner, PortError error);
 
     // Moves everything waiting to the end of `into` and clears the notification.

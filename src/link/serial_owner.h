@@ -8,7 +8,8 @@ namespace tovrin {
 // CSerialPort::DeliverPending().
 struct SerialPortOwner {
     virtual ~SerialPortOwner() = default;
-    virtual void OnRxByte(uint8_t byte, long portNumber) = 0;  // one call per byte, in arrival order
+    // One call per byte, in arrival order, with the time its read took it from the line.
+    virtual void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) = 0;
     // The error box contents; the owner shows it, never the channel.
     virtual void OnPortError(const std::string& text, const std::string& caption) = 0;
 };

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "link/line_settings.h"
+#include "link/line_speed.h"
 #include "link/port_error.h"
 #include "link/serial_session.h"
 
@@ -44,7 +45,8 @@ int OpenClaimed(const std::string& devicePath, PortLock& lock, std::optional<Loc
 
 }  // namespace
 
-CSerialPort::CSerialPort() : m_mailbox(std::make_shared<RxMailbox>()) {}
+CSerialPort::CSerialPort(MicrosClock arrivalClock)
+    : m_arrivalClock(arrivalClock), m_mailbox(std::make_shared<RxMailbox>()) {}
 
 CSerialPort::~CSerialPort() { ClosePort(); }
 
@@ -58,7 +60,7 @@ bool CSerialPort::OpenPort(Owner* owner, const std::string& devicePath, unsigned
         return false;
     }
     const int fd = OpenClaimed(devicePath, m_lock, m_lastOpenHolder);
-    if (fd >= 0) m_session = SerialSession::Create(fd, *owner, portNumber, m_mailbox);
+    if (fd >= 0) m_session = SerialSession::Create(fd, *owner, portNumber, m_mailbox, m_arrivalClock);
     if (!m_session) {
         m_lastOpenError = errno;
         m_lock.Release();
@@ -68,6 +70,7 @@ bool CSerialPort::OpenPort(Owner* owner, const std::string& devicePath, unsigned
 
     if (auto failure = ApplyLineSettings(fd, {baud, parity, dataBits, stopBits}))
         m_mailbox->PushReport(*owner, MakePortError(failure->operation, failure->text, portNumber));
+    m_session->SetLineRate(ReadLineSpeed(fd).value_or(baud));
     tcflush(fd, TCIOFLUSH);
     return true;
 }
@@ -83,6 +86,7 @@ void CSerialPort::StartMonitor() {
 
 void CSerialPort::ClosePort() {
     if (!m_session) return;
+    m_session->DiscardRunWrites();
     m_session->Stop();
     m_lock.Release();
     DropChunksOf(m_delivering, *m_session);
@@ -91,14 +95,26 @@ void CSerialPort::ClosePort() {
 
 bool CSerialPort::IsOpen() const { return m_session != nullptr; }
 
+bool CSerialPort::LineLost() const { return m_session && m_session->Ended(); }
+
 bool CSerialPort::RequestWrite(const uint8_t* bytes, size_t length) {
     if (!m_session || m_session->Ended()) return false;
-    if (m_session->QueueWrite(bytes, length)) return true;
+    if (m_session->QueueWrite(bytes, length, TxTraffic::Single)) return true;
     m_mailbox->PushReport(m_session->Owner(),
                           MakePortError("WriteFile()", "The transmit queue is full (64 KiB waiting); the request was not sent.",
                                         m_session->PortNumber()));
     return false;
 }
+
+bool CSerialPort::RequestRunWrite(const uint8_t* bytes, size_t length) {
+    return m_session && !m_session->Ended() && m_session->QueueWrite(bytes, length, TxTraffic::Run);
+}
+
+void CSerialPort::DiscardRunWrites() {
+    if (m_session) m_session->DiscardRunWrites();
+}
+
+size_t CSerialPort::RunWriteCapacity() const { return m_session ? m_session->RunWriteCapacity() : 0; }
 
 size_t CSerialPort::PendingWriteBytes() const { return m_session ? m_session->PendingWriteBytes() : 0; }
 
@@ -126,7 +142,7 @@ void CSerialPort::DeliverFront() {
         return;
     }
     const uint8_t byte = chunk.bytes[chunk.next++];
-    chunk.session->Owner().OnRxByte(byte, static_cast<long>(chunk.session->PortNumber()));
+    chunk.session->Owner().OnRxByte(byte, static_cast<long>(chunk.session->PortNumber()), chunk.arrivalMicros);
 }
 
 }  // namespace tovrin

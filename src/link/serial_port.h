@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "link/arrival_clock.h"
 #include "link/port_lock.h"
 #include "link/rx_mailbox.h"
 #include "link/serial_owner.h"
@@ -21,7 +22,8 @@ class CSerialPort {
 public:
     using Owner = SerialPortOwner;
 
-    CSerialPort();
+    // The clock stamps every chunk as its read takes it from the line.
+    explicit CSerialPort(MicrosClock arrivalClock = SystemEpochMicros);
     virtual ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
@@ -34,12 +36,22 @@ public:
     void StartMonitor();
     void ClosePort();
     bool IsOpen() const;
+    // The device hung up while open: the owner has had its one report, and nothing more
+    // is written until the port is opened again.
+    bool LineLost() const;
     int LastOpenError() const { return m_lastOpenError; }  // errno of the last failed open, 0 after a good one
     const std::optional<LockHolder>& LastOpenHolder() const { return m_lastOpenHolder; }
 
     // Queued whole, written in order. False when the port is not open, its line is gone,
     // or the transmit queue has no room (then the owner gets a report).
     bool RequestWrite(const uint8_t* bytes, size_t length);
+    // The same for a frame of a run; no room means the line is slower than the run,
+    // which the owner tells in its own words, so no report is made.
+    bool RequestRunWrite(const uint8_t* bytes, size_t length);
+    // Run requests the line has not begun are dropped: nothing of a stopped run goes out.
+    void DiscardRunWrites();
+    // Bytes of a run that may wait for the line: about 250 ms of it at its rate.
+    size_t RunWriteCapacity() const;
     // Bytes handed to RequestWrite that the monitor thread has not written yet: a
     // program that ends after sending waits for 0 before it closes the port.
     size_t PendingWriteBytes() const;
@@ -54,6 +66,7 @@ public:
 private:
     void DeliverFront();
 
+    const MicrosClock m_arrivalClock;
     std::shared_ptr<RxMailbox> m_mailbox;
     std::shared_ptr<SerialSession> m_session;
     std::deque<Delivery> m_delivering;  // owner's thread only

@@ -13,8 +13,8 @@ constexpr size_t READ_CHUNK = 4096;
 }
 
 std::shared_ptr<SerialSession> SerialSession::Create(int portFd, SerialPortOwner& owner, unsigned portNumber,
-                                                     std::shared_ptr<RxMailbox> mailbox) {
-    std::shared_ptr<SerialSession> session(new SerialSession(portFd, owner, portNumber, std::move(mailbox)));
+                                                     std::shared_ptr<RxMailbox> mailbox, MicrosClock clock) {
+    std::shared_ptr<SerialSession> session(new SerialSession(portFd, owner, portNumber, std::move(mailbox), clock));
     if (!session->m_stop.valid() || !session->m_txReady.valid() || !session->m_handled.valid()) {
         const int error = errno;
         session.reset();
@@ -24,8 +24,8 @@ std::shared_ptr<SerialSession> SerialSession::Create(int portFd, SerialPortOwner
 }
 
 SerialSession::SerialSession(int portFd, SerialPortOwner& owner, unsigned portNumber,
-                             std::shared_ptr<RxMailbox> mailbox)
-    : m_portFd(portFd), m_owner(owner), m_portNumber(portNumber), m_mailbox(std::move(mailbox)) {}
+                             std::shared_ptr<RxMailbox> mailbox, MicrosClock clock)
+    : m_portFd(portFd), m_owner(owner), m_portNumber(portNumber), m_mailbox(std::move(mailbox)), m_clock(clock) {}
 
 SerialSession::~SerialSession() { close(m_portFd); }
 
@@ -33,8 +33,8 @@ void SerialSession::Report(const std::string& operation, int error) {
     m_mailbox->PushReport(m_owner, MakePortError(operation, error, m_portNumber));
 }
 
-bool SerialSession::QueueWrite(const uint8_t* bytes, size_t length) {
-    if (!m_tx.Push(bytes, length)) return false;
+bool SerialSession::QueueWrite(const uint8_t* bytes, size_t length, TxTraffic traffic) {
+    if (!m_tx.Push(bytes, length, traffic)) return false;
     m_txReady.Signal();
     return true;
 }
@@ -92,8 +92,9 @@ SerialSession::Step SerialSession::ReadChunk(short revents) {
     Bytes chunk(READ_CHUNK);
     const ssize_t n = read(m_portFd, chunk.data(), chunk.size());
     if (n > 0) {
+        const int64_t arrival = m_clock();
         chunk.resize(static_cast<size_t>(n));
-        m_mailbox->PushChunk(shared_from_this(), std::move(chunk));
+        m_mailbox->PushChunk(shared_from_this(), std::move(chunk), arrival);
         return Step::Handed;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR) && !(revents & (POLLHUP | POLLERR))) return Step::Continue;

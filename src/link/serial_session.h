@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "link/arrival_clock.h"
 #include "link/event_fd.h"
 #include "link/rx_mailbox.h"
 #include "link/serial_owner.h"
@@ -19,7 +20,7 @@ class SerialSession : public std::enable_shared_from_this<SerialSession> {
 public:
     // Takes the port fd; nullptr (fd closed, errno set) when the wake-up fds cannot be made.
     static std::shared_ptr<SerialSession> Create(int portFd, SerialPortOwner& owner, unsigned portNumber,
-                                                 std::shared_ptr<RxMailbox> mailbox);
+                                                 std::shared_ptr<RxMailbox> mailbox, MicrosClock clock);
     ~SerialSession();
     SerialSession(const SerialSession&) = delete;
     SerialSession& operator=(const SerialSession&) = delete;
@@ -31,7 +32,11 @@ public:
     void Report(const std::string& operation, int error);
 
     // Owner's thread. False when the transmit queue has no room for the request.
-    bool QueueWrite(const uint8_t* bytes, size_t length);
+    bool QueueWrite(const uint8_t* bytes, size_t length, TxTraffic traffic);
+    // Owner's thread: run requests the line has not begun are dropped.
+    void DiscardRunWrites() { m_tx.DiscardRun(); }
+    void SetLineRate(unsigned baud) { m_tx.SetLineRate(baud); }
+    size_t RunWriteCapacity() const { return m_tx.RunCapacity(); }
     size_t PendingWriteBytes() const { return m_tx.Pending(); }
     // Owner's thread: the chunk handed over last has been delivered.
     void ChunkHandled() { m_handled.Signal(); }
@@ -46,7 +51,8 @@ public:
     void RunMonitor();
 
 private:
-    SerialSession(int portFd, SerialPortOwner& owner, unsigned portNumber, std::shared_ptr<RxMailbox> mailbox);
+    SerialSession(int portFd, SerialPortOwner& owner, unsigned portNumber, std::shared_ptr<RxMailbox> mailbox,
+                  MicrosClock clock);
 
     enum class Step { Continue, Handed, End };
     Step ReadChunk(short revents);
@@ -57,6 +63,7 @@ private:
     SerialPortOwner& m_owner;
     const unsigned m_portNumber;
     const std::shared_ptr<RxMailbox> m_mailbox;
+    const MicrosClock m_clock;
     EventFd m_stop;
     EventFd m_txReady;
     EventFd m_handled;

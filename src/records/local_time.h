@@ -11,4 +11,7 @@ struct LocalTime {
     int64_t epochMicros = 0;
 };
 
+// The moment given in microseconds since the epoch, in the system's local time.
+LocalTime LocalTimeAt(int64_t epochMicros);
+
 }  // namespace tovrin

@@ -24,12 +24,4 @@ TrafficRecord ReceivedRecord(const CanFrame& frame, const LocalTime& time, bool 
     return record;
 }
 
-TrafficRecord ReceivedRecordFromDataPacket(std::span<const uint8_t> packet, const LocalTime& time, bool english) {
-    return ReceivedRecord(DecodeDataPacket(packet), time, english);
-}
-
-TrafficRecord ReceivedRecordFromFramePacket(const SettingsPacket& packet, const LocalTime& time, bool english) {
-    return ReceivedRecord(DecodeFramePacket(packet), time, english);
-}
-
 }  // namespace tovrin

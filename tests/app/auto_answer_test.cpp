@@ -52,11 +52,46 @@ TEST_F(AutoAnswer, TheCheckBoxSetsTheCaptionsAndTheCommandsOfARun) {
     EXPECT_EQ(C(id::SEND_ROWS[0].button).text, "Receive Data");
     EXPECT_EQ(C(id::SEND_ROWS[1].button).text, "Send a single frame");
     EXPECT_EQ(C(id::CYCLE).check, 0);
-    for (int off : {id::CYCLE, id::SEND_MULTIPLE, id::STOP_SENDING, id::CONTINUE}) EXPECT_FALSE(C(off).enabled) << off;
+    for (int off : {id::CYCLE, id::SEND_MULTIPLE, id::STOP_SENDING}) EXPECT_FALSE(C(off).enabled) << off;
 
     dlg->Click(id::AUTO_ANSWER);
     for (const id::SendRowIds& row : id::SEND_ROWS) EXPECT_EQ(C(row.button).text, "Send a single frame");
-    for (int on : {id::CYCLE, id::SEND_MULTIPLE, id::STOP_SENDING, id::CONTINUE}) EXPECT_TRUE(C(on).enabled) << on;
+    for (int on : {id::CYCLE, id::SEND_MULTIPLE}) EXPECT_TRUE(C(on).enabled) << on;
+    EXPECT_FALSE(C(id::STOP_SENDING).enabled);  // nothing runs
+}
+
+// The sending commands follow the port and the run, whatever the check box did.
+TEST_F(AutoAnswer, TheCheckBoxNeverMakesSendingUsableWithoutAPort) {
+    Start();
+    dlg->frameList().ReplaceRows(kAnswerRows);
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        dlg->Click(id::AUTO_ANSWER);
+        for (int off : {id::SEND_MULTIPLE, id::STOP_SENDING, id::CONTINUE}) EXPECT_FALSE(C(off).enabled) << off;
+        for (const id::SendRowIds& row : id::SEND_ROWS) EXPECT_FALSE(C(row.button).enabled);
+    }
+    dlg->Click(id::SEND_MULTIPLE);
+    EXPECT_EQ(dlg->trafficList().size(), 0);
+
+    // After a close as well.
+    StartWithPort();
+    dlg->Click(id::CLOSE);
+    dlg->Click(id::AUTO_ANSWER);
+    dlg->Click(id::AUTO_ANSWER);
+    EXPECT_EQ(RunButtons(), (std::vector<bool>{false, false, false}));
+}
+
+// One of Pause and Continue stays usable, so the display can always be resumed.
+TEST_F(AutoAnswer, WhilePausedTheDisplayCanStillBeResumed) {
+    StartWithPort();
+    dlg->Click(id::PAUSE);
+    dlg->Click(id::AUTO_ANSWER);
+    EXPECT_FALSE(C(id::PAUSE).enabled);
+    ASSERT_TRUE(C(id::CONTINUE).enabled);
+    dlg->Click(id::CONTINUE);
+    EXPECT_TRUE(C(id::PAUSE).enabled);
+    dlg->Click(id::AUTO_ANSWER);
+    EXPECT_TRUE(C(id::PAUSE).enabled);
+    EXPECT_FALSE(C(id::CONTINUE).enabled);
 }
 
 TEST_F(AutoAnswer, OnlyAFrameMatchingRowOneStartsTheAnswer) {
@@ -95,7 +130,7 @@ TEST_F(AutoAnswer, OnlyAFrameMatchingRowOneStartsTheAnswer) {
 TEST_F(AutoAnswer, AFrameArrivingAsADataPacketNeverAnswers) {
     StartAnswering();
     for (const char* packet : {"AA C0 23 01 55", "AA C2 23 01 11 22 55"})
-        for (uint8_t b : Hex(packet)) dlg->OnRxByte(b, 1);
+        for (uint8_t b : Hex(packet)) dlg->OnRxByte(b, 1, platform.now.epochMicros);
     EXPECT_FALSE(Running());
     EXPECT_EQ(Transmitted(), Packets{});
 }
@@ -113,7 +148,8 @@ TEST_F(AutoAnswer, TheAnswerRunsTheListOnceAndGivesTheCommandsBack) {
     EXPECT_TRUE(Running());
     dlg->OnTimer(SEND_TIMER);
     EXPECT_FALSE(Running());
-    EXPECT_EQ(RunButtons(), (std::vector<bool>{true, false, true}));
+    // Send multiple stays off while the answer is on.
+    EXPECT_EQ(RunButtons(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(Transmitted(), (Packets{kFirstAnswer, kSecondAnswer}));
 }
 

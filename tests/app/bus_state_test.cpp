@@ -12,6 +12,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::ReceivingTest;
 
 class BusState : public ReceivingTest {

@@ -101,7 +101,7 @@ TEST_F(DamagedSettings, HugeBufferCountNeverAllocatesTheRing) {
         frame.id = 0x100 + static_cast<uint32_t>(n);
         frame.length = 1;
         frame.data[0] = static_cast<uint8_t>(n);
-        for (uint8_t byte : BuildDataPacket(frame)) dlg->OnRxByte(byte, 1);
+        for (uint8_t byte : BuildDataPacket(frame)) dlg->OnRxByte(byte, 1, platform.now.epochMicros);
     }
     EXPECT_EQ(dlg->trafficList().size(), frames);
     EXPECT_EQ(dlg->recordCounter(), frames);

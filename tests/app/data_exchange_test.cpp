@@ -58,7 +58,7 @@ TEST_F(DataExchange, BackgroundExchangeKeepsThePreviousValueWithoutABox) {
     dlg->controls().SetText(id::BUFFER_FRAMES, "");
     const SettingsPacket offer = BuildSettingsPacket(CMD_FRAME, std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0});
     for (int i = 0; i < 50; ++i) {
-        for (uint8_t byte : offer) dlg->OnRxByte(byte, 1);
+        for (uint8_t byte : offer) dlg->OnRxByte(byte, 1, platform.now.epochMicros);
         dlg->OnTimer(REFRESH_TIMER);
         dlg->OnTimer(SEND_TIMER);
     }

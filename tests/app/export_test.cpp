@@ -11,6 +11,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::ReadFileBytes;
 using Filters = std::vector<std::string>;
 

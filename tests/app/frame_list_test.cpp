@@ -203,11 +203,28 @@ TEST_F(FrameList, StopEndsTheRunAndTheNextStartsAtTheFirstRow) {
     CountingRows(3);
     dlg->Click(id::SEND_MULTIPLE);
     Tick();
+    EXPECT_EQ(Transmitted(), (Packets{Counted(1), Counted(2)}));
     dlg->Click(id::STOP_SENDING);
     EXPECT_FALSE(Running());
     EXPECT_EQ(RunButtons(), kIdle);
     dlg->Click(id::SEND_MULTIPLE);
-    EXPECT_EQ(Transmitted(), (Packets{Counted(1), Counted(2), Counted(1)}));
+    EXPECT_EQ(Transmitted(), Packets{Counted(1)});
+}
+
+TEST_F(FrameList, ARunIntoAConverterThatIsGoneEndsWithTheHangUpBoxAlone) {
+    StartWithPort();
+    CountingRows(3);
+    dlg->Click(id::CYCLE);
+    dlg->Click(id::SEND_MULTIPLE);
+    converter.Vanish();
+    ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return dlg->port().LineLost(); }));
+    Tick();
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(RunButtons(), kIdle);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_NE(platform.boxes[0].text.find("the device is gone"), std::string::npos) << platform.boxes[0].text;
+    EXPECT_EQ(dlg->trafficList().size(), 1);  // the frame sent before, not the refused one
 }
 
 TEST_F(FrameList, RowsRemovedDuringARunEndThePassEarly) {

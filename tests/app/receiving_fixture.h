@@ -13,7 +13,7 @@ namespace tovrin::test {
 class ReceivingTest : public DialogTest {
 protected:
     void Receive(const Bytes& bytes) {
-        for (uint8_t byte : bytes) dlg->OnRxByte(byte, 1);
+        for (uint8_t byte : bytes) dlg->OnRxByte(byte, 1, platform.now.epochMicros);
     }
 
     // A standard data frame with two data bytes, in the packet form given.

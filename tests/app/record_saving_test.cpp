@@ -15,6 +15,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::ReadFileBytes;
 using Rows = std::vector<std::string>;
 
@@ -184,25 +186,29 @@ TEST_F(RecordSaving, TurningAutomaticSavingOffAndOnStartsAFileRepeatingTheList) 
     EXPECT_EQ(File(first), TextOf({0}));
 }
 
-class RollOver : public RecordSaving, public ::testing::WithParamInterface<sim::PacketForm> {};
+struct FormCase {
+    const char* name;
+    sim::PacketForm form;
+};
+
+class RollOver : public RecordSaving, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(RollOver, WrapStartsTheNextFileWithItsHeaderOnly) {
     dlg->Type(id::BUFFER_FRAMES, "2");
     dlg->Click(id::AUTO_SAVE);
-    ReceiveFrame(0x1, GetParam());
-    ReceiveFrame(0x2, GetParam());
+    ReceiveFrame(0x1, GetParam().form);
+    ReceiveFrame(0x2, GetParam().form);
     const std::string full = TextOf({0, 1});
-    ReceiveFrame(0x3, GetParam());
+    ReceiveFrame(0x3, GetParam().form);
     EXPECT_EQ(File(std::string(kAutoName) + ".txt"), full);
     EXPECT_EQ(File(std::string(kAutoName) + "_1.txt"), TextOf({0}));
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::FrameId], "00000003");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPacketForms, RollOver,
-                         ::testing::Values(sim::PacketForm::DataPacket, sim::PacketForm::FramePacket),
-                         [](const auto& info) {
-                             return info.param == sim::PacketForm::DataPacket ? "DataPacket" : "FramePacket";
-                         });
+                         ::testing::Values(FormCase{"DataPacket", sim::PacketForm::DataPacket},
+                                           FormCase{"FramePacket", sim::PacketForm::FramePacket}),
+                         test::CaseName());
 
 TEST_F(RecordSaving, StatisticsRowsAreNotSaved) {
     dlg->Click(id::RECEIVE_ONLY);
@@ -281,7 +287,7 @@ TEST_F(SavingBesideHiddenSends, SavesTheRowPlacedBelowTheCounter) {
     dlg->Click(id::AUTO_SAVE);
     dlg->Click(id::SEND_ROWS[0].button);
     ASSERT_EQ(dlg->recordCounter(), 1);
-    for (uint8_t byte : test::Hex("AA C2 23 01 11 22 55")) dlg->OnRxByte(byte, 1);
+    for (uint8_t byte : test::Hex("AA C2 23 01 11 22 55")) dlg->OnRxByte(byte, 1, platform.now.epochMicros);
     ASSERT_EQ(dlg->trafficList().size(), 1);
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::No], "1");
     EXPECT_EQ(ReadFileBytes(dir.File(std::string(kAutoName) + ".txt")),

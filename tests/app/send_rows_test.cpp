@@ -148,6 +148,17 @@ TEST_F(SendRows, ASelectorWithoutAnEntrySendsAndRecordsNothing) {
     EXPECT_EQ(dlg->trafficList().size(), 0);
 }
 
+// A press that reaches the handler after the port has gone (a view a step behind)
+// writes nowhere, so it records nothing either.
+TEST_F(SendRows, AFrameThePortDidNotTakeIsNotRecorded) {
+    StartWithPort();
+    Describe(2, true, false, "2", "22");
+    dlg->Click(id::CLOSE);
+    dlg->OnSendRow(2);
+    EXPECT_EQ(dlg->trafficList().size(), 0);
+    EXPECT_EQ(dlg->recordCounter(), 0);
+}
+
 TEST_F(SendRows, WhileAnsweringAutomaticallyOnlyRowOneStaysSilent) {
     StartWithPort();
     Describe(1, true, false, "1", "11");

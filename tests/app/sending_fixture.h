@@ -46,7 +46,7 @@ protected:
     }
 
     void Receive(const SettingsPacket& packet) {
-        for (uint8_t b : packet) dlg->OnRxByte(b, 1);
+        for (uint8_t b : packet) dlg->OnRxByte(b, 1, platform.now.epochMicros);
     }
 
     // The cells of a traffic-list row from Frame Type on, the columns the sender chose.

@@ -11,6 +11,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::Hex;
 using test::ReceivingTest;
 using Rows = std::vector<std::string>;

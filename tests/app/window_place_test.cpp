@@ -6,6 +6,8 @@
 namespace tovrin::test {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 struct PlaceCase {
     const char* name;
     const char* text;

@@ -15,6 +15,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using namespace std::chrono_literals;
 
 struct PacketCase {

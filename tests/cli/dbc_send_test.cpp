@@ -15,6 +15,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 struct DbcSendCase {
     const char* name;
     std::vector<std::string> words;  // after "send --dbc test.dbc"

@@ -9,6 +9,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 struct CustomRateCase {
     const char* name;
     int sjw, bs1, bs2, prescaler;

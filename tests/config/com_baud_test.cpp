@@ -10,6 +10,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 struct ComBaudCase {
     const char* name;
     int entry;

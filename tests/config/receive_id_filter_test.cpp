@@ -11,6 +11,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 TEST(ReceiveIdAdd, TenRowsNumberedFromZero) {
     for (size_t n = 0; n < 10; ++n) {
         const Checked<ReceiveIdRow> row = NewReceiveIdRow(n);

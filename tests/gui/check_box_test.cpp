@@ -15,6 +15,8 @@
 namespace tovrin::test {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 // The ways a person ticks a box: the mouse, the keyboard, and a screen reader's two
 // actions (its toggle emits no click).
 enum class Way { Mouse, SpaceKey, AccessibleToggle, AccessiblePress };

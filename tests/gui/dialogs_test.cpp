@@ -21,6 +21,8 @@
 namespace tovrin::test {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 // Does what the user does in the next modal dialog that opens, then presses a button.
 class DialogAnswer {
 public:

@@ -1,11 +1,14 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/captions.h"
 #include "app/control_ids.h"
 #include "box_closer.h"
 #include "gui/traffic_view.h"
+#include "support/host_line.h"
 #include "window_fixture.h"
 
 namespace tovrin::test {
@@ -46,6 +49,22 @@ TEST_F(UserActionTest, AChoiceInADropDownReachesItsHandler) {
     QTest::keyClick(&type, Qt::Key_Up);
     EXPECT_EQ(dlg->controls().Get(id::FRAME_TYPE).selection, 0);
     EXPECT_TRUE(SettingsHave("TYPE=Standard frame"));
+}
+
+// Ticking the automatic answer never makes a sending command usable without a port, and
+// a paused display can still be resumed.
+TEST_F(UserActionTest, TheAutomaticAnswerLeavesSendingToThePortAndTheDisplayToPause) {
+    Start();
+    QCheckBox& answer = Widget<QCheckBox>(id::AUTO_ANSWER);
+    QTest::mouseClick(&Widget<QPushButton>(id::PAUSE), Qt::LeftButton);
+    for (int tick = 0; tick < 2; ++tick) {
+        QTest::mouseClick(&answer, Qt::LeftButton);
+        for (int sending : {id::SEND_MULTIPLE, id::STOP_SENDING, id::SEND_ROWS[0].button})
+            EXPECT_FALSE(Widget<QPushButton>(sending).isEnabled()) << sending;
+        EXPECT_TRUE(Widget<QPushButton>(id::CONTINUE).isEnabled());
+    }
+    QTest::mouseClick(&Widget<QPushButton>(id::CONTINUE), Qt::LeftButton);
+    EXPECT_TRUE(Widget<QPushButton>(id::PAUSE).isEnabled());
 }
 
 TEST_F(UserActionTest, DigitsOnlyFieldsRefuseOtherCharacters) {
@@ -110,6 +129,39 @@ TEST_F(UserActionTest, DoubleClickShowsOneBoxPerSelectedRowInListOrder) {
     doubleClick(cellCentre(1));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("00000200"))) << boxes.texts[0].toStdString();
+}
+
+// A 10 ms cyclic list into a 9600 baud line that takes nothing: the run stops at the
+// first frame the line has no room for, with one box, and only frames that will go out
+// are in the list.
+TEST_F(UserActionTest, ACyclicRunTooFastForTheLineStopsWithOneBox) {
+    HostLine line;
+    line.PrepareHold();
+    platform.ports = {{line.DevicePath(), ""}};
+    Start("[COM]\nCOM Baud rate=9600\n");
+    const auto press = [&](int button) { QTest::mouseClick(&Widget<QPushButton>(button), Qt::LeftButton); };
+    press(id::OPEN);
+    ASSERT_TRUE(dlg->port().IsOpen());
+    press(id::SET_AND_START);
+    ASSERT_EQ(line.Next(20).size(), 20u);
+    line.Hold();
+    dlg->frameList().ReplaceRows({{"0", "Standard frame", "Data frame", "123", "00 01 02 03 04 05 06 07"}});
+    QLineEdit& interval = Widget<QLineEdit>(id::INTERVAL);
+    interval.selectAll();
+    QTest::keyClicks(&interval, "10");
+    QTest::mouseClick(&Widget<QCheckBox>(id::CYCLE), Qt::LeftButton);
+
+    BoxCloser boxes;
+    press(id::SEND_MULTIPLE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget<QPushButton>(id::SEND_MULTIPLE).isEnabled(); }, 10000));
+    QTest::qWait(100);  // ticks that would come after the refusal
+    EXPECT_FALSE(Widget<QPushButton>(id::STOP_SENDING).isEnabled());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0].toStdString(), RunOutpacesLineText(dlg->english()));
+    EXPECT_EQ(dlg->trafficList().size(), 240 / 13);  // the run's quarter second at 960 bytes a second
+
+    line.Resume();
+    EXPECT_EQ(line.Next(1 << 20, std::chrono::milliseconds(500)).size(), 240u / 13 * 13);
 }
 
 }  // namespace

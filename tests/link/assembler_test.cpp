@@ -8,6 +8,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::Hex;
 using test::RecordingSink;
 using test::SinkEvent;

@@ -9,6 +9,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::Hex;
 using test::ToHex;
 

@@ -21,6 +21,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using namespace std::chrono_literals;
 using test::PumpFor;
 using test::PumpUntil;
@@ -252,8 +254,8 @@ TEST_F(SerialChannel, PeerVanishingIsReportedOnceAndTheThreadEndsWithoutSpinning
 TEST_F(SerialChannel, OwnerMayDeliverAgainFromInsideAHandler) {
     struct NestingOwner : RecordingOwner {
         CSerialPort* port = nullptr;
-        void OnRxByte(uint8_t byte, long portNumber) override {
-            RecordingOwner::OnRxByte(byte, portNumber);
+        void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override {
+            RecordingOwner::OnRxByte(byte, portNumber, arrivalMicros);
             if (bytes.size() % 3 == 0) port->DeliverPending();  // a modal loop inside a handler does this
         }
     } nesting;
@@ -273,8 +275,8 @@ TEST_F(SerialChannel, OwnerMayDeliverAgainFromInsideAHandler) {
 TEST_F(SerialChannel, OwnerMayCloseFromInsideAHandler) {
     struct ClosingOwner : RecordingOwner {
         CSerialPort* port = nullptr;
-        void OnRxByte(uint8_t byte, long portNumber) override {
-            RecordingOwner::OnRxByte(byte, portNumber);
+        void OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) override {
+            RecordingOwner::OnRxByte(byte, portNumber, arrivalMicros);
             port->ClosePort();
         }
     } closing;

@@ -16,6 +16,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::Lines;
 using test::LogCase;
 using test::LogCases;

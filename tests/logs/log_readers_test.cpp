@@ -12,6 +12,8 @@
 namespace tovrin {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using enum FrameFormat;
 using enum FrameType;
 using test::Logged;

@@ -33,7 +33,7 @@ TEST(ReceivedRecord, FromDataPacket) {
          {"", "接受", "14:03:27:045", "数据帧", "标准帧", "000007ff", "3", "00 ab 0f "}},
     };
     for (const Case& c : cases) {
-        const TrafficRecord record = ReceivedRecordFromDataPacket(c.packet, kTime, c.english);
+        const TrafficRecord record = ReceivedRecord(DecodeDataPacket(c.packet), kTime, c.english);
         EXPECT_EQ(record.cells, c.cells);
         EXPECT_EQ(record.epochMicros, kTime.epochMicros);
     }
@@ -58,7 +58,7 @@ TEST(ReceivedRecord, FromFramePacket) {
          {"", "Receive", "14:03:27:045", "Data frame", "Extended frame", "00000000", "12",
           "01 02 03 04 05 06 07 08 "}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReceivedRecordFromFramePacket(c.packet, kTime, c.english).cells, c.cells);
+    for (const Case& c : cases) EXPECT_EQ(ReceivedRecord(DecodeFramePacket(c.packet), kTime, c.english).cells, c.cells);
 }
 
 TEST(FrameTexts, TimeScalePadsEveryField) {

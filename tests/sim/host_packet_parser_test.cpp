@@ -7,6 +7,8 @@
 namespace tovrin::sim {
 namespace {
 
+using test::PrintTo;  // cases print as their names
+
 using test::Hex;
 using test::ToHex;
 

@@ -18,7 +18,7 @@ using test::WaitUntil;
 
 // A host: the channel, with every byte taken through the assembler.
 struct Host : CSerialPort::Owner {
-    void OnRxByte(uint8_t byte, long) override { assembler.Feed(byte, sink); }
+    void OnRxByte(uint8_t byte, long, int64_t) override { assembler.Feed(byte, sink); }
     void OnPortError(const std::string& text, const std::string&) override { errors.push_back(text); }
 
     void Open(const std::string& device, unsigned baud) {

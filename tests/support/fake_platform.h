@@ -14,6 +14,10 @@ struct ShownBox {
     BoxIcon icon;
 };
 
+// The time every read of the port takes its bytes at, unless a test chooses a clock:
+// the moment `now` shows.
+inline int64_t FixedArrival() { return 1796997807045000; }
+
 // The window's surroundings for tests: a settable clock, scripted answers, and a
 // record of every box, timer and beep.
 class FakePlatform : public Platform {
@@ -40,6 +44,9 @@ public:
     }
     std::optional<std::vector<PortInfo>> ListSerialPorts() override { return ports; }
     LocalTime Now() override { return now; }
+    // In UTC, as `now` is, so that texts do not depend on where the test runs.
+    LocalTime LocalTimeAt(int64_t epochMicros) override;
+    MicrosClock ArrivalClock() override { return arrivalClock; }
     void Beep() override { ++beeps; }
     void ShowAbout() override { ++aboutShown; }
     void EndDialog(int result) override { endedWith = result; }
@@ -62,6 +69,7 @@ public:
     std::vector<BaudDialog> baudDialogs;
     std::optional<std::vector<PortInfo>> ports = std::vector<PortInfo>{};
     LocalTime now{2026, 12, 11, 14, 3, 27, 45, 1796997807045000};
+    MicrosClock arrivalClock = FixedArrival;
     int beeps = 0;
     int aboutShown = 0;
     std::optional<int> endedWith;

@@ -1,11 +1,14 @@
 #include "support/host_line.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "app/control_ids.h"
+// After the control identifiers: the terminal header defines BS1 as a macro.
+#include <termios.h>
 
 namespace tovrin::test {
 
@@ -25,6 +28,20 @@ Bytes HostLine::Next(size_t count, std::chrono::milliseconds timeout) {
     m_unread.erase(m_unread.begin(), taken);
     return next;
 }
+
+void HostLine::Write(const Bytes& bytes) {
+    EXPECT_EQ(write(m_pty.MasterFd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+HostLine::~HostLine() {
+    if (m_holder >= 0) close(m_holder);
+}
+
+void HostLine::PrepareHold() { m_holder = open(DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
+
+void HostLine::Hold() { EXPECT_EQ(tcflow(m_holder, TCOOFF), 0); }
+
+void HostLine::Resume() { EXPECT_EQ(tcflow(m_holder, TCOON), 0); }
 
 CKelvaraDlg& HostLineTest::StartOnLine() {
     Start();

@@ -15,13 +15,28 @@ namespace tovrin::test {
 // window writes, in order, and nothing that answers them.
 class HostLine {
 public:
+    HostLine() = default;
+    ~HostLine();
+    HostLine(const HostLine&) = delete;
+    HostLine& operator=(const HostLine&) = delete;
+
     const std::string& DevicePath() const { return m_pty.SlavePath(); }
 
     // The next `count` bytes the window writes; fewer when they do not come in time.
     Bytes Next(size_t count, std::chrono::milliseconds timeout = PUMP_TIMEOUT);
 
+    // Bytes from the converter's side, for the window to read.
+    void Write(const Bytes& bytes);
+
+    // The line stops taking bytes, as a stopped output does, until Resume. Call before
+    // the window opens the port: an open port lets nobody else open it.
+    void PrepareHold();
+    void Hold();
+    void Resume();
+
 private:
     sim::PseudoTerminal m_pty;
+    int m_holder = -1;
     Bytes m_unread;
 };
 

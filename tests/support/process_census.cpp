@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <string>
 
 namespace tovrin::test {
 namespace {
@@ -27,6 +28,31 @@ double CpuSecondsUsed() {
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+std::set<int> ThreadIds() {
+    std::set<int> ids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec))
+        ids.insert(std::atoi(entry.path().filename().c_str()));
+    return ids;
+}
+
+// Fields 14 and 15 of the thread's stat line, after the name in parentheses (which
+// may itself hold spaces).
+double ThreadCpuSeconds(int threadId) {
+    const std::string path = "/proc/self/task/" + std::to_string(threadId) + "/stat";
+    char line[1024] = {};
+    if (FILE* stat = std::fopen(path.c_str(), "r")) {
+        if (!std::fgets(line, sizeof line, stat)) line[0] = 0;
+        std::fclose(stat);
+    }
+    const char* afterName = std::strrchr(line, ')');
+    unsigned long user = 0, system = 0;
+    if (!afterName || std::sscanf(afterName + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                                  &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double ResidentMegabytes() {

@@ -4,8 +4,9 @@
 
 namespace tovrin::test {
 
-void RecordingOwner::OnRxByte(uint8_t byte, long portNumber) {
+void RecordingOwner::OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros) {
     bytes.push_back(byte);
+    arrivals.push_back(arrivalMicros);
     if (std::find(portNumbers.begin(), portNumbers.end(), portNumber) == portNumbers.end())
         portNumbers.push_back(portNumber);
 }

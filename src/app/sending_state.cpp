@@ -1,0 +1,20 @@
+// Which sending commands are usable, derived in one place from the port, the start
+// command, the run and the automatic answer, whichever of them changed last.
+#include "app/control_ids.h"
+#include "app/kelvara_dlg.h"
+
+namespace tovrin {
+
+void CKelvaraDlg::ShowSendingState() {
+    const bool sendable = m_bPortOpen && m_bSendStarted;
+    const bool answering = m_bAutoAnswer != 0;
+    for (const id::SendRowIds& row : id::SEND_ROWS) m_controls.Enable(row.button, sendable);
+    // Row 1 holds the answer's pattern while the answer runs.
+    if (answering && m_bSendRunning) m_controls.Enable(id::SEND_ROWS[0].button, false);
+    m_controls.Enable(id::SEND_MULTIPLE, sendable && !answering && !m_bSendRunning);
+    m_controls.Enable(id::STOP_SENDING, sendable && m_bSendRunning);
+    // The answer runs the list once: a cyclic run would answer for ever.
+    m_controls.Enable(id::CYCLE, !answering);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,12 @@
+#include "link/arrival_clock.h"
+
+#include <chrono>
+
+namespace tovrin {
+
+int64_t SystemEpochMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace tovrin
