@@ -62,6 +62,8 @@ void CKelvaraDlg::ReportOpenFailure(const PortTarget& target) {
 void CKelvaraDlg::OnClosePort() {
     UpdateData(true);
     m_platform.StopTimer(SEND_TIMER);
+    StopReplay();
+    StopShare();
     if (m_bPortOpen) {
         m_port.ClosePort();
         m_controls.Enable(id::CLOSE, false);

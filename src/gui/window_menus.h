@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QObject>
 
 class QMenuBar;
@@ -11,7 +13,8 @@ class CKelvaraDlg;
 namespace tovrin::gui {
 
 // The window's menus, in the window's language, each entry with its mnemonic: File
-// (Save, Export, Exit), View (the language switch), Help (About). A command first
+// (Save, Export, Open log, Replay, Exit), View (the language switch), Tools (Share
+// converter), Help (About). A command first
 // lets go of a list that holds the focus, as a click elsewhere would, so that an open
 // cell edit ends and the list is stored before anything reloads it.
 class WindowMenus : public QObject {
@@ -24,7 +27,7 @@ public:
 
 private:
     void Build(bool english);
-    void Run(void (*command)(CKelvaraDlg&));
+    void Run(const std::function<void()>& command);
 
     QMenuBar& m_bar;
     CKelvaraDlg& m_dlg;

@@ -91,6 +91,8 @@ void CSerialPort::ClosePort() {
 
 bool CSerialPort::IsOpen() const { return m_session != nullptr; }
 
+bool CSerialPort::LineGone() const { return m_session && m_session->LineGone(); }
+
 bool CSerialPort::RequestWrite(const uint8_t* bytes, size_t length) {
     if (!m_session || m_session->Ended()) return false;
     if (m_session->QueueWrite(bytes, length)) return true;

@@ -34,6 +34,8 @@ public:
     void StartMonitor();
     void ClosePort();
     bool IsOpen() const;
+    // The open device hung up (unplugged): nothing more comes or goes until it is reopened.
+    bool LineGone() const;
     int LastOpenError() const { return m_lastOpenError; }  // errno of the last failed open, 0 after a good one
     const std::optional<LockHolder>& LastOpenHolder() const { return m_lastOpenHolder; }
 
