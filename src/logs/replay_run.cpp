@@ -15,8 +15,11 @@ const LoggedFrame* ReplayRun::Due(int64_t nowMicros) const {
     return m_step->logged;
 }
 
+// The replay's clock starts when the first frame has really gone: a late first tick
+// must not shorten the gap after it.
 void ReplayRun::WentOut(int64_t nowMicros, size_t bytes) {
     if (!m_step) return;
+    if (m_sent == 0) m_startMicros = nowMicros - m_step->dueMicros;
     m_schedule.WentOut(Elapsed(nowMicros), bytes);
     ++m_sent;
     m_step = m_schedule.Next();

@@ -129,15 +129,15 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     ASSERT_TRUE(dlg->OpenLog(WriteLog()));
     dlg->StartReplay();
     EXPECT_TRUE(platform.TimerRunning(REPLAY_TIMER));
-    TickAt(0);
+    TickAt(5'000);  // late: the gaps count from when the first frame went
     ASSERT_TRUE(ConverterHas(1));
-    TickAt(99'999);
+    TickAt(104'999);
     EXPECT_EQ(dlg->replayProgress().sent, 1u);
-    TickAt(100'000);
+    TickAt(105'000);
     ASSERT_TRUE(ConverterHas(2));
-    TickAt(149'999);
+    TickAt(154'999);
     EXPECT_EQ(dlg->replayProgress().sent, 2u);
-    TickAt(150'000);
+    TickAt(155'000);
     ASSERT_TRUE(ConverterHas(3));
     EXPECT_EQ(AtConverter(), (std::vector<uint32_t>{0x123, 0x18FF0001, 0x7FF}));
     EXPECT_EQ(converter.State().hostFrames[2].frame.type, FrameType::Remote);
@@ -147,7 +147,7 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(Strings(rows.begin() + 3, rows.end()),
               (Strings{"Send|00000123|11 22 ", "Send|18ff0001|ab ", "Send|000007ff|"}));
-    EXPECT_EQ(dlg->trafficList().row(4).epochMicros, kStart + 100'000);
+    EXPECT_EQ(dlg->trafficList().row(4).epochMicros, kStart + 105'000);
     const ReplayProgress done = dlg->replayProgress();
     EXPECT_FALSE(done.running);
     EXPECT_EQ(done.sent, 3u);
