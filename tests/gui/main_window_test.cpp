@@ -162,11 +162,13 @@ QStringList MenuTexts(const QMenuBar& bar) {
 TEST_F(MainWindowTest, MenusCarryMnemonicsInBothLanguagesAndWorkFromTheKeyboard) {
     Start();
     const QMenuBar& bar = *window->findChild<QMenuBar*>();
-    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  &Save...", "  &Export", "  ", "  E&xit", "&View", "  &Chinese",
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  &Save...", "  &Export", "  ", "  &Open log...", "  &Replay...",
+                                           "  ", "  E&xit", "&View", "  &Chinese", "&Tools", "  &Share converter...",
                                            "&Help", "  关于 Kelvara(&A)..."}));
     UseMenu(Qt::Key_V, Qt::Key_C);
-    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  保存(&S)...", "  导出(&E)", "  ", "  退出(&X)", "视图(&V)",
-                                           "  &English", "帮助(&H)", "  关于 Kelvara(&A)..."}));
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  保存(&S)...", "  导出(&E)", "  ", "  打开日志(&O)...",
+                                           "  回放(&R)...", "  ", "  退出(&X)", "视图(&V)", "  &English", "工具(&T)",
+                                           "  共享转换器(&S)...", "帮助(&H)", "  关于 Kelvara(&A)..."}));
     // The export entries speak the window's language too.
     const QMenu& exports = *bar.actions().at(0)->menu()->actions().at(1)->menu();
     ASSERT_EQ(exports.actions().size(), static_cast<qsizetype>(ExportMenuEntries().size()));
