@@ -197,7 +197,8 @@ private:
     bool PortUsable() const;
     // The open port's device went away: what uses it stops.
     void ConverterLost();
-    std::string LogProblemsText(const std::string& path, size_t unreadLines, const std::vector<std::string>& problems) const;
+    std::string LogProblemsText(const std::string& path, size_t unreadLines,
+                                const std::vector<std::string>& problems) const;
     RecordFormat AutoSaveFormat() const;
     void TellAutoSaveTrouble(const RecordFileResult& result);
     void ReportOpenFailure(const PortTarget& target);

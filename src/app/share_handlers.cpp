@@ -30,7 +30,8 @@ void CKelvaraDlg::StartShare(uint16_t tcpPort) {
         Message(m_bEnglish ? "Open the converter's port first." : "请先打开转换器的端口。");
         return;
     }
-    auto shared = std::make_unique<bridge::Bridge>([this](const std::string& notice) { m_shareStatus.notice = notice; });
+    auto shared =
+        std::make_unique<bridge::Bridge>([this](const std::string& notice) { m_shareStatus.notice = notice; });
     ShareStatus status;
     try {
         status.ptyPath = shared->OpenSlcan("");
