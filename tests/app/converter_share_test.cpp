@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -166,6 +170,25 @@ TEST_F(ConverterShare, StopAndClosingThePortLetTheClientsGo) {
     EXPECT_TRUE(test::WaitUntil([&] { return slcan.HungUp(); }));
     EXPECT_FALSE(dlg->shareStatus().active);
     EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(ConverterShare, AServerPortAnotherProgramHasGivesWayToAFreeOne) {
+    const int other = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(other, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(other, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(other, reinterpret_cast<sockaddr*>(&address), &length);
+    const uint16_t taken = ntohs(address.sin_port);
+
+    dlg->StopShare();
+    dlg->StartShare(taken);
+    EXPECT_TRUE(dlg->shareStatus().active);
+    EXPECT_NE(TcpPort(), taken);
+    EXPECT_TRUE(platform.boxes.empty());
+    close(other);
 }
 
 }  // namespace
