@@ -102,6 +102,16 @@ int main(int argc, char** argv) {
         errorsMs.push_back(std::fabs(arrived - static_cast<double>(recorded[k] - recorded[k - 1]) / 1000.0));
     }
     const size_t lost = recorded.size() - std::min(recorded.size(), frames.size());
+    // The same at the window's end: when each replayed frame was handed to the port.
+    std::vector<int64_t> handed;
+    for (int row = 0; row < dlg.trafficList().size(); ++row)
+        if (dlg.trafficList().row(row).direction == Direction::Send) handed.push_back(dlg.trafficList().row(row).epochMicros);
+    std::vector<double> handedErrorsMs;
+    for (size_t k = 1; k < handed.size() && k < recorded.size(); ++k)
+        handedErrorsMs.push_back(
+            std::fabs(static_cast<double>((handed[k] - handed[k - 1]) - (recorded[k] - recorded[k - 1])) / 1000.0));
+    std::printf("at the window: p50_gap_error_ms=%.3f p99_gap_error_ms=%.3f\n", Percentile(handedErrorsMs, 0.5),
+                Percentile(handedErrorsMs, 0.99));
     const double maxMs = errorsMs.empty() ? 0.0 : *std::max_element(errorsMs.begin(), errorsMs.end());
     std::printf("frames=%zu p50_gap_error_ms=%.3f p99_gap_error_ms=%.3f max_gap_error_ms=%.3f lost=%zu\n",
                 frames.size(), Percentile(errorsMs, 0.5), Percentile(errorsMs, 0.99), maxMs, lost);
