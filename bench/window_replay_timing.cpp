@@ -104,8 +104,10 @@ int main(int argc, char** argv) {
     const size_t lost = recorded.size() - std::min(recorded.size(), frames.size());
     // The same at the window's end: when each replayed frame was handed to the port.
     std::vector<int64_t> handed;
-    for (int row = 0; row < dlg.trafficList().size(); ++row)
-        if (dlg.trafficList().row(row).direction == Direction::Send) handed.push_back(dlg.trafficList().row(row).epochMicros);
+    for (int row = 0; row < dlg.trafficList().size(); ++row) {
+        const TrafficRecord& record = dlg.trafficList().row(row);
+        if (record.direction == Direction::Send) handed.push_back(record.epochMicros);
+    }
     std::vector<double> handedErrorsMs;
     for (size_t k = 1; k < handed.size() && k < recorded.size(); ++k)
         handedErrorsMs.push_back(
