@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "records/record_format.h"
 #include "sim/virtual_converter.h"
 #include "support/dialog_fixture.h"
 #include "support/pump.h"
@@ -25,6 +26,12 @@ constexpr char kLog[] =
     "(1700000000.100000) can0 18FF0001#AB R\n"
     "not a frame\n"
     "(1700000000.150000) can0 7FF#R\n";
+
+// Every frame with its direction, at times that need every microsecond digit.
+constexpr char kDirectedLog[] =
+    "(1700000000.000001) can0 123#1122 T\n"
+    "(1700000000.100002) can0 18FF0001#AB R\n"
+    "(1700000000.150003) can0 7FF#R R\n";
 
 class LogReplay : public test::DialogTest {
 protected:
@@ -88,6 +95,36 @@ TEST_F(LogReplay, OpenLogShowsEveryFrameInItsDirectionAndTellsTheLineItCouldNotR
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(path + ":3: "), std::string::npos) << platform.boxes[0].text;
     EXPECT_EQ(dlg->openLogPath(), path);
+}
+
+// What the traffic list exports, it opens again with the same frames, times and,
+// where the format keeps them, directions.
+TEST_F(LogReplay, AnExportedListOpensAgainAsItWas) {
+    struct Case {
+        RecordFormat format;
+        const char* file;
+        bool keepsDirection;
+    };
+    const Case cases[] = {{RecordFormat::CandumpLog, "out.log", false},
+                          {RecordFormat::CandumpLogWithDirection, "out-direction.log", true},
+                          {RecordFormat::AscLog, "out.asc", true},
+                          {RecordFormat::CsvLog, "out.csv", true}};
+    ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+    const Strings shown = Rows();
+    std::vector<int64_t> times;
+    for (int p = 0; p < dlg->trafficList().size(); ++p) times.push_back(dlg->trafficList().row(p).epochMicros);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        platform.saveChoice = SaveChoice{dir.File(c.file), 1};
+        dlg->OnExportRecords(c.format);
+        ASSERT_TRUE(dlg->OpenLog(dir.File(c.file)));
+        Strings expected = shown;
+        if (!c.keepsDirection) expected[0].replace(0, 4, "Receive");
+        EXPECT_EQ(Rows(), expected);
+        for (int p = 0; p < dlg->trafficList().size(); ++p) EXPECT_EQ(dlg->trafficList().row(p).epochMicros, times[p]);
+        ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+    }
+    EXPECT_TRUE(platform.boxes.empty());
 }
 
 TEST_F(LogReplay, OpenLogReplacesTheRowsAndLiveRowsFollowIt) {
