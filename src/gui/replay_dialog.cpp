@@ -27,12 +27,7 @@ ReplayDialog::ReplayDialog(CKelvaraDlg& dlg, QWidget* parent)
       m_count(new QLabel(this)),
       m_progress(new QProgressBar(this)),
       m_pause(new QPushButton(this)),
-      m_stop(new QPushButton(Text(dlg.english(), "S&top", "停止(&T)"), this)) {
-    const bool english = dlg.english();
-    setWindowTitle(Text(english, "Replay", "回放") + QStringLiteral(" - ") +
-                   QFileInfo(FromUtf8(dlg.openLogPath())).fileName());
-    m_progress->setAccessibleName(Text(english, "Frames sent", "已发送帧"));
-    m_count->setAccessibleName(m_progress->accessibleName());
+      m_stop(new QPushButton(this)) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_pause);
@@ -52,6 +47,15 @@ ReplayDialog::ReplayDialog(CKelvaraDlg& dlg, QWidget* parent)
 }
 
 ReplayDialog::~ReplayDialog() { m_dlg.StopReplay(); }
+
+void ReplayDialog::ShowCaptions(bool english) {
+    m_english = english;
+    setWindowTitle(Text(english, "Replay", "回放") + QStringLiteral(" - ") +
+                   QFileInfo(FromUtf8(m_dlg.openLogPath())).fileName());
+    m_progress->setAccessibleName(Text(english, "Frames sent", "已发送帧"));
+    m_count->setAccessibleName(m_progress->accessibleName());
+    m_stop->setText(Text(english, "S&top", "停止(&T)"));
+}
 
 bool ReplayDialog::Begin() {
     m_dlg.StartReplay();
@@ -74,9 +78,11 @@ void ReplayDialog::PauseOrContinue() {
     Refresh();
 }
 
+// Also follows the main window's language, which may change while this one is open.
 void ReplayDialog::Refresh() {
     const ReplayProgress progress = m_dlg.replayProgress();
     const bool english = m_dlg.english();
+    if (english != m_english) ShowCaptions(english);
     m_progress->setMaximum(static_cast<int>(std::min<uint64_t>(progress.total, INT32_MAX)));
     m_progress->setValue(static_cast<int>(std::min<uint64_t>(progress.sent, INT32_MAX)));
     QString state;
@@ -88,7 +94,6 @@ void ReplayDialog::Refresh() {
     m_pause->setText(progress.paused ? Text(english, "&Continue", "继续(&C)") : Text(english, "&Pause", "暂停(&P)"));
     m_pause->setEnabled(progress.running);
     m_stop->setEnabled(progress.running);
-    if (!progress.running) m_refresh.stop();
 }
 
 }  // namespace tovrin::gui

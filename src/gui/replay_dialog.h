@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include <QDialog>
 #include <QTimer>
 
@@ -28,6 +30,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ShowCaptions(bool english);
     void Refresh();
     void PauseOrContinue();
 
@@ -37,6 +40,7 @@ private:
     QPushButton* m_pause;
     QPushButton* m_stop;
     QTimer m_refresh;
+    std::optional<bool> m_english;  // the language of the captions shown
 };
 
 }  // namespace tovrin::gui

@@ -26,18 +26,14 @@ QString Text(bool english, const char* inEnglish, const char* inChinese) {
 ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
     : QDialog(parent),
       m_dlg(dlg),
+      m_clientsCaption(new QLabel(this)),
       m_clients(new QLabel(this)),
       m_notice(new QLabel(this)),
-      m_stop(new QPushButton(Text(dlg.english(), "S&top sharing", "停止共享(&T)"), this)) {
-    const bool english = dlg.english();
-    setWindowTitle(Text(english, "Share converter", "共享转换器"));
+      m_stop(new QPushButton(this)) {
     auto* form = new QFormLayout;
-    m_ptyPath = AddressRow(Text(english, "SLCAN terminal:", "SLCAN 终端："), Text(english, "&Copy terminal", "复制终端(&C)"),
-                           *form);
-    m_tcpAddress = AddressRow(Text(english, "socketcand server:", "socketcand 服务器："),
-                              Text(english, "Copy &address", "复制地址(&A)"), *form);
-    form->addRow(Text(english, "Clients:", "客户端："), m_clients);
-    m_clients->setAccessibleName(Text(english, "Clients", "客户端"));
+    m_pty = AddAddressRow(*form);
+    m_tcp = AddAddressRow(*form);
+    form->addRow(m_clientsCaption, m_clients);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_stop);
@@ -45,6 +41,7 @@ ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(m_notice);
     layout->addLayout(buttons);
+    ShowCaptions(dlg.english());
 
     connect(m_stop, &QPushButton::clicked, this, [this] {
         m_dlg.StopShare();
@@ -55,26 +52,41 @@ ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
 
 ShareDialog::~ShareDialog() { m_dlg.StopShare(); }
 
-QLineEdit* ShareDialog::AddressRow(const QString& caption, const QString& copyCaption, QFormLayout& form) {
-    auto* address = new QLineEdit(this);
-    address->setReadOnly(true);
-    address->setMinimumWidth(address->fontMetrics().horizontalAdvance(QStringLiteral("127.000.000.001:65535xxxx")));
-    address->setAccessibleName(caption.chopped(1));
-    auto* copy = new QPushButton(copyCaption, this);
-    connect(copy, &QPushButton::clicked, this, [address] { QApplication::clipboard()->setText(address->text()); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(address, 1);
-    row->addWidget(copy);
-    form.addRow(caption, row);
-    return address;
+ShareDialog::AddressRow ShareDialog::AddAddressRow(QFormLayout& form) {
+    AddressRow row{new QLabel(this), new QLineEdit(this), new QPushButton(this)};
+    row.address->setReadOnly(true);
+    row.address->setMinimumWidth(
+        row.address->fontMetrics().horizontalAdvance(QStringLiteral("127.000.000.001:65535xxxx")));
+    connect(row.copy, &QPushButton::clicked, this,
+            [address = row.address] { QApplication::clipboard()->setText(address->text()); });
+    auto* line = new QHBoxLayout;
+    line->addWidget(row.address, 1);
+    line->addWidget(row.copy);
+    form.addRow(row.caption, line);
+    return row;
+}
+
+void ShareDialog::ShowCaptions(bool english) {
+    m_english = english;
+    setWindowTitle(Text(english, "Share converter", "共享转换器"));
+    m_pty.caption->setText(Text(english, "SLCAN terminal:", "SLCAN 终端："));
+    m_pty.copy->setText(Text(english, "&Copy terminal", "复制终端(&C)"));
+    m_tcp.caption->setText(Text(english, "socketcand server:", "socketcand 服务器："));
+    m_tcp.copy->setText(Text(english, "Copy &address", "复制地址(&A)"));
+    m_clientsCaption->setText(Text(english, "Clients:", "客户端："));
+    m_stop->setText(Text(english, "S&top sharing", "停止共享(&T)"));
+    // A screen reader names each value by its caption, without the colon.
+    m_pty.address->setAccessibleName(m_pty.caption->text().chopped(1));
+    m_tcp.address->setAccessibleName(m_tcp.caption->text().chopped(1));
+    m_clients->setAccessibleName(m_clientsCaption->text().chopped(1));
 }
 
 bool ShareDialog::Begin() {
     m_dlg.StartShare();
     if (!Busy()) return false;
     const ShareStatus status = m_dlg.shareStatus();
-    m_ptyPath->setText(FromUtf8(status.ptyPath));
-    m_tcpAddress->setText(FromUtf8(status.tcpAddress));
+    m_pty.address->setText(FromUtf8(status.ptyPath));
+    m_tcp.address->setText(FromUtf8(status.tcpAddress));
     m_refresh.start(REFRESH_MS);
     Refresh();
     return true;
@@ -87,12 +99,13 @@ void ShareDialog::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
+// Also follows the main window's language, which may change while this one is open.
 void ShareDialog::Refresh() {
+    if (m_dlg.english() != m_english) ShowCaptions(m_dlg.english());
     const ShareStatus status = m_dlg.shareStatus();
     m_clients->setText(QString::number(status.clients));
     m_notice->setText(FromUtf8(status.notice));
     m_stop->setEnabled(status.active);
-    if (!status.active) m_refresh.stop();
 }
 
 }  // namespace tovrin::gui

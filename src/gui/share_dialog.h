@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include <QDialog>
 #include <QTimer>
 
@@ -26,23 +28,32 @@ public:
     bool Begin();
     bool Busy() const;
 
-    QLineEdit& ptyPath() const { return *m_ptyPath; }
-    QLineEdit& tcpAddress() const { return *m_tcpAddress; }
+    QLineEdit& ptyPath() const { return *m_pty.address; }
+    QLineEdit& tcpAddress() const { return *m_tcp.address; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QLineEdit* AddressRow(const QString& caption, const QString& copyCaption, QFormLayout& form);
+    // One row of the form: a caption, an address to copy and its copy button.
+    struct AddressRow {
+        QLabel* caption;
+        QLineEdit* address;
+        QPushButton* copy;
+    };
+    AddressRow AddAddressRow(QFormLayout& form);
+    void ShowCaptions(bool english);
     void Refresh();
 
     CKelvaraDlg& m_dlg;
-    QLineEdit* m_ptyPath = nullptr;
-    QLineEdit* m_tcpAddress = nullptr;
+    AddressRow m_pty{};
+    AddressRow m_tcp{};
+    QLabel* m_clientsCaption;
     QLabel* m_clients;
     QLabel* m_notice;
     QPushButton* m_stop;
     QTimer m_refresh;
+    std::optional<bool> m_english;  // the language of the captions shown
 };
 
 }  // namespace tovrin::gui

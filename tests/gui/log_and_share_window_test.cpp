@@ -82,7 +82,11 @@ protected:
     void OpenLogFromMenu(const std::string& path) {
         FileDialogAnswer answer(path);
         UseMenu(Qt::Key_F, Qt::Key_O);
-        // The offscreen platform hands the activation back only when asked.
+        ActivateWindow();
+    }
+
+    // The offscreen platform hands the activation back to the main window only when asked.
+    void ActivateWindow() {
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
@@ -91,8 +95,10 @@ protected:
     static std::string EvenLog(int count, int gapMs) {
         std::string log;
         for (int k = 0; k < count; ++k) {
+            const long long micros = 1'700'000'000'000'000LL + 1000LL * k * gapMs;
             char line[64];
-            std::snprintf(line, sizeof line, "(1700000000.%06d) can0 %03X#%02X\n", k * gapMs * 1000, 0x100 + k, k);
+            std::snprintf(line, sizeof line, "(%lld.%06lld) can0 %03X#%02X\n", micros / 1'000'000, micros % 1'000'000,
+                          0x100 + k, k & 0xFF);
             log += line;
         }
         return log;
@@ -256,6 +262,27 @@ TEST_F(LogAndShareWindow, ShareStopLetsTheClientsGo) {
             return tcp.Closed();
         },
         WAIT_MS));
+}
+
+TEST_F(LogAndShareWindow, OpenReplayAndShareWindowsFollowTheLanguageSwitch) {
+    OpenPort();
+    OpenLogFromMenu(WriteLog(EvenLog(500, 20)));
+    UseMenu(Qt::Key_F, Qt::Key_R);
+    ActivateWindow();
+    UseMenu(Qt::Key_T, Qt::Key_S);
+    auto* replay = window->findChild<gui::ReplayDialog*>();
+    auto* share = window->findChild<gui::ShareDialog*>();
+    ASSERT_TRUE(replay && share);
+    EXPECT_NO_THROW(Button(*share, QStringLiteral("S&top sharing")));
+
+    ActivateWindow();
+    UseMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return share->windowTitle() == QStringLiteral("共享转换器"); }, WAIT_MS));
+    EXPECT_NO_THROW(Button(*share, QStringLiteral("停止共享(&T)")));
+    EXPECT_NO_THROW(Button(*share, QStringLiteral("复制终端(&C)")));
+    EXPECT_EQ(Label(*share, QStringLiteral("客户端")).text(), QStringLiteral("0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replay->windowTitle().startsWith(QStringLiteral("回放")); }, WAIT_MS));
+    EXPECT_NO_THROW(Button(*replay, QStringLiteral("停止(&T)")));
 }
 
 }  // namespace
