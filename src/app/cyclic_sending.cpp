@@ -21,7 +21,7 @@ std::optional<ComposedFrame> CKelvaraDlg::FrameListRowOrStop(size_t row) {
 bool CKelvaraDlg::QueueRunPacket(std::span<const uint8_t> packet) {
     if (m_port.RequestRunWrite(packet.data(), packet.size())) return true;
     EndSendRun();
-    if (!m_port.LineLost()) Message(RunOutpacesLineText(m_bEnglish));
+    if (!m_port.LineGone()) Message(RunOutpacesLineText(m_bEnglish));
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include "app/captions.h"
 #include "app/control_ids.h"
 #include "app/selector_restore.h"
+#include "bridge/bridge.h"
+#include "logs/replay_run.h"
 #include "sim/virtual_converter.h"
 
 namespace tovrin {
@@ -101,6 +103,10 @@ void CKelvaraDlg::OnTimer(int timerId) {
     UpdateData(true, BadNumber::KeepQuiet);
     if (timerId == SEND_TIMER) {
         OnSendTimer();
+    } else if (timerId == REPLAY_TIMER) {
+        OnReplayTimer();
+    } else if (timerId == SHARE_TIMER) {
+        OnShareTimer();
     } else if (timerId == REFRESH_TIMER && m_bRecordsChanged) {
         m_bRecordsChanged = false;
         UpdateData(false);
@@ -114,15 +120,26 @@ void CKelvaraDlg::OnRxByte(uint8_t byte, long portNumber, int64_t arrivalMicros)
     m_rx.Feed(byte, *this);
 }
 
+// The box is the one report of a converter gone; the clients of a share hear of it first.
 void CKelvaraDlg::OnPortError(const std::string& text, const std::string& caption) {
+    if (m_port.LineGone()) ConverterLost();
     m_platform.MessageBox(text, caption, BoxIcon::Stop);
 }
+
+bool CKelvaraDlg::PortUsable() const { return m_bPortOpen && m_port.IsOpen() && !m_port.LineGone(); }
 
 void CKelvaraDlg::OnDataPacketFrame(std::span<const uint8_t> packet) { RecordReceivedFrame(DecodeDataPacket(packet)); }
 
 void CKelvaraDlg::OnFramePacket(const SettingsPacket& packet) { RecordReceivedFrame(DecodeFramePacket(packet)); }
 
-void CKelvaraDlg::OnBusStateReport(const uint8_t fields[6]) { ShowBusState(fields); }
+void CKelvaraDlg::OnBusStateReport(const uint8_t fields[6]) {
+    if (m_share) {
+        bridge::BusStateReport report;
+        std::copy(fields, fields + report.size(), report.begin());
+        m_share->BusStateFromConverter(report);
+    }
+    ShowBusState(fields);
+}
 
 void CKelvaraDlg::SystemCommand(int command) {
     if ((command & 0xFFF0) == 16) m_platform.ShowAbout();
@@ -130,6 +147,8 @@ void CKelvaraDlg::SystemCommand(int command) {
 
 // The close takes back what a run queued and the line has not begun.
 void CKelvaraDlg::ReleasePort() {
+    StopReplay();
+    StopShare();
     if (!m_bPortOpen) return;
     m_port.ClosePort();
     m_virtualConverter.reset();

@@ -8,10 +8,13 @@
 #include "app/platform.h"
 #include "app/port_target.h"
 #include "app/profile.h"
+#include "app/replay_progress.h"
 #include "app/selector_restore.h"
+#include "app/share_status.h"
 #include "controls/list_model.h"
 #include "link/assembler.h"
 #include "link/serial_port.h"
+#include "logs/logged_frame.h"
 #include "records/auto_save.h"
 #include "records/placement.h"
 #include "records/traffic_list.h"
@@ -19,6 +22,11 @@
 #include "transmit/send_timer.h"
 
 namespace tovrin {
+
+class ReplayRun;
+namespace bridge {
+class Bridge;
+}
 
 enum class Notify { Clicked, SelChange, TextChange, KillFocus, DoubleClick };
 
@@ -29,6 +37,11 @@ enum class BadNumber { Tell, KeepQuiet };
 
 constexpr int REFRESH_TIMER = 4;
 constexpr int REFRESH_PERIOD_MS = 200;
+constexpr int REPLAY_TIMER = 5;
+constexpr int REPLAY_PERIOD_MS = 1;
+constexpr int SHARE_TIMER = 6;
+constexpr int SHARE_PERIOD_MS = 2;
+constexpr uint16_t SHARE_TCP_PORT = 29536;  // socketcand's own
 constexpr const char* APP_TITLE = "Tovrin V7.10A";
 
 // The main window's behaviour over a model of its controls. Every control
@@ -118,6 +131,29 @@ public:
     void CheckAutoAnswer(const SettingsPacket& packet);
     void SaveFrameList();
 
+    // --- a bus log shown in the traffic list, and its replay -------------------------
+    // Shows the log's frames in place of the list's rows; false when it cannot be read
+    // at all. Lines it cannot read are told in one box and left out.
+    bool OpenLog(const std::string& path);
+    const std::string& openLogPath() const { return m_openLogPath; }
+    // Sends the open log's frames through the open port with their recorded gaps; each
+    // appears as a sent row as it goes.
+    void StartReplay();
+    void PauseReplay();
+    void ResumeReplay();
+    // No frame of the replay is handed to the port after it.
+    void StopReplay();
+    void OnReplayTimer();
+    ReplayProgress replayProgress() const;
+
+    // --- the converter shared with other CAN tools ------------------------------------
+    // An SLCAN pseudo-terminal and a socketcand server on 127.0.0.1 (tcpPort, or any free
+    // port when that one is taken) in front of the open port.
+    void StartShare(uint16_t tcpPort = SHARE_TCP_PORT);
+    void StopShare();
+    void OnShareTimer();
+    ShareStatus shareStatus() const;
+
     // --- converter configuration ----------------------------------------------------
     void RestoreBitTiming();
     void OnStandardBitRateSelect();
@@ -143,7 +179,8 @@ public:
 
 private:
     // RxSink: the assembler's packets.
-    bool DisplayOn() const override { return m_bDisplayOn; }
+    // A shared converter's frames go to its clients even while the list is paused.
+    bool DisplayOn() const override { return m_bDisplayOn || m_share; }
     bool AutoAnswerOn() const override { return m_bAutoAnswer != 0; }
     void OnDataPacketFrame(std::span<const uint8_t> packet) override;
     void OnFramePacket(const SettingsPacket& packet) override;
@@ -154,6 +191,14 @@ private:
     void SetRecording(bool on);
     void PrepareEditableLists();
     void RecordReceivedFrame(const CanFrame& frame);
+    void PlaceSentRecord(TrafficRecord record);
+    // A frame that another sender (a replay, a sharing client) put on the bus.
+    void RecordOutgoingFrame(const CanFrame& frame);
+    bool PortUsable() const;
+    // The open port's device went away: what uses it stops.
+    void ConverterLost();
+    std::string LogProblemsText(const std::string& path, size_t unreadLines,
+                                const std::vector<std::string>& problems) const;
     RecordFormat AutoSaveFormat() const;
     void TellAutoSaveTrouble(const RecordFileResult& result);
     void ReportOpenFailure(const PortTarget& target);
@@ -252,6 +297,15 @@ private:
 
     // receive identifiers
     ListModel m_listReceiveIds;
+
+    // the open log and its replay
+    std::vector<LoggedFrame> m_openLog;
+    std::string m_openLogPath;
+    std::unique_ptr<ReplayRun> m_replay;
+
+    // the converter shared with other CAN tools
+    std::unique_ptr<bridge::Bridge> m_share;
+    ShareStatus m_shareStatus;
 };
 
 }  // namespace tovrin

@@ -2,6 +2,7 @@
 #include "app/kelvara_dlg.h"
 #include "frame/frame_names.h"
 #include "records/frame_texts.h"
+#include "records/received_record.h"
 
 namespace tovrin {
 
@@ -35,11 +36,22 @@ void CKelvaraDlg::WrapRecordCounterForSend() {
 void CKelvaraDlg::RecordSentFrame(const std::string& frameType, const std::string& frameFormat,
                                   const ComposedFrame& frame) {
     if (!m_bDisplayOn) return;
+    PlaceSentRecord(SentRecord(frameType, frameFormat, frame));
+    UpdateData(false);
+}
+
+// Shown with the next refresh: a replay or a sharing client may send thousands a second.
+void CKelvaraDlg::RecordOutgoingFrame(const CanFrame& frame) {
+    if (!m_bDisplayOn) return;
+    PlaceSentRecord(FrameRecord(frame, Direction::Send, m_platform.Now(), m_bEnglish));
+    m_bRecordsChanged = true;
+}
+
+void CKelvaraDlg::PlaceSentRecord(TrafficRecord record) {
     WrapRecordCounterForSend();
     // A hidden sent frame still takes its number, so the numbers show the gap.
     if (m_bReceiveOnly) ++m_nRecordCounter;
-    else AddTrafficRecord(SentRecord(frameType, frameFormat, frame), true);
-    UpdateData(false);
+    else AddTrafficRecord(std::move(record), true);
 }
 
 }  // namespace tovrin

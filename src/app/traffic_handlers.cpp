@@ -1,6 +1,7 @@
 // The traffic list: received frames placed in it, and the controls around it.
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
+#include "bridge/bridge.h"
 #include "records/received_record.h"
 
 namespace tovrin {
@@ -8,8 +9,11 @@ namespace tovrin {
 // Received rows take part in automatic saving whichever packet carried them, so
 // the automatic file holds the whole traffic, not only the 0x01 packets.
 void CKelvaraDlg::RecordReceivedFrame(const CanFrame& frame) {
+    const LocalTime now = m_platform.LocalTimeAt(m_nRxArrivalMicros);
+    if (m_share) m_share->FromConverter({frame, now.epochMicros});
+    if (!m_bDisplayOn) return;
     if (WrapRecordCounter(m_nRecordCounter, m_nBufferFrames)) RollAutoSaveFile();
-    TrafficRecord record = ReceivedRecord(frame, m_platform.LocalTimeAt(m_nRxArrivalMicros), m_bEnglish);
+    TrafficRecord record = ReceivedRecord(frame, now, m_bEnglish);
     if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
     else AddTrafficRecord(std::move(record), true);
     m_bRecordsChanged = true;

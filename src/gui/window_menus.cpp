@@ -7,6 +7,7 @@
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
 #include "gui/editable_list_view.h"
+#include "gui/log_commands.h"
 #include "gui/traffic_export_menu.h"
 
 namespace tovrin::gui {
@@ -14,12 +15,14 @@ namespace {
 
 constexpr int ABOUT_COMMAND = 16;  // the about entry of the window's system menu
 
-// An entry of a menu: a command, a submenu, or (without texts) a separator.
+// An entry of a menu: a command, a submenu, a command that opens a window of its own
+// over the main window, or (without texts) a separator.
 struct Entry {
     const char* chinese = nullptr;
     const char* english = nullptr;
     void (*command)(CKelvaraDlg&) = nullptr;
     QMenu* (*submenu)(CKelvaraDlg&, QWidget* parent) = nullptr;
+    void (*windowCommand)(QWidget& window, CKelvaraDlg&) = nullptr;
 };
 
 struct Menu {
@@ -36,9 +39,13 @@ const std::vector<Menu>& Menus() {
              {"保存(&S)...", "&Save...", [](CKelvaraDlg& d) { d.Click(id::SAVE); }},
              {"导出(&E)", "&Export", nullptr, MakeExportMenu},
              {},
+             {"打开日志(&O)...", "&Open log...", nullptr, nullptr, OpenLogCommand},
+             {"回放(&R)...", "&Replay...", nullptr, nullptr, ReplayCommand},
+             {},
              {"退出(&X)", "E&xit", [](CKelvaraDlg& d) { d.Click(id::EXIT); }},
          }},
         {"视图(&V)", "&View", {{"&English", "&Chinese", [](CKelvaraDlg& d) { d.OnLanguageSwitch(); }}}},
+        {"工具(&T)", "&Tools", {{"共享转换器(&S)...", "&Share converter...", nullptr, nullptr, ShareCommand}}},
         {"帮助(&H)",
          "&Help",
          {{"关于 Kelvara(&A)...", "关于 Kelvara(&A)...", [](CKelvaraDlg& d) { d.SystemCommand(ABOUT_COMMAND); }}}},
@@ -87,7 +94,12 @@ void WindowMenus::Build(bool english) {
                 shown->addMenu(entry.submenu(m_dlg, shown))->setText(Text(entry.chinese, entry.english, english));
             } else {
                 QAction* action = shown->addAction(Text(entry.chinese, entry.english, english));
-                connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
+                connect(action, &QAction::triggered, this, [this, entry] {
+                    Run([this, &entry] {
+                        if (entry.windowCommand) entry.windowCommand(*m_bar.window(), m_dlg);
+                        else entry.command(m_dlg);
+                    });
+                });
             }
         }
     }
@@ -101,21 +113,14 @@ void WindowMenus::AddFileEntry(const char* chinese, const char* english, std::fu
 void WindowMenus::AddViewEntries(QMenu& file, bool english) {
     for (const ViewEntry& entry : m_viewEntries) {
         QAction* action = file.addAction(Text(entry.chinese, entry.english, english));
-        connect(action, &QAction::triggered, this, [this, command = entry.command] {
-            LeaveList();
-            command();
-        });
+        connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
     }
     if (!m_viewEntries.empty()) file.addSeparator();
 }
 
-void WindowMenus::LeaveList() {
+void WindowMenus::Run(const std::function<void()>& command) {
     if (EditableListView* list = ListHoldingFocus(*m_bar.window())) list->Leave();
-}
-
-void WindowMenus::Run(void (*command)(CKelvaraDlg&)) {
-    LeaveList();
-    command(m_dlg);
+    command();
 }
 
 }  // namespace tovrin::gui

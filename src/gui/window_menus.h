@@ -15,10 +15,10 @@ class CKelvaraDlg;
 namespace tovrin::gui {
 
 // The window's menus, in the window's language, each entry with its mnemonic: File
-// (the entries of the window's own views, then Save, Export, Exit), View (the language
-// switch), Help (About). A command first lets go of a list that holds the focus, as a
-// click elsewhere would, so that an open cell edit ends and the list is stored before
-// anything reloads it.
+// (the entries of the window's own views, then Save, Export, Open log, Replay, Exit),
+// View (the language switch), Tools (Share converter), Help (About). A command first
+// lets go of a list that holds the focus, as a click elsewhere would, so that an open
+// cell edit ends and the list is stored before anything reloads it.
 class WindowMenus : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +38,7 @@ private:
 
     void Build(bool english);
     void AddViewEntries(QMenu& file, bool english);
-    void Run(void (*command)(CKelvaraDlg&));
-    void LeaveList();
+    void Run(const std::function<void()>& command);
 
     QMenuBar& m_bar;
     CKelvaraDlg& m_dlg;

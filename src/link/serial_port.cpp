@@ -95,7 +95,7 @@ void CSerialPort::ClosePort() {
 
 bool CSerialPort::IsOpen() const { return m_session != nullptr; }
 
-bool CSerialPort::LineLost() const { return m_session && m_session->Ended(); }
+bool CSerialPort::LineGone() const { return m_session && m_session->LineGone(); }
 
 bool CSerialPort::RequestWrite(const uint8_t* bytes, size_t length) {
     if (!m_session || m_session->Ended()) return false;

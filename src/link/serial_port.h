@@ -36,9 +36,8 @@ public:
     void StartMonitor();
     void ClosePort();
     bool IsOpen() const;
-    // The device hung up while open: the owner has had its one report, and nothing more
-    // is written until the port is opened again.
-    bool LineLost() const;
+    // The open device hung up (unplugged): nothing more comes or goes until it is reopened.
+    bool LineGone() const;
     int LastOpenError() const { return m_lastOpenError; }  // errno of the last failed open, 0 after a good one
     const std::optional<LockHolder>& LastOpenHolder() const { return m_lastOpenHolder; }
 

@@ -46,6 +46,9 @@ public:
 
     bool Stopped() const { return m_stopped.load(); }
     bool Ended() const { return m_ended.load(); }  // the monitor thread has finished
+    // The device hung up; set before its report is handed over, so whoever reads the
+    // report sees it.
+    bool LineGone() const { return m_lineGone.load(); }
 
     // Body of the monitor thread.
     void RunMonitor();
@@ -71,6 +74,7 @@ private:
     bool m_writeBlocked = false;  // monitor thread only
     std::atomic<bool> m_stopped{false};
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_lineGone{false};
 };
 
 // What the user reads when the device hangs up.

@@ -11,7 +11,7 @@ struct LocalTime {
     int64_t epochMicros = 0;
 };
 
-// The moment given in microseconds since the epoch, in the system's local time.
+// The local date and time of a moment given in microseconds since the epoch.
 LocalTime LocalTimeAt(int64_t epochMicros);
 
 }  // namespace tovrin

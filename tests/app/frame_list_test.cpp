@@ -218,7 +218,7 @@ TEST_F(FrameList, ARunIntoAConverterThatIsGoneEndsWithTheHangUpBoxAlone) {
     dlg->Click(id::SEND_MULTIPLE);
     converter.Vanish();
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); }));
-    ASSERT_TRUE(test::WaitUntil([&] { return dlg->port().LineLost(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return dlg->port().LineGone(); }));
     Tick();
     EXPECT_FALSE(Running());
     EXPECT_EQ(RunButtons(), kIdle);

@@ -1,0 +1,99 @@
+#include "gui/replay_dialog.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "app/kelvara_dlg.h"
+#include "gui/qt_text.h"
+
+namespace tovrin::gui {
+namespace {
+
+constexpr int REFRESH_MS = 50;
+
+QString Text(bool english, const char* inEnglish, const char* inChinese) {
+    return QString::fromUtf8(english ? inEnglish : inChinese);
+}
+
+}  // namespace
+
+ReplayDialog::ReplayDialog(CKelvaraDlg& dlg, QWidget* parent)
+    : QDialog(parent),
+      m_dlg(dlg),
+      m_count(new QLabel(this)),
+      m_progress(new QProgressBar(this)),
+      m_pause(new QPushButton(this)),
+      m_stop(new QPushButton(this)) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_pause);
+    buttons->addWidget(m_stop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_count);
+    layout->addWidget(m_progress);
+    layout->addLayout(buttons);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 50);
+
+    connect(m_pause, &QPushButton::clicked, this, &ReplayDialog::PauseOrContinue);
+    connect(m_stop, &QPushButton::clicked, this, [this] {
+        m_dlg.StopReplay();
+        Refresh();
+    });
+    connect(&m_refresh, &QTimer::timeout, this, &ReplayDialog::Refresh);
+}
+
+ReplayDialog::~ReplayDialog() { m_dlg.StopReplay(); }
+
+void ReplayDialog::ShowCaptions(bool english) {
+    m_english = english;
+    setWindowTitle(Text(english, "Replay", "回放") + QStringLiteral(" - ") +
+                   QFileInfo(FromUtf8(m_dlg.openLogPath())).fileName());
+    m_progress->setAccessibleName(Text(english, "Frames sent", "已发送帧"));
+    m_count->setAccessibleName(m_progress->accessibleName());
+    m_stop->setText(Text(english, "S&top", "停止(&T)"));
+}
+
+bool ReplayDialog::Begin() {
+    m_dlg.StartReplay();
+    if (!Busy()) return false;
+    m_refresh.start(REFRESH_MS);
+    Refresh();
+    return true;
+}
+
+bool ReplayDialog::Busy() const { return m_dlg.replayProgress().running; }
+
+void ReplayDialog::closeEvent(QCloseEvent* event) {
+    m_dlg.StopReplay();
+    QDialog::closeEvent(event);
+}
+
+void ReplayDialog::PauseOrContinue() {
+    if (m_dlg.replayProgress().paused) m_dlg.ResumeReplay();
+    else m_dlg.PauseReplay();
+    Refresh();
+}
+
+// Also follows the main window's language, which may change while this one is open.
+void ReplayDialog::Refresh() {
+    const ReplayProgress progress = m_dlg.replayProgress();
+    const bool english = m_dlg.english();
+    if (english != m_english) ShowCaptions(english);
+    m_progress->setMaximum(static_cast<int>(std::min<uint64_t>(progress.total, INT32_MAX)));
+    m_progress->setValue(static_cast<int>(std::min<uint64_t>(progress.sent, INT32_MAX)));
+    QString state;
+    if (progress.stopped) state = Text(english, ", stopped", "，已停止");
+    else if (progress.paused) state = Text(english, ", paused", "，已暂停");
+    else if (!progress.running) state = Text(english, ", done", "，已完成");
+    m_count->setText(Text(english, "%1 of %2 frames sent", "已发送 %1 / %2 帧").arg(progress.sent).arg(progress.total) +
+                     state);
+    m_pause->setText(progress.paused ? Text(english, "&Continue", "继续(&C)") : Text(english, "&Pause", "暂停(&P)"));
+    m_pause->setEnabled(progress.running);
+    m_stop->setEnabled(progress.running);
+}
+
+}  // namespace tovrin::gui

@@ -1,0 +1,111 @@
+#include "gui/share_dialog.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/kelvara_dlg.h"
+#include "gui/qt_text.h"
+
+namespace tovrin::gui {
+namespace {
+
+constexpr int REFRESH_MS = 100;
+
+QString Text(bool english, const char* inEnglish, const char* inChinese) {
+    return QString::fromUtf8(english ? inEnglish : inChinese);
+}
+
+}  // namespace
+
+ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
+    : QDialog(parent),
+      m_dlg(dlg),
+      m_clientsCaption(new QLabel(this)),
+      m_clients(new QLabel(this)),
+      m_notice(new QLabel(this)),
+      m_stop(new QPushButton(this)) {
+    auto* form = new QFormLayout;
+    m_pty = AddAddressRow(*form);
+    m_tcp = AddAddressRow(*form);
+    form->addRow(m_clientsCaption, m_clients);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_stop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_notice);
+    layout->addLayout(buttons);
+    ShowCaptions(dlg.english());
+
+    connect(m_stop, &QPushButton::clicked, this, [this] {
+        m_dlg.StopShare();
+        Refresh();
+    });
+    connect(&m_refresh, &QTimer::timeout, this, &ShareDialog::Refresh);
+}
+
+ShareDialog::~ShareDialog() { m_dlg.StopShare(); }
+
+ShareDialog::AddressRow ShareDialog::AddAddressRow(QFormLayout& form) {
+    AddressRow row{new QLabel(this), new QLineEdit(this), new QPushButton(this)};
+    row.address->setReadOnly(true);
+    row.address->setMinimumWidth(
+        row.address->fontMetrics().horizontalAdvance(QStringLiteral("127.000.000.001:65535xxxx")));
+    connect(row.copy, &QPushButton::clicked, this,
+            [address = row.address] { QApplication::clipboard()->setText(address->text()); });
+    auto* line = new QHBoxLayout;
+    line->addWidget(row.address, 1);
+    line->addWidget(row.copy);
+    form.addRow(row.caption, line);
+    return row;
+}
+
+void ShareDialog::ShowCaptions(bool english) {
+    m_english = english;
+    setWindowTitle(Text(english, "Share converter", "共享转换器"));
+    m_pty.caption->setText(Text(english, "SLCAN terminal:", "SLCAN 终端："));
+    m_pty.copy->setText(Text(english, "&Copy terminal", "复制终端(&C)"));
+    m_tcp.caption->setText(Text(english, "socketcand server:", "socketcand 服务器："));
+    m_tcp.copy->setText(Text(english, "Copy &address", "复制地址(&A)"));
+    m_clientsCaption->setText(Text(english, "Clients:", "客户端："));
+    m_stop->setText(Text(english, "S&top sharing", "停止共享(&T)"));
+    // A screen reader names each value by its caption, without the colon.
+    m_pty.address->setAccessibleName(m_pty.caption->text().chopped(1));
+    m_tcp.address->setAccessibleName(m_tcp.caption->text().chopped(1));
+    m_clients->setAccessibleName(m_clientsCaption->text().chopped(1));
+}
+
+bool ShareDialog::Begin() {
+    m_dlg.StartShare();
+    if (!Busy()) return false;
+    const ShareStatus status = m_dlg.shareStatus();
+    m_pty.address->setText(FromUtf8(status.ptyPath));
+    m_tcp.address->setText(FromUtf8(status.tcpAddress));
+    m_refresh.start(REFRESH_MS);
+    Refresh();
+    return true;
+}
+
+bool ShareDialog::Busy() const { return m_dlg.shareStatus().active; }
+
+void ShareDialog::closeEvent(QCloseEvent* event) {
+    m_dlg.StopShare();
+    QDialog::closeEvent(event);
+}
+
+// Also follows the main window's language, which may change while this one is open.
+void ShareDialog::Refresh() {
+    if (m_dlg.english() != m_english) ShowCaptions(m_dlg.english());
+    const ShareStatus status = m_dlg.shareStatus();
+    m_clients->setText(QString::number(status.clients));
+    m_notice->setText(FromUtf8(status.notice));
+    m_stop->setEnabled(status.active);
+}
+
+}  // namespace tovrin::gui

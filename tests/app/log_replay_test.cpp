@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "records/record_format.h"
+#include "sim/virtual_converter.h"
+#include "support/dialog_fixture.h"
+#include "support/pump.h"
+
+namespace tovrin {
+namespace {
+
+using namespace std::chrono_literals;
+using Strings = std::vector<std::string>;
+
+constexpr int64_t kStart = 1796997807045000;  // the fake clock's moment at the replay's start
+
+// Three frames 100 ms and 50 ms apart, one sent, one extended, one remote, and a line
+// that is not a frame.
+constexpr char kLog[] =
+    "(1700000000.000000) can0 123#1122 T\n"
+    "(1700000000.100000) can0 18FF0001#AB R\n"
+    "not a frame\n"
+    "(1700000000.150000) can0 7FF#R\n";
+
+// Every frame with its direction, at times that need every microsecond digit.
+constexpr char kDirectedLog[] =
+    "(1700000000.000001) can0 123#1122 T\n"
+    "(1700000000.100002) can0 18FF0001#AB R\n"
+    "(1700000000.150003) can0 7FF#R R\n";
+
+class LogReplay : public test::DialogTest {
+protected:
+    void SetUp() override {
+        converter.Start();
+        Start();
+        platform.now.epochMicros = kStart;
+    }
+
+    std::string WriteLog(const std::string& text = kLog) {
+        const std::string path = dir.File("bus.log");
+        test::WriteFileBytes(path, text);
+        return path;
+    }
+
+    void OpenPort() {
+        dlg->Type(id::PORT, converter.DevicePath());
+        dlg->Click(id::OPEN);
+        ASSERT_TRUE(dlg->port().IsOpen());
+    }
+
+    // "direction|id|data" of every row, top to bottom.
+    Strings Rows() const {
+        Strings rows;
+        for (int p = 0; p < dlg->trafficList().size(); ++p) {
+            const TrafficRecord& row = dlg->trafficList().row(p);
+            rows.push_back(row[TrafficColumn::Direction] + "|" + row[TrafficColumn::FrameId] + "|" +
+                           row[TrafficColumn::Data]);
+        }
+        return rows;
+    }
+
+    // A tick of the replay at `micros` after the start, once the port has written what
+    // went before.
+    void TickAt(int64_t micros) {
+        ASSERT_TRUE(test::WaitUntil([&] { return dlg->port().PendingWriteBytes() == 0; }));
+        platform.now.epochMicros = kStart + micros;
+        dlg->OnTimer(REPLAY_TIMER);
+    }
+
+    // Identifiers of the frames the converter took from the host, in order.
+    std::vector<uint32_t> AtConverter() const {
+        std::vector<uint32_t> ids;
+        for (const sim::HostFrame& host : converter.State().hostFrames) ids.push_back(host.frame.id);
+        return ids;
+    }
+
+    bool ConverterHas(size_t count) const {
+        return test::WaitUntil([&] { return converter.State().hostFrames.size() >= count; });
+    }
+
+    sim::VirtualConverter converter;
+};
+
+TEST_F(LogReplay, OpenLogShowsEveryFrameInItsDirectionAndTellsTheLineItCouldNotRead) {
+    const std::string path = WriteLog();
+    ASSERT_TRUE(dlg->OpenLog(path));
+    EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|"}));
+    EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::TimeScale].size(), 12u);  // hh:mm:ss:mmm
+    EXPECT_EQ(dlg->trafficList().row(1).epochMicros - dlg->trafficList().row(0).epochMicros, 100000);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_NE(platform.boxes[0].text.find(path + ":3: "), std::string::npos) << platform.boxes[0].text;
+    EXPECT_EQ(dlg->openLogPath(), path);
+}
+
+// What the traffic list exports, it opens again with the same frames, times and,
+// where the format keeps them, directions.
+TEST_F(LogReplay, AnExportedListOpensAgainAsItWas) {
+    struct Case {
+        RecordFormat format;
+        const char* file;
+        bool keepsDirection;
+    };
+    const Case cases[] = {{RecordFormat::CandumpLog, "out.log", false},
+                          {RecordFormat::CandumpLogWithDirection, "out-direction.log", true},
+                          {RecordFormat::AscLog, "out.asc", true},
+                          {RecordFormat::CsvLog, "out.csv", true}};
+    ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+    const Strings shown = Rows();
+    std::vector<int64_t> times;
+    for (int p = 0; p < dlg->trafficList().size(); ++p) times.push_back(dlg->trafficList().row(p).epochMicros);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        platform.saveChoice = SaveChoice{dir.File(c.file), 1};
+        dlg->OnExportRecords(c.format);
+        ASSERT_TRUE(dlg->OpenLog(dir.File(c.file)));
+        Strings expected = shown;
+        if (!c.keepsDirection) expected[0].replace(0, 4, "Receive");
+        EXPECT_EQ(Rows(), expected);
+        for (int p = 0; p < dlg->trafficList().size(); ++p) EXPECT_EQ(dlg->trafficList().row(p).epochMicros, times[p]);
+        ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+    }
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(LogReplay, OpenLogReplacesTheRowsAndLiveRowsFollowIt) {
+    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 001#01\n(2.000000) can0 002#02\n")));
+    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 003#03\n")));
+    EXPECT_EQ(Rows(), (Strings{"Receive|00000003|03 "}));
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(LogReplay, StatisticsModeCountsTheLogsFramesByIdentifier) {
+    dlg->Click(id::RECEIVE_ONLY);
+    dlg->Click(id::STATISTICS);
+    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 001#01\n(1.020000) can0 002#02\n(1.100000) can0 001#03\n")));
+    ASSERT_EQ(dlg->trafficList().size(), 2);
+    EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::Data], "03 ");
+    EXPECT_EQ(StatisticsText(dlg->trafficList().statistics(0), StatisticsColumn::Count), "2");
+    EXPECT_EQ(StatisticsText(dlg->trafficList().statistics(0), StatisticsColumn::Cycle), "100.0");
+}
+
+TEST_F(LogReplay, AnUnreadableLogIsToldAndTheListStays) {
+    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 001#01\n")));
+    EXPECT_FALSE(dlg->OpenLog(dir.File("missing.log")));
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_NE(platform.boxes[0].text.find("missing.log"), std::string::npos) << platform.boxes[0].text;
+    EXPECT_EQ(dlg->trafficList().size(), 1);
+}
+
+TEST_F(LogReplay, ReplayIsRefusedWithoutAPortOrWithoutALog) {
+    dlg->StartReplay();
+    OpenPort();
+    dlg->StartReplay();
+    ASSERT_EQ(platform.boxes.size(), 2u);
+    EXPECT_FALSE(dlg->replayProgress().running);
+    EXPECT_FALSE(platform.TimerRunning(REPLAY_TIMER));
+}
+
+TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
+    OpenPort();
+    ASSERT_TRUE(dlg->OpenLog(WriteLog()));
+    dlg->StartReplay();
+    EXPECT_TRUE(platform.TimerRunning(REPLAY_TIMER));
+    TickAt(5'000);  // late: the gaps count from when the first frame went
+    ASSERT_TRUE(ConverterHas(1));
+    TickAt(104'999);
+    EXPECT_EQ(dlg->replayProgress().sent, 1u);
+    TickAt(105'000);
+    ASSERT_TRUE(ConverterHas(2));
+    TickAt(154'999);
+    EXPECT_EQ(dlg->replayProgress().sent, 2u);
+    TickAt(155'000);
+    ASSERT_TRUE(ConverterHas(3));
+    EXPECT_EQ(AtConverter(), (std::vector<uint32_t>{0x123, 0x18FF0001, 0x7FF}));
+    EXPECT_EQ(converter.State().hostFrames[2].frame.type, FrameType::Remote);
+    EXPECT_EQ(converter.State().hostFrames[1].frame.format, FrameFormat::Extended);
+
+    const Strings rows = Rows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(Strings(rows.begin() + 3, rows.end()),
+              (Strings{"Send|00000123|11 22 ", "Send|18ff0001|ab ", "Send|000007ff|"}));
+    EXPECT_EQ(dlg->trafficList().row(4).epochMicros, kStart + 105'000);
+    const ReplayProgress done = dlg->replayProgress();
+    EXPECT_FALSE(done.running);
+    EXPECT_EQ(done.sent, 3u);
+    EXPECT_EQ(done.total, 3u);
+    EXPECT_FALSE(platform.TimerRunning(REPLAY_TIMER));
+}
+
+TEST_F(LogReplay, APauseKeepsTheGapThatWasLeft) {
+    OpenPort();
+    ASSERT_TRUE(dlg->OpenLog(WriteLog()));
+    dlg->StartReplay();
+    TickAt(0);
+    platform.now.epochMicros = kStart + 10'000;
+    dlg->PauseReplay();
+    TickAt(5'000'000);
+    platform.now.epochMicros = kStart + 6'000'000;
+    dlg->ResumeReplay();
+    TickAt(6'089'999);
+    test::PumpFor(dlg->port(), 50ms);
+    EXPECT_EQ(converter.State().hostFrames.size(), 1u);
+    EXPECT_EQ(dlg->replayProgress().sent, 1u);
+    TickAt(6'090'000);
+    ASSERT_TRUE(ConverterHas(2));
+}
+
+TEST_F(LogReplay, NothingGoesAfterStopNorAfterTheConverterVanishes) {
+    OpenPort();
+    ASSERT_TRUE(dlg->OpenLog(WriteLog()));
+    dlg->StartReplay();
+    TickAt(0);
+    dlg->StopReplay();
+    TickAt(10'000'000);
+    EXPECT_TRUE(dlg->replayProgress().stopped);
+    EXPECT_FALSE(platform.TimerRunning(REPLAY_TIMER));
+
+    dlg->StartReplay();  // again from the first frame
+    TickAt(20'000'000);
+    ASSERT_TRUE(ConverterHas(2));
+    converter.Vanish();
+    ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return platform.boxes.size() == 2; }));
+    EXPECT_TRUE(dlg->replayProgress().stopped);
+    TickAt(30'000'000);
+    test::PumpFor(dlg->port(), 50ms);
+    EXPECT_EQ(AtConverter(), (std::vector<uint32_t>{0x123, 0x123}));
+    EXPECT_EQ(platform.boxes.size(), 2u);  // the log's unread line, then the hang-up: once
+}
+
+}  // namespace
+}  // namespace tovrin

@@ -1,0 +1,289 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "app/control_ids.h"
+#include "box_closer.h"
+#include "bridge/socketcand_session.h"
+#include "gui/replay_dialog.h"
+#include "gui/share_dialog.h"
+#include "gui/traffic_view.h"
+#include "sim/virtual_converter.h"
+#include "support/slcan_client.h"
+#include "support/socketcand_client.h"
+#include "window_fixture.h"
+
+namespace tovrin::test {
+namespace {
+
+constexpr int WAIT_MS = 20000;
+
+// Types the path into the next file dialog that opens and presses Enter, as a user does.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(const std::string& path) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            m_timer.stop();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name->setText(QString::fromStdString(path));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+QPushButton& Button(QWidget& dialog, const QString& text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == text) return *button;
+    throw std::logic_error("no button " + text.toStdString());
+}
+
+QLabel& Label(QWidget& dialog, const QString& name) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->accessibleName() == name) return *label;
+    throw std::logic_error("no label " + name.toStdString());
+}
+
+class LogAndShareWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        converter.Start();
+        platform.ports = {{converter.DevicePath(), ""}};
+        Start();
+    }
+
+    void OpenPort() {
+        QTest::mouseClick(&Widget<QPushButton>(id::OPEN), Qt::LeftButton);
+        ASSERT_TRUE(dlg->port().IsOpen());
+    }
+
+    std::string WriteLog(const std::string& text) {
+        const std::string path = dir.File("bus.log");
+        WriteFileBytes(path, text);
+        return path;
+    }
+
+    // File, Open log, and the path typed into the file dialog.
+    void OpenLogFromMenu(const std::string& path) {
+        FileDialogAnswer answer(path);
+        UseMenu(Qt::Key_F, Qt::Key_O);
+        ActivateWindow();
+    }
+
+    // The offscreen platform hands the activation back to the main window only when asked.
+    void ActivateWindow() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // `count` frames `gapMs` apart, identifiers 0x100, 0x101, ...
+    static std::string EvenLog(int count, int gapMs) {
+        std::string log;
+        for (int k = 0; k < count; ++k) {
+            const long long micros = 1'700'000'000'000'000LL + 1000LL * k * gapMs;
+            char line[64];
+            std::snprintf(line, sizeof line, "(%lld.%06lld) can0 %03X#%02X\n", micros / 1'000'000, micros % 1'000'000,
+                          0x100 + k, k & 0xFF);
+            log += line;
+        }
+        return log;
+    }
+
+    int ModelRows() const { return window->trafficView().trafficModel().rowCount(); }
+
+    int SentRowsShown() const {
+        const auto& model = window->trafficView().trafficModel();
+        int sent = 0;
+        for (int row = 0; row < model.rowCount(); ++row)
+            sent += model.data(model.index(row, 1), Qt::DisplayRole).toString() == QStringLiteral("Send");
+        return sent;
+    }
+
+    size_t AtConverter() const { return converter.State().hostFrames.size(); }
+
+    sim::VirtualConverter converter;
+};
+
+TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogAndNamesTheLineItCouldNotRead) {
+    BoxCloser boxes;
+    const std::string path = WriteLog("(1.000000) can0 123#11 T\nnot a frame\n(2.000000) can0 125#R\n");
+    OpenLogFromMenu(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ModelRows() == 2; }, WAIT_MS));
+    const auto& model = window->trafficView().trafficModel();
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("Send"));
+    EXPECT_EQ(model.data(model.index(1, 5), Qt::DisplayRole).toString(), QStringLiteral("00000125"));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(path + ":2: "))) << boxes.texts[0].toStdString();
+}
+
+TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
+    OpenPort();
+    OpenLogFromMenu(WriteLog(EvenLog(5, 20)));
+    UseMenu(Qt::Key_F, Qt::Key_R);
+    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() == 5 && !dlg->replayProgress().running; }, WAIT_MS));
+    auto* progress = dialog->findChild<QProgressBar*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() == 5; }, WAIT_MS));
+    EXPECT_EQ(progress->maximum(), 5);
+    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(converter.State().hostFrames[k].frame.id, 0x100 + k);
+    // Four gaps of 20 ms at the converter's end, not all at once; a loaded machine may
+    // read the first one late, so the bound leaves room for that.
+    const auto first = converter.State().hostFrames.front().arrived, last = converter.State().hostFrames.back().arrived;
+    EXPECT_GE(last - first, std::chrono::milliseconds(60));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == 5; }, WAIT_MS));
+}
+
+TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
+    OpenPort();
+    OpenLogFromMenu(WriteLog(EvenLog(200, 20)));
+    UseMenu(Qt::Key_F, Qt::Key_R);
+    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= 3; }, WAIT_MS));
+
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
+    EXPECT_TRUE(dlg->replayProgress().paused);
+    const size_t paused = AtConverter();
+    QTest::qWait(200);
+    EXPECT_EQ(AtConverter(), paused);
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("&Continue")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= paused + 3; }, WAIT_MS));
+
+    QPushButton& stop = Button(*dialog, QStringLiteral("S&top"));
+    QTest::mouseClick(&stop, Qt::LeftButton);
+    const uint64_t sent = dlg->replayProgress().sent;
+    QTest::qWait(300);
+    EXPECT_EQ(AtConverter(), sent);
+    EXPECT_LT(sent, 200u);
+    EXPECT_TRUE(dlg->replayProgress().stopped);
+    EXPECT_FALSE(stop.isEnabled());
+    EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), static_cast<int>(sent));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == static_cast<int>(sent); }, WAIT_MS));
+}
+
+TEST_F(LogAndShareWindow, ToolsShareConverterServesBothDoorsWhileTheWindowShowsTheTraffic) {
+    BoxCloser boxes;
+    OpenPort();
+    UseMenu(Qt::Key_T, Qt::Key_S);
+    auto* dialog = window->findChild<gui::ShareDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const std::string pty = dialog->ptyPath().text().toStdString();
+    const QString address = dialog->tcpAddress().text();
+    ASSERT_TRUE(address.startsWith(QStringLiteral("127.0.0.1:"))) << address.toStdString();
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("&Copy terminal")), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), pty);
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("Copy &address")), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), address);
+
+    SocketcandClient tcp(static_cast<uint16_t>(address.section(QLatin1Char(':'), 1).toUInt()));
+    std::string fromTcp;
+    const auto tcpGot = [&](const std::string& text) {
+        return QTest::qWaitFor(
+            [&] {
+                fromTcp += tcp.ReadAvailable();
+                return fromTcp.find(text) != std::string::npos;
+            },
+            WAIT_MS);
+    };
+    ASSERT_TRUE(tcpGot("< hi >"));
+    tcp.Send("< open can0 >");
+    ASSERT_TRUE(tcpGot("< ok >"));
+    fromTcp.clear();
+    tcp.Send("< rawmode >");
+    ASSERT_TRUE(tcpGot("< ok >"));
+    SlcanClient slcan(pty);
+    slcan.Write("S6\rO\r");
+    QLabel& clients = Label(*dialog, QStringLiteral("Clients"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("2"); }, WAIT_MS));
+    QTest::qWait(static_cast<int>(bridge::SocketcandSession::RAW_MODE_SETTLE.count()) + 20);
+
+    sim::TrafficPlan plan;
+    plan.count = 2;
+    plan.firstId = 0x321;
+    plan.length = 1;
+    plan.raw = true;
+    converter.Generate(plan);
+    std::string fromSlcan;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            fromSlcan += slcan.ReadAvailable();
+            return fromSlcan.find("t3211") != std::string::npos;
+        },
+        WAIT_MS));
+    EXPECT_TRUE(tcpGot("< frame 321 "));
+
+    tcp.Send("< send 123 2 AA BB >");
+    slcan.Write("t4561CC\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == 2; }, WAIT_MS));
+    const auto& frames = converter.State().hostFrames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE((frames[0].frame.id == 0x123 && frames[1].frame.id == 0x456) ||
+                (frames[0].frame.id == 0x456 && frames[1].frame.id == 0x123));
+
+    converter.Vanish();
+    ASSERT_TRUE(tcpGot("< error the converter is gone >"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tcp.Closed() && slcan.HungUp(); }, WAIT_MS));
+    QPushButton& stop = Button(*dialog, QStringLiteral("S&top sharing"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.isEnabled(); }, WAIT_MS));
+    QTest::qWait(100);
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(LogAndShareWindow, ShareStopLetsTheClientsGo) {
+    OpenPort();
+    UseMenu(Qt::Key_T, Qt::Key_S);
+    auto* dialog = window->findChild<gui::ShareDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    SocketcandClient tcp(static_cast<uint16_t>(dialog->tcpAddress().text().section(QLatin1Char(':'), 1).toUInt()));
+    QLabel& clients = Label(*dialog, QStringLiteral("Clients"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("1"); }, WAIT_MS));
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("S&top sharing")), Qt::LeftButton);
+    EXPECT_FALSE(dlg->shareStatus().active);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            tcp.ReadAvailable();  // its greeting
+            return tcp.Closed();
+        },
+        WAIT_MS));
+}
+
+TEST_F(LogAndShareWindow, OpenReplayAndShareWindowsFollowTheLanguageSwitch) {
+    OpenPort();
+    OpenLogFromMenu(WriteLog(EvenLog(500, 20)));
+    UseMenu(Qt::Key_F, Qt::Key_R);
+    ActivateWindow();
+    UseMenu(Qt::Key_T, Qt::Key_S);
+    auto* replay = window->findChild<gui::ReplayDialog*>();
+    auto* share = window->findChild<gui::ShareDialog*>();
+    ASSERT_TRUE(replay && share);
+    EXPECT_NO_THROW(Button(*share, QStringLiteral("S&top sharing")));
+
+    ActivateWindow();
+    UseMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return share->windowTitle() == QStringLiteral("共享转换器"); }, WAIT_MS));
+    EXPECT_NO_THROW(Button(*share, QStringLiteral("停止共享(&T)")));
+    EXPECT_NO_THROW(Button(*share, QStringLiteral("复制终端(&C)")));
+    EXPECT_EQ(Label(*share, QStringLiteral("客户端")).text(), QStringLiteral("0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return replay->windowTitle().startsWith(QStringLiteral("回放")); }, WAIT_MS));
+    EXPECT_NO_THROW(Button(*replay, QStringLiteral("停止(&T)")));
+}
+
+}  // namespace
+}  // namespace tovrin::test
