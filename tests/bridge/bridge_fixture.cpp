@@ -7,16 +7,6 @@ namespace tovrin::test {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-CanFrame MakeFrame(uint32_t id, FrameFormat format, FrameType type, const Bytes& data) {
-    CanFrame frame;
-    frame.id = id;
-    frame.format = format;
-    frame.type = type;
-    frame.length = frame.carried = static_cast<uint8_t>(data.size());
-    std::copy(data.begin(), data.end(), frame.data.begin());
-    return frame;
-}
-
 CanFrame StandardFrame(uint32_t id, const Bytes& data) {
     return MakeFrame(id, FrameFormat::Standard, FrameType::Data, data);
 }

@@ -8,13 +8,13 @@
 
 #include "bridge/bridge.h"
 #include "link/packet.h"
+#include "support/can_frames.h"
 
 namespace tovrin::test {
 
 // Small, so a client that stops reading overflows quickly.
 constexpr size_t TEST_OUTPUT_LIMIT = 64 * 1024;
 
-CanFrame MakeFrame(uint32_t id, FrameFormat format, FrameType type, const Bytes& data);
 CanFrame StandardFrame(uint32_t id, const Bytes& data);
 
 // A bridge driven by the test's own thread, standing in for the converter's owner:

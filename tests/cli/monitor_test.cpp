@@ -14,6 +14,7 @@
 #include "sim/converter_model.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/virtual_converter.h"
+#include "support/can_frames.h"
 #include "support/temp_dir.h"
 #include "support/workbook_reader.h"
 
@@ -29,13 +30,7 @@ struct BusFrame {
 };
 
 BusFrame Frame(uint32_t id, FrameFormat format, FrameType type, std::vector<uint8_t> data, sim::PacketForm form) {
-    BusFrame f{{}, form};
-    f.frame.id = id;
-    f.frame.format = format;
-    f.frame.type = type;
-    f.frame.length = f.frame.carried = static_cast<uint8_t>(data.size());
-    std::copy(data.begin(), data.end(), f.frame.data.begin());
-    return f;
+    return {test::MakeFrame(id, format, type, data), form};
 }
 
 // Both packet forms the converter uses, standard and extended, data and remote.

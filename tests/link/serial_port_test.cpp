@@ -13,6 +13,7 @@
 #include "link/serial_port.h"
 #include "sim/virtual_converter.h"
 #include "support/case_name.h"
+#include "support/can_frames.h"
 #include "support/hex.h"
 #include "support/process_census.h"
 #include "support/pump.h"
@@ -30,16 +31,6 @@ using test::RecordingOwner;
 using test::WaitUntil;
 
 constexpr unsigned PORT = 3;
-
-CanFrame Frame(uint32_t id, FrameFormat format, FrameType type, Bytes data) {
-    CanFrame f;
-    f.id = id;
-    f.format = format;
-    f.type = type;
-    f.length = f.carried = static_cast<uint8_t>(data.size());
-    std::copy(data.begin(), data.end(), f.data.begin());
-    return f;
-}
 
 // The bytes a plan sends when nothing holds its frames back.
 Bytes PlannedStream(const sim::TrafficPlan& plan) {
@@ -89,9 +80,9 @@ protected:
 TEST_F(SerialChannel, HostPacketsReachTheConverterWholeAndInOrder) {
     Open();
     const CanFrame sent[] = {
-        Frame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22}),
-        Frame(0x18FF0001, FrameFormat::Extended, FrameType::Remote, {}),
-        Frame(0x7FF, FrameFormat::Standard, FrameType::Data, {1, 2, 3, 4, 5, 6, 7, 8}),
+        test::MakeFrame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22}),
+        test::MakeFrame(0x18FF0001, FrameFormat::Extended, FrameType::Remote, {}),
+        test::MakeFrame(0x7FF, FrameFormat::Standard, FrameType::Data, {1, 2, 3, 4, 5, 6, 7, 8}),
     };
     // Requests in quick succession, before the monitor thread can have written any.
     for (int round = 0; round < 20; ++round) {
@@ -166,7 +157,7 @@ TEST_F(SerialChannel, FullTransmitQueueRefusesTheRequestAndSaysSo) {
     ASSERT_TRUE(port.OpenPort(&owner, converter.DevicePath(), PORT, 115200));
     size_t accepted = 0;
     for (; accepted < 10000; ++accepted) {  // an unbounded queue takes them all
-        CanFrame f = Frame(0x100, FrameFormat::Standard, FrameType::Data, {});
+        CanFrame f = test::MakeFrame(0x100, FrameFormat::Standard, FrameType::Data, {});
         f.length = f.carried = 8;
         for (size_t i = 0; i < 8; ++i) f.data[i] = static_cast<uint8_t>(accepted >> (8 * i));
         const Bytes packet = BuildDataPacket(f);

@@ -8,6 +8,7 @@
 #include "records/logged_record.h"
 #include "records/received_record.h"
 #include "records/record_files.h"
+#include "support/can_frames.h"
 #include "support/logged_frame_print.h"
 #include "support/temp_dir.h"
 #include "support/utc_test.h"
@@ -20,12 +21,7 @@ constexpr int64_t T0 = 1796997807045123;
 
 TrafficRecord Record(int64_t micros, uint32_t id, FrameFormat format, FrameType type, std::vector<uint8_t> data,
                      Direction direction) {
-    CanFrame frame;
-    frame.id = id;
-    frame.format = format;
-    frame.type = type;
-    frame.length = frame.carried = static_cast<uint8_t>(data.size());
-    std::copy(data.begin(), data.end(), frame.data.begin());
+    const CanFrame frame = test::MakeFrame(id, format, type, data);
     LocalTime time;
     time.epochMicros = micros;
     TrafficRecord record = ReceivedRecord(frame, time, true);
