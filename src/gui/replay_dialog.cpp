@@ -8,16 +8,13 @@
 #include <QPushButton>
 
 #include "app/kelvara_dlg.h"
+#include "gui/language_pick.h"
 #include "gui/qt_text.h"
 
 namespace tovrin::gui {
 namespace {
 
 constexpr int REFRESH_MS = 50;
-
-QString Text(bool english, const char* inEnglish, const char* inChinese) {
-    return QString::fromUtf8(english ? inEnglish : inChinese);
-}
 
 }  // namespace
 
@@ -50,11 +47,11 @@ ReplayDialog::~ReplayDialog() { m_dlg.StopReplay(); }
 
 void ReplayDialog::ShowCaptions(bool english) {
     m_english = english;
-    setWindowTitle(Text(english, "Replay", "回放") + QStringLiteral(" - ") +
+    setWindowTitle(Pick(english, "回放", "Replay") + QStringLiteral(" - ") +
                    QFileInfo(FromUtf8(m_dlg.openLogPath())).fileName());
-    m_progress->setAccessibleName(Text(english, "Frames sent", "已发送帧"));
+    m_progress->setAccessibleName(Pick(english, "已发送帧", "Frames sent"));
     m_count->setAccessibleName(m_progress->accessibleName());
-    m_stop->setText(Text(english, "S&top", "停止(&T)"));
+    m_stop->setText(Pick(english, "停止(&T)", "S&top"));
 }
 
 bool ReplayDialog::Begin() {
@@ -86,12 +83,12 @@ void ReplayDialog::Refresh() {
     m_progress->setMaximum(static_cast<int>(std::min<uint64_t>(progress.total, INT32_MAX)));
     m_progress->setValue(static_cast<int>(std::min<uint64_t>(progress.sent, INT32_MAX)));
     QString state;
-    if (progress.stopped) state = Text(english, ", stopped", "，已停止");
-    else if (progress.paused) state = Text(english, ", paused", "，已暂停");
-    else if (!progress.running) state = Text(english, ", done", "，已完成");
-    m_count->setText(Text(english, "%1 of %2 frames sent", "已发送 %1 / %2 帧").arg(progress.sent).arg(progress.total) +
+    if (progress.stopped) state = Pick(english, "，已停止", ", stopped");
+    else if (progress.paused) state = Pick(english, "，已暂停", ", paused");
+    else if (!progress.running) state = Pick(english, "，已完成", ", done");
+    m_count->setText(Pick(english, "已发送 %1 / %2 帧", "%1 of %2 frames sent").arg(progress.sent).arg(progress.total) +
                      state);
-    m_pause->setText(progress.paused ? Text(english, "&Continue", "继续(&C)") : Text(english, "&Pause", "暂停(&P)"));
+    m_pause->setText(progress.paused ? Pick(english, "继续(&C)", "&Continue") : Pick(english, "暂停(&P)", "&Pause"));
     m_pause->setEnabled(progress.running);
     m_stop->setEnabled(progress.running);
 }

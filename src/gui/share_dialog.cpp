@@ -10,16 +10,13 @@
 #include <QPushButton>
 
 #include "app/kelvara_dlg.h"
+#include "gui/language_pick.h"
 #include "gui/qt_text.h"
 
 namespace tovrin::gui {
 namespace {
 
 constexpr int REFRESH_MS = 100;
-
-QString Text(bool english, const char* inEnglish, const char* inChinese) {
-    return QString::fromUtf8(english ? inEnglish : inChinese);
-}
 
 }  // namespace
 
@@ -68,13 +65,13 @@ ShareDialog::AddressRow ShareDialog::AddAddressRow(QFormLayout& form) {
 
 void ShareDialog::ShowCaptions(bool english) {
     m_english = english;
-    setWindowTitle(Text(english, "Share converter", "共享转换器"));
-    m_pty.caption->setText(Text(english, "SLCAN terminal:", "SLCAN 终端："));
-    m_pty.copy->setText(Text(english, "&Copy terminal", "复制终端(&C)"));
-    m_tcp.caption->setText(Text(english, "socketcand server:", "socketcand 服务器："));
-    m_tcp.copy->setText(Text(english, "Copy &address", "复制地址(&A)"));
-    m_clientsCaption->setText(Text(english, "Clients:", "客户端："));
-    m_stop->setText(Text(english, "S&top sharing", "停止共享(&T)"));
+    setWindowTitle(Pick(english, "共享转换器", "Share converter"));
+    m_pty.caption->setText(Pick(english, "SLCAN 终端：", "SLCAN terminal:"));
+    m_pty.copy->setText(Pick(english, "复制终端(&C)", "&Copy terminal"));
+    m_tcp.caption->setText(Pick(english, "socketcand 服务器：", "socketcand server:"));
+    m_tcp.copy->setText(Pick(english, "复制地址(&A)", "Copy &address"));
+    m_clientsCaption->setText(Pick(english, "客户端：", "Clients:"));
+    m_stop->setText(Pick(english, "停止共享(&T)", "S&top sharing"));
     // A screen reader names each value by its caption, without the colon.
     m_pty.address->setAccessibleName(m_pty.caption->text().chopped(1));
     m_tcp.address->setAccessibleName(m_tcp.caption->text().chopped(1));

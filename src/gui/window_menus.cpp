@@ -7,6 +7,7 @@
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
 #include "gui/editable_list_view.h"
+#include "gui/language_pick.h"
 #include "gui/log_commands.h"
 #include "gui/traffic_export_menu.h"
 
@@ -53,10 +54,6 @@ const std::vector<Menu>& Menus() {
     return menus;
 }
 
-QString Text(const char* chinese, const char* english, bool inEnglish) {
-    return QString::fromUtf8(inEnglish ? english : chinese);
-}
-
 // The list that holds the window's focus, itself or in its open cell editor. A menu
 // may have taken the activation away from the window, but not its focus widget.
 EditableListView* ListHoldingFocus(const QWidget& window) {
@@ -85,15 +82,15 @@ void WindowMenus::Build(bool english) {
     for (QMenu* old : m_bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
     m_bar.clear();
     for (const Menu& menu : Menus()) {
-        QMenu* shown = m_bar.addMenu(Text(menu.chinese, menu.english, english));
+        QMenu* shown = m_bar.addMenu(Pick(english, menu.chinese, menu.english));
         if (&menu == &Menus().front()) AddViewEntries(*shown, english);
         for (const Entry& entry : menu.entries) {
             if (!entry.chinese) {
                 shown->addSeparator();
             } else if (entry.submenu) {
-                shown->addMenu(entry.submenu(m_dlg, shown))->setText(Text(entry.chinese, entry.english, english));
+                shown->addMenu(entry.submenu(m_dlg, shown))->setText(Pick(english, entry.chinese, entry.english));
             } else {
-                QAction* action = shown->addAction(Text(entry.chinese, entry.english, english));
+                QAction* action = shown->addAction(Pick(english, entry.chinese, entry.english));
                 connect(action, &QAction::triggered, this, [this, entry] {
                     Run([this, &entry] {
                         if (entry.windowCommand) entry.windowCommand(*m_bar.window(), m_dlg);
@@ -112,7 +109,7 @@ void WindowMenus::AddFileEntry(const char* chinese, const char* english, std::fu
 
 void WindowMenus::AddViewEntries(QMenu& file, bool english) {
     for (const ViewEntry& entry : m_viewEntries) {
-        QAction* action = file.addAction(Text(entry.chinese, entry.english, english));
+        QAction* action = file.addAction(Pick(english, entry.chinese, entry.english));
         connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
     }
     if (!m_viewEntries.empty()) file.addSeparator();
