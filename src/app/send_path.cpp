@@ -13,14 +13,8 @@ bool CKelvaraDlg::TransmitDataPacket(const ComposedFrame& frame) {
 TrafficRecord CKelvaraDlg::SentRecord(const std::string& frameType, const std::string& frameFormat,
                                       const ComposedFrame& frame) const {
     const LocalTime now = m_platform.Now();
-    TrafficRecord record;
-    record[TrafficColumn::Direction] = DirectionText(Direction::Send, m_bEnglish);
-    record[TrafficColumn::TimeScale] = TimeScaleText(now);
-    record[TrafficColumn::FrameType] = frameType;
-    record[TrafficColumn::FrameFormat] = frameFormat;
-    record[TrafficColumn::FrameId] = frame.id.text;
-    record[TrafficColumn::DataLength] = frame.lengthText;
-    record[TrafficColumn::Data] = frame.dataText;
+    TrafficRecord record({"", std::string(DirectionText(Direction::Send, m_bEnglish)), TimeScaleText(now), frameType,
+                          frameFormat, frame.id.text, frame.lengthText, frame.dataText});
     record.epochMicros = now.epochMicros;
     record.frame = ToCanFrame(frame);
     record.direction = Direction::Send;

@@ -40,7 +40,7 @@ public:
     RecordFileResult Create(const TrafficList& rows) override {
         rows_.clear();
         const int kept = std::min(rows.size(), kMaxDataRows);
-        for (int i = 0; i < kept; ++i) rows_.push_back(rows.row(i).cells);
+        for (int i = 0; i < kept; ++i) rows_.push_back(rows.row(i).Texts());
         RecordFileResult result = Write();
         result.sheetFull = rows.size() > kept;
         return result;
@@ -48,7 +48,7 @@ public:
 
     RecordFileResult Append(const TrafficRecord& row) override {
         if (static_cast<int>(rows_.size()) >= kMaxDataRows) return {{}, true};
-        rows_.push_back(row.cells);
+        rows_.push_back(row.Texts());
         return Write();
     }
 

@@ -55,8 +55,7 @@ protected:
 
     void FillList(int rows) {
         dlg->Type(id::BUFFER_FRAMES, "70000");
-        TrafficRecord record;
-        record.cells = {"", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "1", "aa "};
+        TrafficRecord record({"", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "1", "aa "});
         for (int i = 0; i < rows; ++i) dlg->AddTrafficRecord(record, false);
     }
 

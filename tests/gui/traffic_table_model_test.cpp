@@ -9,8 +9,8 @@ namespace tovrin::test {
 namespace {
 
 TrafficRecord Row(int number) {
-    TrafficRecord row;
-    row.cells = {std::to_string(number), "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""};
+    TrafficRecord row(
+        {std::to_string(number), "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""});
     return row;
 }
 

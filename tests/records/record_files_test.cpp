@@ -19,9 +19,7 @@ namespace tovrin {
 namespace {
 
 TrafficRecord Record(const std::string& no, const std::string& direction) {
-    TrafficRecord record;
-    record.cells = {no, direction, "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "};
-    return record;
+    return TrafficRecord({no, direction, "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "});
 }
 
 TrafficList ListOf(int rows) {
@@ -30,7 +28,10 @@ TrafficList ListOf(int rows) {
     return list;
 }
 
-std::vector<std::string> Cells(const TrafficRecord& record) { return {record.cells.begin(), record.cells.end()}; }
+std::vector<std::string> Cells(const TrafficRecord& record) {
+    const TrafficTexts texts = record.Texts();
+    return {texts.begin(), texts.end()};
+}
 
 std::vector<std::string> Names(bool english) {
     const auto& names = WorkbookColumnNames(english);
