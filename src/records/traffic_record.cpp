@@ -31,8 +31,8 @@ TrafficRecord::TrafficRecord(const CanFrame& made, Direction madeDirection, cons
     : epochMicros(time.epochMicros),
       frame(made),
       direction(madeDirection),
-      millisecondOfDay_(MillisecondOfDay(time)),
-      english_(english) {}
+      english_(english),
+      millisecondOfDay_(MillisecondOfDay(time)) {}
 
 TrafficRecord::TrafficRecord(TrafficTexts written) : written_(std::make_unique<TrafficTexts>(std::move(written))) {}
 
@@ -40,9 +40,9 @@ TrafficRecord::TrafficRecord(const TrafficRecord& other)
     : epochMicros(other.epochMicros),
       frame(other.frame),
       direction(other.direction),
-      number_(other.number_),
-      millisecondOfDay_(other.millisecondOfDay_),
       english_(other.english_),
+      millisecondOfDay_(other.millisecondOfDay_),
+      number_(other.number_),
       written_(other.written_ ? std::make_unique<TrafficTexts>(*other.written_) : nullptr) {}
 
 TrafficRecord& TrafficRecord::operator=(const TrafficRecord& other) {
@@ -71,8 +71,6 @@ void TrafficRecord::SetNumber(int64_t number) {
     if (written_) (*written_)[static_cast<size_t>(TrafficColumn::No)] = std::to_string(number);
 }
 
-// Data Length shows the length the packet announced; Data shows only the bytes the
-// packet really carried, so a packet announcing more than 8 never reads past them.
 std::string TrafficRecord::MadeText(TrafficColumn column) const {
     switch (column) {
     case TrafficColumn::No: return number_ < 0 ? std::string() : std::to_string(number_);

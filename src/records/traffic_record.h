@@ -49,9 +49,10 @@ public:
 private:
     std::string MadeText(TrafficColumn column) const;
 
-    int64_t number_ = -1;
-    int32_t millisecondOfDay_ = 0;
+    // In this order the row packs into 56 bytes.
     bool english_ = true;
+    int32_t millisecondOfDay_ = 0;
+    int64_t number_ = -1;
     std::unique_ptr<TrafficTexts> written_;
 };
 
