@@ -50,6 +50,20 @@ TEST(RecordFiles, TextFileGetsHeaderRowsAndAppendedRows) {
                                              RecordLine(Record("2", "Send")));
 }
 
+// A list of several megabytes reaches the file whole, in list order, and anew each time.
+TEST(RecordFiles, LongListIsWrittenWholeAndReplacesTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("r.txt");
+    const TrafficList list = ListOf(40000);
+    std::string expected = RecordHeaderLine(true);
+    for (int i = 0; i < list.size(); ++i) expected += RecordLine(list.row(i));
+    ASSERT_GT(expected.size(), 3u << 20);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(MakeRecordWriter(RecordFormat::Text, path, true)->Create(list).error, "");
+        EXPECT_TRUE(test::ReadFileBytes(path) == expected) << "pass " << pass;
+    }
+}
+
 TEST(RecordFiles, EmptyListGivesTheHeaderOnly) {
     test::TempDir dir;
     const std::string path = dir.File("r.txt");
