@@ -51,6 +51,7 @@ public:
         for (int i = 0; i < kept; ++i) rows_.push_back(rows.row(i).Texts());
         RecordFileResult result = Write();
         result.sheetFull = rows.size() > kept;
+        if (result.sheetFull) result.listRows = rows.size();
         return result;
     }
 
