@@ -1,7 +1,7 @@
 // A bus log shown in the traffic list.
 #include "app/kelvara_dlg.h"
 #include "logs/bus_log.h"
-#include "records/received_record.h"
+#include "records/traffic_record.h"
 
 namespace tovrin {
 
@@ -19,8 +19,8 @@ bool CKelvaraDlg::OpenLog(const std::string& path) {
     m_listTraffic.Clear();
     m_nRecordCounter = 0;
     for (const LoggedFrame& logged : log.frames) {
-        TrafficRecord record = FrameRecord(logged.frame, logged.sent ? Direction::Send : Direction::Receive,
-                                           LocalTimeAt(logged.epochMicros), m_bEnglish);
+        TrafficRecord record(logged.frame, logged.sent ? Direction::Send : Direction::Receive,
+                             LocalTimeAt(logged.epochMicros), m_bEnglish);
         if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
         else AddTrafficRecord(std::move(record), false);
     }

@@ -2,7 +2,7 @@
 #include "app/kelvara_dlg.h"
 #include "frame/frame_names.h"
 #include "records/frame_texts.h"
-#include "records/received_record.h"
+#include "records/traffic_record.h"
 
 namespace tovrin {
 
@@ -14,14 +14,8 @@ bool CKelvaraDlg::TransmitDataPacket(const ComposedFrame& frame) {
 TrafficRecord CKelvaraDlg::SentRecord(const std::string& frameType, const std::string& frameFormat,
                                       const ComposedFrame& frame) const {
     const LocalTime now = m_platform.Now();
-    TrafficRecord record;
-    record[TrafficColumn::Direction] = DirectionText(Direction::Send, m_bEnglish);
-    record[TrafficColumn::TimeScale] = TimeScaleText(now);
-    record[TrafficColumn::FrameType] = frameType;
-    record[TrafficColumn::FrameFormat] = frameFormat;
-    record[TrafficColumn::FrameId] = frame.id.text;
-    record[TrafficColumn::DataLength] = frame.lengthText;
-    record[TrafficColumn::Data] = frame.dataText;
+    TrafficRecord record({"", std::string(DirectionText(Direction::Send, m_bEnglish)), TimeScaleText(now), frameType,
+                          frameFormat, frame.id.text, frame.lengthText, frame.dataText});
     record.epochMicros = now.epochMicros;
     record.frame = ToCanFrame(frame);
     record.direction = Direction::Send;
@@ -43,7 +37,7 @@ void CKelvaraDlg::RecordSentFrame(const std::string& frameType, const std::strin
 // Shown with the next refresh: a replay or a sharing client may send thousands a second.
 void CKelvaraDlg::RecordOutgoingFrame(const CanFrame& frame) {
     if (!m_bDisplayOn) return;
-    PlaceSentRecord(FrameRecord(frame, Direction::Send, m_platform.Now(), m_bEnglish));
+    PlaceSentRecord(TrafficRecord(frame, Direction::Send, m_platform.Now(), m_bEnglish));
     m_bRecordsChanged = true;
 }
 

@@ -74,7 +74,7 @@ private:
     void Take(const CanFrame& frame) {
         if (Finished()) return;
         TrafficRecord record = ReceivedRecord(frame, LocalTimeAt(m_session->ArrivalMicros()), true);
-        record[TrafficColumn::No] = std::to_string(m_printed++);
+        record.SetNumber(m_printed++);
         Print(m_output.FrameLines(record));
         if (m_saver) m_saver->Add(record);
     }

@@ -7,7 +7,7 @@
 
 namespace tovrin {
 
-enum class Direction { Receive, Send };
+enum class Direction : uint8_t { Receive, Send };
 
 // The words for a frame's direction, type and format, in the language chosen at the
 // moment they are shown. Traffic records, the frame list and the selectors all take

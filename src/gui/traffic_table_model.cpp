@@ -44,7 +44,7 @@ QVariant TrafficTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role != Qt::DisplayRole) return {};
     if (index.column() < TRAFFIC_COLUMN_COUNT)
-        return FromUtf8(m_list.row(index.row()).cells[static_cast<size_t>(index.column())]);
+        return FromUtf8(m_list.row(index.row())[static_cast<TrafficColumn>(index.column())]);
     const auto column = static_cast<StatisticsColumn>(index.column() - TRAFFIC_COLUMN_COUNT);
     return FromUtf8(StatisticsText(m_list.statistics(index.row()), column));
 }

@@ -12,10 +12,8 @@
 namespace {
 
 tovrin::TrafficRecord Record(int n) {
-    tovrin::TrafficRecord record;
-    record.cells = {std::to_string(n), "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "8",
-                    "00 01 02 03 04 05 06 07 "};
-    return record;
+    return tovrin::TrafficRecord({std::to_string(n), "Receive", "14:03:27:045", "Data frame", "Standard frame",
+                                  "00000123", "8", "00 01 02 03 04 05 06 07 "});
 }
 
 double Millis(QElapsedTimer& timer) {

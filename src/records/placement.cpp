@@ -13,7 +13,7 @@ bool WrapRecordCounter(int& recordCounter, int bufferFrames) {
 
 int AddTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record,
                      const SavingStep& savingStep) {
-    record[TrafficColumn::No] = std::to_string(recordCounter);
+    record.SetNumber(recordCounter);
     const int position = list.ReplaceAt(recordCounter, std::move(record));
     if (savingStep) savingStep(position);
     ++recordCounter;
@@ -24,7 +24,7 @@ int MergeTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord reco
     const int match = list.FindFrame(record.frame, recordCounter);
     if (match < 0) return AddTrafficRecord(list, recordCounter, std::move(record));
     const int number = numbering == MergedNumber::RowPosition ? match : recordCounter;
-    record[TrafficColumn::No] = std::to_string(number);
+    record.SetNumber(number);
     const RowStatistics counted =
         WithNextFrame(list.statistics(match), list.row(match).epochMicros, record.epochMicros);
     return list.ReplaceAt(match, std::move(record), counted);

@@ -9,8 +9,5 @@ namespace tovrin {
 // Data Length shows the length the packet announced; Data shows only the bytes the
 // packet really carried, so a 0x01 packet announcing more than 8 never reads past it.
 TrafficRecord ReceivedRecord(const CanFrame& frame, const LocalTime& time, bool english);
-// The same for a frame that went either way: one read from a log, one a replay or
-// another program sent through the converter.
-TrafficRecord FrameRecord(const CanFrame& frame, Direction direction, const LocalTime& time, bool english);
 
 }  // namespace tovrin

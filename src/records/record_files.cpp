@@ -19,15 +19,23 @@ class TextRecordWriter final : public RecordWriter {
 public:
     TextRecordWriter(std::string path, bool english) : path_(std::move(path)), english_(english) {}
 
+    // Written a piece at a time: a million rows as one string would take 100 MB more.
     RecordFileResult Create(const TrafficList& rows) override {
-        std::string bytes = RecordHeaderLine(english_);
-        for (int i = 0; i < rows.size(); ++i) bytes += RecordLine(rows.row(i));
-        return {ReplaceFileContent(path_, bytes)};
+        std::string error = ReplaceFileContent(path_, RecordHeaderLine(english_));
+        std::string piece;
+        for (int i = 0; error.empty() && i < rows.size(); ++i) {
+            piece += RecordLine(rows.row(i));
+            if (piece.size() < kPieceBytes && i + 1 < rows.size()) continue;
+            error = AppendToFile(path_, piece);
+            piece.clear();
+        }
+        return {error};
     }
 
     RecordFileResult Append(const TrafficRecord& row) override { return {AppendToFile(path_, RecordLine(row))}; }
 
 private:
+    static constexpr size_t kPieceBytes = 1 << 20;
     std::string path_;
     bool english_;
 };
@@ -40,15 +48,16 @@ public:
     RecordFileResult Create(const TrafficList& rows) override {
         rows_.clear();
         const int kept = std::min(rows.size(), kMaxDataRows);
-        for (int i = 0; i < kept; ++i) rows_.push_back(rows.row(i).cells);
+        for (int i = 0; i < kept; ++i) rows_.push_back(rows.row(i).Texts());
         RecordFileResult result = Write();
         result.sheetFull = rows.size() > kept;
+        if (result.sheetFull) result.listRows = rows.size();
         return result;
     }
 
     RecordFileResult Append(const TrafficRecord& row) override {
         if (static_cast<int>(rows_.size()) >= kMaxDataRows) return {{}, true};
-        rows_.push_back(row.cells);
+        rows_.push_back(row.Texts());
         return Write();
     }
 

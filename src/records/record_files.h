@@ -13,6 +13,7 @@ namespace tovrin {
 struct RecordFileResult {
     std::string error;       // empty on success, else the file name and the system's reason
     bool sheetFull = false;  // a workbook had no room for every row
+    int listRows = 0;        // when a whole list was written to a full sheet: the rows it had
 };
 
 // One record file. The header takes the language in force when the writer is made,

@@ -27,7 +27,7 @@ void TrafficList::Clear() {
     observer().AboutToClear();
     rows_.clear();
     statistics_.clear();
-    positionsByFrame_.clear();
+    positionsByFrame_.reset();
     observer().Cleared();
 }
 
@@ -37,20 +37,27 @@ std::pair<FrameFormat, uint32_t> KeyOf(const CanFrame& frame) { return {frame.fo
 
 }  // namespace
 
-int TrafficList::FindFrame(const CanFrame& frame, int limit) const {
-    const auto found = positionsByFrame_.find(KeyOf(frame));
-    if (found == positionsByFrame_.end()) return -1;
+int TrafficList::FindFrame(const CanFrame& frame, int limit) {
+    if (!positionsByFrame_) {
+        positionsByFrame_.emplace();
+        for (int position = 0; position < size(); ++position) Index(position);
+    }
+    const auto found = positionsByFrame_->find(KeyOf(frame));
+    if (found == positionsByFrame_->end()) return -1;
     const int first = *found->second.begin();
     return first < limit ? first : -1;
 }
 
-void TrafficList::Index(int position) { positionsByFrame_[KeyOf(row(position).frame)].insert(position); }
+void TrafficList::Index(int position) {
+    if (positionsByFrame_) (*positionsByFrame_)[KeyOf(row(position).frame)].insert(position);
+}
 
 void TrafficList::Unindex(int position) {
-    const auto found = positionsByFrame_.find(KeyOf(row(position).frame));
-    if (found == positionsByFrame_.end()) return;
+    if (!positionsByFrame_) return;
+    const auto found = positionsByFrame_->find(KeyOf(row(position).frame));
+    if (found == positionsByFrame_->end()) return;
     found->second.erase(position);
-    if (found->second.empty()) positionsByFrame_.erase(found);
+    if (found->second.empty()) positionsByFrame_->erase(found);
 }
 
 }  // namespace tovrin

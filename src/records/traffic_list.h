@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -37,7 +38,9 @@ public:
 
     // The first position below limit whose frame has the same format and identifier,
     // or -1. Texts do not count: a standard and an extended frame may show the same.
-    int FindFrame(const CanFrame& frame, int limit) const;
+    // The first search indexes every row; until then (or after Clear) a list of a
+    // million rows that is never searched spends no memory on an index.
+    int FindFrame(const CanFrame& frame, int limit);
 
     void SetObserver(TrafficListObserver* observer) { observer_ = observer; }
 
@@ -47,7 +50,8 @@ private:
 
     std::deque<TrafficRecord> rows_;  // a deque grows without moving the rows it has
     std::deque<RowStatistics> statistics_;  // one per row, kept out of the record's texts
-    std::map<std::pair<FrameFormat, uint32_t>, std::set<int>> positionsByFrame_;
+    using FrameIndex = std::map<std::pair<FrameFormat, uint32_t>, std::set<int>>;
+    std::optional<FrameIndex> positionsByFrame_;
     TrafficListObserver* observer_ = nullptr;
 
     TrafficListObserver& observer() {

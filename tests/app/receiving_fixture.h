@@ -27,7 +27,7 @@ protected:
     }
 
     std::vector<std::string> Cells(int position) const {
-        const auto& cells = dlg->trafficList().row(position).cells;
+        const TrafficTexts cells = dlg->trafficList().row(position).Texts();
         return {cells.begin(), cells.end()};
     }
 

@@ -55,8 +55,7 @@ protected:
 
     void FillList(int rows) {
         dlg->Type(id::BUFFER_FRAMES, "70000");
-        TrafficRecord record;
-        record.cells = {"", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "1", "aa "};
+        TrafficRecord record({"", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "1", "aa "});
         for (int i = 0; i < rows; ++i) dlg->AddTrafficRecord(record, false);
     }
 
@@ -152,14 +151,23 @@ TEST_F(RecordSaving, FileThatCannotBeWrittenIsToldWithItsNameAndReason) {
 }
 
 TEST_F(RecordSaving, FullSheetKeepsTheFirstRecordsAndSaysSo) {
-    FillList(65536);
+    FillList(65537);
     SaveAs("big", 2);
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_NE(platform.boxes[0].text.find("65535"), std::string::npos) << platform.boxes[0].text;
+    EXPECT_EQ(platform.boxes[0].text, "The sheet of " + dir.File("big.xls") +
+                                          " is full: it holds rows 1 to 65535 of the 65537 in the list; rows 65536 "
+                                          "to 65537 were not saved.");
     const test::SheetReadBack sheet = test::ReadWorkbook(dir.File("big.xls"), "65535");
     EXPECT_EQ(sheet.rows, 65536);
     ASSERT_EQ(sheet.cells.size(), 1u);
     EXPECT_EQ(sheet.cells[0], Cells(65534));
+
+    dlg->OnLanguageSwitch();
+    platform.boxes.clear();
+    SaveAs("big", 2);
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text,
+              dir.File("big.xls") + " 的工作表已满：只保存了列表 65537 行中的第 1 至 65535 行，第 65536 至 65537 行未保存。");
 }
 
 TEST_F(RecordSaving, AutomaticFileStartsWithTheListAndTakesEveryReceivedRow) {

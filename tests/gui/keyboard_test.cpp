@@ -74,9 +74,8 @@ protected:
 TEST_F(KeyboardTest, TabFollowsReadingOrderAndShiftTabGoesBack) {
     Start(kListsWithRows);
     for (int row = 0; row < 3; ++row) {
-        TrafficRecord record;
-        record.cells = {std::to_string(row), "Receive", "14:03:27:045", "Data frame", "Standard frame",
-                        "00000123", "0", ""};
+        TrafficRecord record({std::to_string(row), "Receive", "14:03:27:045", "Data frame", "Standard frame",
+                             "00000123", "0", ""});
         dlg->AddTrafficRecord(record, false);
     }
     window->trafficView().trafficModel().Flush();

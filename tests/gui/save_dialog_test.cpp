@@ -51,8 +51,7 @@ class SaveDialogTest : public WindowTest {
 protected:
     void StartWithARecord() {
         Start();
-        TrafficRecord row;
-        row.cells = {"0", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "01 ff "};
+        TrafficRecord row({"0", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "01 ff "});
         dlg->AddTrafficRecord(row, false);
     }
 

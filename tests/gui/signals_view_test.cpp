@@ -98,8 +98,7 @@ protected:
     // A frame as the traffic list gets it, received or sent.
     void Place(uint32_t id, FrameFormat format, std::vector<uint8_t> data, int64_t micros,
                Direction direction = Direction::Receive) {
-        TrafficRecord record;
-        record.cells = {"", direction == Direction::Send ? "Send" : "Receive", "", "", "", "", "", ""};
+        TrafficRecord record({"", direction == Direction::Send ? "Send" : "Receive", "", "", "", "", "", ""});
         record.frame.id = id;
         record.frame.format = format;
         record.frame.length = record.frame.carried = static_cast<uint8_t>(data.size());

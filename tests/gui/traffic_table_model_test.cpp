@@ -9,9 +9,8 @@ namespace tovrin::test {
 namespace {
 
 TrafficRecord Row(int number) {
-    TrafficRecord row;
-    row.cells = {std::to_string(number), "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""};
-    return row;
+    return TrafficRecord(
+        {std::to_string(number), "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""});
 }
 
 // The view learns of changes only when the model flushes, in one batch.
@@ -59,6 +58,26 @@ TEST_F(TrafficTableModelTest, ReplacedRowsAreRepaintedOnceAndNewRowsFollow) {
     EXPECT_EQ(inserted[1][1].toInt(), 5);
     EXPECT_EQ(inserted[1][2].toInt(), 5);
     EXPECT_EQ(Cell(1, 0), QStringLiteral("10"));
+}
+
+// Rows made from their frames show their texts in the language each was made in.
+TEST_F(TrafficTableModelTest, RowsMadeFromFramesShowTheirTextsInTheirOwnLanguage) {
+    CanFrame frame;
+    frame.id = 0x18ff0001;
+    frame.format = FrameFormat::Extended;
+    frame.length = frame.carried = 2;
+    frame.data[0] = 0xab;
+    const LocalTime time{2026, 3, 4, 14, 3, 27, 45, 0};
+    for (const bool english : {true, false})
+        list.ReplaceAt(list.size(), TrafficRecord(frame, Direction::Receive, time, english));
+    model.Flush();
+    const QStringList texts[] = {
+        {"", "Receive", "14:03:27:045", "Data frame", "Extended frame", "18ff0001", "2", "ab 00 "},
+        {"", "接受", "14:03:27:045", "数据帧", "扩展帧", "18ff0001", "2", "ab 00 "},
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < TRAFFIC_COLUMN_COUNT; ++column)
+            EXPECT_EQ(Cell(row, column), texts[row][column]) << row << "," << column;
 }
 
 TEST_F(TrafficTableModelTest, AFlushWithNothingNewSaysNothing) {

@@ -64,8 +64,7 @@ protected:
 
     // A frame arrives; the next refresh tick writes every field back to its control.
     void LetTheRefreshTickRun() {
-        TrafficRecord row;
-        row.cells = {"0", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""};
+        TrafficRecord row({"0", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""});
         dlg->AddTrafficRecord(row, false);
         QTest::qWait(2 * REFRESH_PERIOD_MS);
     }

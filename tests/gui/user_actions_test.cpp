@@ -17,8 +17,7 @@ namespace {
 using UserActionTest = WindowTest;
 
 TrafficRecord Row(const std::string& number, const std::string& frameId) {
-    TrafficRecord row;
-    row.cells = {number, "Receive", "14:03:27:045", "Data frame", "Standard frame", frameId, "2", "01 ff "};
+    TrafficRecord row({number, "Receive", "14:03:27:045", "Data frame", "Standard frame", frameId, "2", "01 ff "});
     return row;
 }
 

@@ -34,7 +34,7 @@ TEST(ReceivedRecord, FromDataPacket) {
     };
     for (const Case& c : cases) {
         const TrafficRecord record = ReceivedRecord(DecodeDataPacket(c.packet), kTime, c.english);
-        EXPECT_EQ(record.cells, c.cells);
+        EXPECT_EQ(record.Texts(), c.cells);
         EXPECT_EQ(record.epochMicros, kTime.epochMicros);
     }
 }
@@ -58,7 +58,8 @@ TEST(ReceivedRecord, FromFramePacket) {
          {"", "Receive", "14:03:27:045", "Data frame", "Extended frame", "00000000", "12",
           "01 02 03 04 05 06 07 08 "}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReceivedRecord(DecodeFramePacket(c.packet), kTime, c.english).cells, c.cells);
+    for (const Case& c : cases)
+        EXPECT_EQ(ReceivedRecord(DecodeFramePacket(c.packet), kTime, c.english).Texts(), c.cells);
 }
 
 TEST(FrameTexts, TimeScalePadsEveryField) {

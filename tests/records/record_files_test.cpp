@@ -19,9 +19,7 @@ namespace tovrin {
 namespace {
 
 TrafficRecord Record(const std::string& no, const std::string& direction) {
-    TrafficRecord record;
-    record.cells = {no, direction, "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "};
-    return record;
+    return TrafficRecord({no, direction, "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "});
 }
 
 TrafficList ListOf(int rows) {
@@ -30,7 +28,10 @@ TrafficList ListOf(int rows) {
     return list;
 }
 
-std::vector<std::string> Cells(const TrafficRecord& record) { return {record.cells.begin(), record.cells.end()}; }
+std::vector<std::string> Cells(const TrafficRecord& record) {
+    const TrafficTexts texts = record.Texts();
+    return {texts.begin(), texts.end()};
+}
 
 std::vector<std::string> Names(bool english) {
     const auto& names = WorkbookColumnNames(english);
@@ -47,6 +48,20 @@ TEST(RecordFiles, TextFileGetsHeaderRowsAndAppendedRows) {
     EXPECT_EQ(writer->Append(Record("2", "Send")).error, "");
     EXPECT_EQ(test::ReadFileBytes(path), RecordHeaderLine(false) + RecordLine(list.row(0)) + RecordLine(list.row(1)) +
                                              RecordLine(Record("2", "Send")));
+}
+
+// A list of several megabytes reaches the file whole, in list order, and anew each time.
+TEST(RecordFiles, LongListIsWrittenWholeAndReplacesTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("r.txt");
+    const TrafficList list = ListOf(40000);
+    std::string expected = RecordHeaderLine(true);
+    for (int i = 0; i < list.size(); ++i) expected += RecordLine(list.row(i));
+    ASSERT_GT(expected.size(), 3u << 20);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(MakeRecordWriter(RecordFormat::Text, path, true)->Create(list).error, "");
+        EXPECT_TRUE(test::ReadFileBytes(path) == expected) << "pass " << pass;
+    }
 }
 
 TEST(RecordFiles, EmptyListGivesTheHeaderOnly) {

@@ -26,12 +26,6 @@ TEST(RecordTextFile, HeaderLinesAreFixedBytes) {
     EXPECT_EQ(RecordHeaderLine(false), chinese);
 }
 
-TrafficRecord Record(std::array<std::string, TRAFFIC_COLUMN_COUNT> cells) {
-    TrafficRecord record;
-    record.cells = std::move(cells);
-    return record;
-}
-
 // The five spaces after each of so many empty fields.
 std::string Gaps(size_t fields) { return std::string(5 * fields, ' '); }
 
@@ -52,7 +46,7 @@ TEST(RecordTextFile, RecordLineFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells[0]);
-        EXPECT_EQ(RecordLine(Record(c.cells)), c.line);
+        EXPECT_EQ(RecordLine(TrafficRecord(c.cells)), c.line);
     }
 }
 
