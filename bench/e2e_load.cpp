@@ -4,7 +4,8 @@
 // the CPU time of the window's own threads (the converter's thread left out) is taken.
 // With a DBC file the Signals view decodes every frame, and N of its signals are
 // plotted live as soon as they have been seen.
-//   e2e_load [--rate FRAMES_PER_S] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
+// Frames shorter than eight bytes are told apart by their identifier (see frame_marks.h).
+//   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,12 +35,11 @@
 #include "gui/qt_platform.h"
 #include "gui/signals_panel.h"
 #include "gui/signals_tabs.h"
-#include "frame_number.h"
+#include "frame_marks.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
 
 using namespace tovrin;
-using bench::FrameNumber;
 
 namespace {
 
@@ -66,33 +66,50 @@ private:
     std::filesystem::path path_;
 };
 
-// Frames of the plan missing from the automatic text files (or there twice).
-uint64_t LostFromFiles(const std::filesystem::path& dir, uint64_t count) {
-    std::vector<uint8_t> seen(count, 0);
+// What the automatic text files hold: their rows, and the frames of the plan missing
+// from them (or there twice). Without a counter in the data, the files' rows must come
+// in turn within each file and add up to the plan.
+struct FileCheck {
+    uint64_t rows = 0;
+    uint64_t lost = 0;
+};
+
+FileCheck CheckFiles(const std::filesystem::path& dir, uint64_t count, const bench::FrameMarks& marks) {
+    FileCheck check;
+    std::vector<uint8_t> seen(marks.inData() ? count : 0, 0);
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".txt") continue;
         std::ifstream file(entry.path(), std::ios::binary);
         std::string line;
         std::getline(file, line);  // the header
+        std::optional<uint64_t> previous;
         while (std::getline(file, line)) {
-            const size_t end = line.find_last_not_of(" \r");
-            uint64_t number = 0;
-            if (end == std::string::npos || end < 22 || !FrameNumber(line.substr(end - 22, 23), number)) continue;
-            if (number < count && seen[number] < 2) ++seen[number];
+            const std::optional<uint64_t> mark = marks.OfLine(line);
+            if (!mark) continue;
+            ++check.rows;
+            if (marks.inData()) {
+                if (*mark < count && seen[*mark] < 2) ++seen[*mark];
+            } else if (previous && *mark != (*previous + 1) % bench::FrameMarks::ID_RANGE) {
+                ++check.lost;
+            }
+            previous = mark;
         }
     }
-    return static_cast<uint64_t>(std::count_if(seen.begin(), seen.end(), [](uint8_t n) { return n != 1; }));
+    if (marks.inData())
+        check.lost = static_cast<uint64_t>(std::count_if(seen.begin(), seen.end(), [](uint8_t n) { return n != 1; }));
+    else
+        check.lost += check.rows > count ? check.rows - count : count - check.rows;
+    return check;
 }
 
-// Rows of the ring that do not hold the frame the counter put there: frame k goes to
+// Rows of the ring that do not hold the frame the plan put there: frame k goes to
 // row k mod the ring's size, and the ring keeps the last frames.
-uint64_t LostFromRing(const TrafficList& list, uint64_t count) {
+uint64_t LostFromRing(const TrafficList& list, uint64_t count, const bench::FrameMarks& marks) {
     const uint64_t rows = static_cast<uint64_t>(list.size());
     uint64_t wrong = count < rows ? rows - count : 0;
     for (uint64_t row = 0; row < std::min(rows, count); ++row) {
         const uint64_t lastRound = (count - 1 - row) / rows * rows + row;  // last frame meant for this row
-        uint64_t number = 0;
-        if (!FrameNumber(list.row(static_cast<int>(row))[TrafficColumn::Data], number) || number != lastRound) ++wrong;
+        if (marks.OfRow(list.row(static_cast<int>(row))) != marks.Expected(lastRound)) ++wrong;
     }
     return wrong;
 }
@@ -123,23 +140,28 @@ void ChooseLineRate(CKelvaraDlg& dlg) {
     if (found != rates.end()) dlg.Choose(id::COM_BAUD, static_cast<int>(found - rates.begin()));
 }
 
-sim::TrafficPlan LinePacedPlan(int framesPerSecond, int seconds) {
+sim::TrafficPlan LinePacedPlan(int framesPerSecond, int seconds, uint8_t length) {
     sim::TrafficPlan plan;
     plan.ratePerSecond = framesPerSecond;
     plan.count = static_cast<uint64_t>(framesPerSecond) * static_cast<uint64_t>(seconds);
     plan.idCount = 16;
-    plan.length = 8;
+    plan.length = length;
     plan.form = sim::FormMix::DataPackets;
     plan.raw = true;
     return plan;
 }
 
-// The frame number in the row the last record went to, or nothing yet.
-std::optional<uint64_t> LastPlacedFrame(CKelvaraDlg& dlg) {
+// The row the last record went to and the mark of the frame in it, or nothing yet.
+struct Placed {
+    int row = -1;
+    std::optional<uint64_t> mark;
+    bool operator==(const Placed&) const = default;
+};
+
+Placed LastPlaced(CKelvaraDlg& dlg, const bench::FrameMarks& marks) {
     const int row = dlg.lastPlacedRow();
-    uint64_t number = 0;
-    if (row < 0 || !FrameNumber(dlg.trafficList().row(row)[TrafficColumn::Data], number)) return std::nullopt;
-    return number;
+    if (row < 0) return {};
+    return {row, marks.OfRow(dlg.trafficList().row(row))};
 }
 
 // The value after the option's name, or nothing.
@@ -166,6 +188,9 @@ int main(int argc, char** argv) {
     if (dbc) dbc = std::filesystem::absolute(*dbc).string();  // before the working directory changes
     const int rate = test::PositiveOption(argc, argv, "--rate", FRAMES_PER_SECOND);
     const int total = test::PositiveOption(argc, argv, "--total", 5000);
+    const std::optional<std::string> lengthText = TextOption(argc, argv, "--length");
+    const auto length = static_cast<uint8_t>(lengthText ? std::clamp(std::atoi(lengthText->c_str()), 0, 8) : 8);
+    const bench::FrameMarks marks(length);
     QApplication app(argc, argv);
     WorkDir dir;
     // The window loads the file at start-up, as it loads the user's remembered files.
@@ -196,7 +221,9 @@ int main(int argc, char** argv) {
     }
 
     // The load and the stall meter start once the window is up and the loop runs.
-    const sim::TrafficPlan plan = LinePacedPlan(rate, seconds);
+    sim::TrafficPlan plan = LinePacedPlan(rate, seconds, length);
+    marks.Shape(plan);
+    const uint64_t lastRow = (plan.count - 1) % static_cast<uint64_t>(total);
     std::unique_ptr<StallMeter> stalls;
     QElapsedTimer elapsed;
     double cpuAtStart = 0;
@@ -211,17 +238,19 @@ int main(int argc, char** argv) {
         });
     });
     // Done when the last frame is placed, or when nothing new has come for five seconds.
-    std::optional<uint64_t> lastSeen;
+    Placed lastSeen;
     qint64 lastProgressMs = 0, endMs = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [&] {
         if (!elapsed.isValid()) return;
-        const auto placed = LastPlacedFrame(dlg);
+        const Placed placed = LastPlaced(dlg, marks);
         if (placed != lastSeen) {
             lastSeen = placed;
             lastProgressMs = elapsed.elapsed();
         }
-        if ((placed && *placed + 1 == plan.count) || elapsed.elapsed() - lastProgressMs > 5000) {
+        const bool lastFrame = placed.mark == marks.Expected(plan.count - 1) &&
+                               static_cast<uint64_t>(placed.row) == lastRow && converter.Generated() >= plan.count;
+        if (lastFrame || elapsed.elapsed() - lastProgressMs > 5000) {
             endMs = lastProgressMs;
             app.quit();
         }
@@ -231,10 +260,9 @@ int main(int argc, char** argv) {
     const double cpuPercent = (CpuSecondsExcept(converterThreads) - cpuAtStart) * 100000.0 /
                               static_cast<double>(std::max<qint64>(elapsed.elapsed(), 1));
     const qint64 maxStallMs = stalls->maxGapMs();
-    const uint64_t placed = lastSeen ? *lastSeen + 1 : 0;
-
-    const uint64_t lost = LostFromRing(dlg.trafficList(), plan.count) + LostFromFiles(dir.path(), plan.count);
-    const double perSecond = endMs > 0 ? static_cast<double>(placed) * 1000.0 / static_cast<double>(endMs) : 0;
+    const FileCheck files = CheckFiles(dir.path(), plan.count, marks);
+    const uint64_t lost = LostFromRing(dlg.trafficList(), plan.count, marks) + files.lost;
+    const double perSecond = endMs > 0 ? static_cast<double>(files.rows) * 1000.0 / static_cast<double>(endMs) : 0;
     std::printf("generated=%llu seconds=%.1f ring_rows=%d\n", static_cast<unsigned long long>(converter.Generated()),
                 static_cast<double>(endMs) / 1000.0, dlg.trafficList().size());
     if (dbc)
