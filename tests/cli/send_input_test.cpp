@@ -85,7 +85,9 @@ TEST_F(SendInput, ABadLineEndsTheRunAndIsNamed) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "tovrin-cli: " + c.error + "\n");
-        // A frame sent afterwards marks where the failed run's frames end.
+        // A frame sent afterwards marks where the failed run's frames end. The converter
+        // reads the run's frames first: an open flushes what the converter has not read.
+        ASSERT_TRUE(test::WaitUntil([&] { return fresh.State().hostFrames.size() >= c.sentBefore; }, test::CLI_TIMEOUT));
         ASSERT_EQ(test::RunCli({"send", "555#", "--port", fresh.DevicePath()}, dir.path()).status, 0);
         ASSERT_TRUE(test::WaitUntil([&] { return fresh.State().hostFrames.size() > c.sentBefore; }, test::CLI_TIMEOUT));
         const auto frames = fresh.State().hostFrames;
