@@ -97,8 +97,10 @@ bool CSerialPort::IsOpen() const { return m_session != nullptr; }
 
 bool CSerialPort::LineGone() const { return m_session && m_session->LineGone(); }
 
+bool CSerialPort::Writable() const { return m_session && !m_session->Ended() && !m_session->LineGone(); }
+
 bool CSerialPort::RequestWrite(const uint8_t* bytes, size_t length) {
-    if (!m_session || m_session->Ended()) return false;
+    if (!Writable()) return false;
     if (m_session->QueueWrite(bytes, length, TxTraffic::Single)) return true;
     m_mailbox->PushReport(m_session->Owner(),
                           MakePortError("WriteFile()", "The transmit queue is full (64 KiB waiting); the request was not sent.",
@@ -107,7 +109,7 @@ bool CSerialPort::RequestWrite(const uint8_t* bytes, size_t length) {
 }
 
 bool CSerialPort::RequestRunWrite(const uint8_t* bytes, size_t length) {
-    return m_session && !m_session->Ended() && m_session->QueueWrite(bytes, length, TxTraffic::Run);
+    return Writable() && m_session->QueueWrite(bytes, length, TxTraffic::Run);
 }
 
 void CSerialPort::DiscardRunWrites() {

@@ -64,6 +64,8 @@ public:
 
 private:
     void DeliverFront();
+    // Open, its monitor still running and the device not hung up.
+    bool Writable() const;
 
     const MicrosClock m_arrivalClock;
     std::shared_ptr<RxMailbox> m_mailbox;
