@@ -52,6 +52,12 @@ size_t PseudoTerminal::HostUnread() const {
     return static_cast<size_t>(waiting);
 }
 
+size_t PseudoTerminal::ConverterUnread() const {
+    int waiting = 0;
+    if (m_master < 0 || ioctl(m_master, TIOCINQ, &waiting) != 0) return 0;
+    return static_cast<size_t>(waiting);
+}
+
 void PseudoTerminal::Close() {
     if (m_master >= 0) close(m_master);
     if (m_slave >= 0) close(m_slave);

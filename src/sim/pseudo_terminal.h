@@ -20,6 +20,8 @@ public:
     unsigned HostLineSpeed() const;
     // Bytes sent to the host that it has not read yet.
     size_t HostUnread() const;
+    // Bytes the host sent that the converter has not read yet.
+    size_t ConverterUnread() const;
     // Both ends closed: the host's side hangs up.
     void Close();
 

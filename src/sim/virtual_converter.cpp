@@ -55,9 +55,19 @@ bool VirtualConverter::WaitGenerated(std::chrono::milliseconds timeout) {
 }
 
 bool VirtualConverter::WaitHostRead(std::chrono::milliseconds timeout) {
+    return WaitQuiet([this] { return m_pty.HostUnread(); }, timeout);
+}
+
+bool VirtualConverter::WaitConverterRead(std::chrono::milliseconds timeout) {
+    if (!WaitQuiet([this] { return m_pty.ConverterUnread(); }, timeout)) return false;
+    std::lock_guard lock(m_mutex);  // the bytes read last are taken under the lock
+    return true;
+}
+
+bool VirtualConverter::WaitQuiet(const std::function<size_t()>& unread, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
-    // Twice in a row: bytes on their way into the host's queue are not counted yet.
-    for (int quiet = 0; quiet < 2; quiet = m_pty.HostUnread() == 0 ? quiet + 1 : 0) {
+    // Twice in a row: bytes on their way into a queue are not counted yet.
+    for (int quiet = 0; quiet < 2; quiet = unread() == 0 ? quiet + 1 : 0) {
         if (Clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

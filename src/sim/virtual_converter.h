@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     bool WaitGenerated(std::chrono::milliseconds timeout);
     // True once the host has read everything sent to it.
     bool WaitHostRead(std::chrono::milliseconds timeout);
+    // True once the converter has read and taken everything the host sent. A host that
+    // opens the line flushes what is still unread, as a real line has long carried it.
+    bool WaitConverterRead(std::chrono::milliseconds timeout);
     uint64_t Generated() const;  // frames of the plan written towards the host
     uint64_t Filtered() const;   // frames of the plan the converter's filters held back
 
@@ -53,6 +57,8 @@ public:
 
 private:
     void Run();
+    // Polls `unread` until it says nothing twice in a row.
+    bool WaitQuiet(const std::function<size_t()>& unread, std::chrono::milliseconds timeout);
     bool LineMismatched() const;
     int PollTimeout(bool mismatched) const;
     void ProduceDueFrames(std::chrono::steady_clock::time_point now);

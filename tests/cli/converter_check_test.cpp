@@ -81,6 +81,7 @@ TEST(CheckedCommands, SayWhatTheConverterAnsweredAndWhatWasDone) {
         EXPECT_EQ(result.out, c.line + "\n");
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(converter.State().busStateQueries, ++queries);
+        ASSERT_TRUE(converter.WaitConverterRead(test::CLI_TIMEOUT));  // before the next open flushes it
     }
     EXPECT_EQ(converter.State().hostFrames.size(), 5u);
 }
