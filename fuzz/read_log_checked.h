@@ -12,7 +12,7 @@
 
 namespace tovrin::fuzz {
 
-inline void CheckFrame(const LoggedFrame& logged) {
+inline void CheckFrame(const FrameEvent& logged) {
     const CanFrame& f = logged.frame;
     if (f.id > IdentifierMax(f.format) || f.length > 8) __builtin_trap();
     if (f.remote() ? f.carried != 0 : f.carried != f.length) __builtin_trap();
@@ -26,7 +26,7 @@ inline void ReadLogChecked(LogFormat format, const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     const BusLog log = ReadBusLog(in, format, "fuzz");
     if (log.problems.size() > BUS_LOG_PROBLEMS_KEPT || log.problems.size() > log.unreadLines) __builtin_trap();
-    for (const LoggedFrame& logged : log.frames) CheckFrame(logged);
+    for (const FrameEvent& logged : log.frames) CheckFrame(logged);
 }
 
 }  // namespace tovrin::fuzz

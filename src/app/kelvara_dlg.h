@@ -14,7 +14,7 @@
 #include "controls/list_model.h"
 #include "link/assembler.h"
 #include "link/serial_port.h"
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 #include "records/auto_save.h"
 #include "records/placement.h"
 #include "records/traffic_list.h"
@@ -299,7 +299,7 @@ private:
     ListModel m_listReceiveIds;
 
     // the open log and its replay
-    std::vector<LoggedFrame> m_openLog;
+    std::vector<FrameEvent> m_openLog;
     std::string m_openLogPath;
     std::unique_ptr<ReplayRun> m_replay;
 

@@ -18,7 +18,7 @@ bool CKelvaraDlg::OpenLog(const std::string& path) {
     UpdateData(true);
     m_listTraffic.Clear();
     m_nRecordCounter = 0;
-    for (const LoggedFrame& logged : log.frames) {
+    for (const FrameEvent& logged : log.frames) {
         TrafficRecord record(logged.frame, logged.sent ? Direction::Send : Direction::Receive,
                              LocalTimeAt(logged.epochMicros), m_bEnglish);
         if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));

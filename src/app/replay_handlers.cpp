@@ -42,7 +42,7 @@ void CKelvaraDlg::StopReplay() {
 void CKelvaraDlg::OnReplayTimer() {
     if (!m_replay) return;
     const int64_t now = m_platform.Now().epochMicros;
-    if (const LoggedFrame* due = m_replay->Due(now); due && m_port.PendingWriteBytes() == 0) {
+    if (const FrameEvent* due = m_replay->Due(now); due && m_port.PendingWriteBytes() == 0) {
         const Bytes packet = BuildDataPacket(due->frame);
         if (!m_port.RequestWrite(packet.data(), packet.size())) return StopReplay();
         m_replay->WentOut(now, packet.size());

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge/client_output.h"
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 #include "link/packet.h"
 
 namespace tovrin::bridge {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bridge/hex_text.h"
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin::bridge {
 namespace {
@@ -15,7 +15,7 @@ constexpr uint8_t CLASSIC_DATA_MAX = 8;
 std::string SlcanFrameLine(const CanFrame& frame, std::optional<int> stampMillis) {
     std::string line;
     line += frame.remote() ? (frame.extended() ? 'R' : 'r') : (frame.extended() ? 'T' : 't');
-    AppendHex(line, LoggedIdentifier(frame), frame.extended() ? 8 : 3);
+    AppendHex(line, BusIdentifier(frame), frame.extended() ? 8 : 3);
     const uint8_t length = std::min(frame.length, CLASSIC_DATA_MAX);
     line += static_cast<char>('0' + length);
     if (!frame.remote())

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bridge/hex_text.h"
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin::bridge {
 namespace {
@@ -25,7 +25,7 @@ bool IsOne(const std::vector<std::string>& words, std::string_view word) {
 std::string SocketcandFrameElement(const ReceivedFrame& received) {
     const CanFrame& frame = received.frame;
     std::string text = "< frame ";
-    AppendHex(text, LoggedIdentifier(frame), frame.extended() ? 8 : 3);
+    AppendHex(text, BusIdentifier(frame), frame.extended() ? 8 : 3);
     char time[40];
     std::snprintf(time, sizeof time, " %lld.%06lld ", static_cast<long long>(received.epochMicros / 1000000),
                   static_cast<long long>(received.epochMicros % 1000000));

@@ -143,8 +143,8 @@ void FlushOutput() {
 
 std::string SentLine(const CanFrame& frame) {
     const auto now = std::chrono::system_clock::now();
-    LoggedFrame sent{std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count(), frame, true};
-    sent.frame.id = LoggedIdentifier(frame);
+    FrameEvent sent{std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count(), frame, true};
+    sent.frame.id = BusIdentifier(frame);
     return CandumpLine(sent, false);
 }
 

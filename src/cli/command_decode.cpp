@@ -35,7 +35,7 @@ int RunDecode(const Arguments& args) {
 
     // Frame by frame as the log is read: a log of hours takes no memory.
     Print(text->Opening());
-    ReadLogTellingProblems(args.Positionals()[0], [&](const LoggedFrame& logged) { Print(text->FrameLines(logged)); });
+    ReadLogTellingProblems(args.Positionals()[0], [&](const FrameEvent& logged) { Print(text->FrameLines(logged)); });
     Print(text->Closing());
     FlushOutput();
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 #include "cli/arguments.h"
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 
 namespace tovrin::cli {
 

@@ -5,7 +5,7 @@
 
 #include "cli/cli_session.h"
 #include "cli/interrupt_signal.h"
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 
 namespace tovrin::cli {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 
 namespace tovrin::cli {
 

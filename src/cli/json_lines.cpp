@@ -34,7 +34,7 @@ JsonLines::JsonLines(const MessageIndex* messages) {
     if (messages) m_decoder.emplace(*messages);
 }
 
-std::string JsonLines::FrameLines(const LoggedFrame& logged) {
+std::string JsonLines::FrameLines(const FrameEvent& logged) {
     const CanFrame& frame = logged.frame;
     std::string line = "{\"t\":" + SecondsText(logged.epochMicros) + ",\"id\":" + std::to_string(frame.id) +
                        ",\"ext\":" + Bool(frame.extended()) + ",\"rtr\":" + Bool(frame.remote()) + ",\"dir\":\"" +

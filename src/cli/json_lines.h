@@ -20,7 +20,7 @@ public:
     // Without messages, frames are not decoded.
     explicit JsonLines(const MessageIndex* messages);
     std::string Opening() override { return {}; }
-    std::string FrameLines(const LoggedFrame& logged) override;
+    std::string FrameLines(const FrameEvent& logged) override;
     std::string Closing() const override { return {}; }
 
 private:

@@ -6,7 +6,7 @@
 
 namespace tovrin::cli {
 
-BusLog ReadLogTellingProblems(const std::string& path, const LoggedFrameSink& take) {
+BusLog ReadLogTellingProblems(const std::string& path, const FrameEventSink& take) {
     BusLog log = take ? ReadBusLog(path, take) : ReadBusLog(path);
     if (!log.error.empty()) throw CommandFailure(log.error);
     for (const std::string& problem : log.problems) std::fprintf(stderr, "tovrin-cli: %s\n", problem.c_str());

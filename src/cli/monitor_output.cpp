@@ -28,7 +28,7 @@ class BusLogLines final : public MonitorOutput {
 public:
     explicit BusLogLines(std::unique_ptr<LogText> text) : m_text(std::move(text)) {}
     std::string Opening() override { return m_text->Opening(); }
-    std::string FrameLines(const TrafficRecord& row) override { return m_text->FrameLines(LoggedFrameOf(row)); }
+    std::string FrameLines(const TrafficRecord& row) override { return m_text->FrameLines(FrameEventOf(row)); }
     std::string Closing() const override { return m_text->Closing(); }
 
 private:

@@ -24,7 +24,7 @@ std::string UnitText(const std::string& unit) {
 
 }  // namespace
 
-std::string SignalLines::FrameLines(const LoggedFrame& logged) {
+std::string SignalLines::FrameLines(const FrameEvent& logged) {
     std::string line = SecondsText(logged.epochMicros) + ' ';
     const FrameSignals decoded = m_decoder.Decode(logged.frame);
     if (!decoded.message) return line + CandumpFrameText(logged.frame) + '\n';

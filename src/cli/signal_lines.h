@@ -16,7 +16,7 @@ class SignalLines final : public LogText {
 public:
     explicit SignalLines(const MessageIndex& messages) : m_decoder(messages) {}
     std::string Opening() override { return {}; }
-    std::string FrameLines(const LoggedFrame& logged) override;
+    std::string FrameLines(const FrameEvent& logged) override;
     std::string Closing() const override { return {}; }
 
 private:

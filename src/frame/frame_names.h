@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 
 namespace tovrin {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 
 namespace tovrin {
 

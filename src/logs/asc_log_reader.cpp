@@ -88,7 +88,7 @@ std::optional<uint32_t> AscLogReader::Number(std::string_view text) const {
 }
 
 LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int64_t micros) const {
-    LoggedFrame logged{micros, {}, false};
+    FrameEvent logged{micros, {}, false};
     CanFrame& frame = logged.frame;
     const std::string_view id = words[2];
     const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
@@ -121,7 +121,7 @@ LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int6
 LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t micros) const {
     if (words.size() < 9 || (words[3] != "Rx" && words[3] != "Tx"))
         return LineRead::Problem("a CAN FD line form this reader does not know");
-    LoggedFrame logged{micros, {}, words[3] == "Tx"};
+    FrameEvent logged{micros, {}, words[3] == "Tx"};
     CanFrame& frame = logged.frame;
     const std::string_view id = words[4];
     const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);

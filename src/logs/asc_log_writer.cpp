@@ -21,7 +21,7 @@ int64_t WholeMillisecond(int64_t micros) { return micros - micros % 1000; }
 
 }  // namespace
 
-std::string AscFrameLine(const LoggedFrame& logged, int64_t dateMicros) {
+std::string AscFrameLine(const FrameEvent& logged, int64_t dateMicros) {
     const CanFrame& frame = logged.frame;
     // A clock set back during the log gives no negative times, which readers refuse.
     const int64_t offset = std::max<int64_t>(logged.epochMicros - dateMicros, 0);
@@ -43,7 +43,7 @@ std::string AscLog::Opening() {
     return {};
 }
 
-std::string AscLog::FrameLines(const LoggedFrame& logged) {
+std::string AscLog::FrameLines(const FrameEvent& logged) {
     if (m_dateMicros) return AscFrameLine(logged, *m_dateMicros);
     m_dateMicros = WholeMillisecond(logged.epochMicros);
     return Header(*m_dateMicros) + AscFrameLine(logged, *m_dateMicros);

@@ -9,7 +9,7 @@ namespace tovrin {
 
 // One frame line on channel 1, its time in seconds after the log's date:
 // "   0.001234 1  123             Rx   d 2 11 22"; extended identifiers end in x.
-std::string AscFrameLine(const LoggedFrame& logged, int64_t dateMicros);
+std::string AscFrameLine(const FrameEvent& logged, int64_t dateMicros);
 
 // An ASC log. Its date is the first frame's moment to the millisecond, and frame
 // times count from that date, so date and time give each frame's moment to the
@@ -18,7 +18,7 @@ std::string AscFrameLine(const LoggedFrame& logged, int64_t dateMicros);
 class AscLog final : public LogText {
 public:
     std::string Opening() override;
-    std::string FrameLines(const LoggedFrame& logged) override;
+    std::string FrameLines(const FrameEvent& logged) override;
     std::string Closing() const override;
 
 private:

@@ -27,7 +27,7 @@ void StripLineEnd(std::string& line) {
 // Reads one line after another, handing each frame to `take` and each problem to `log`;
 // `first` is a line already taken from `in`. Returns the number of the last line read.
 size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firstNumber, LogLineReader& reader,
-                 std::string_view name, const LoggedFrameSink& take, BusLog& log) {
+                 std::string_view name, const FrameEventSink& take, BusLog& log) {
     std::string line;
     for (size_t number = firstNumber;; ++number) {
         if (first) {
@@ -75,18 +75,18 @@ std::optional<LogFormat> LogFormatOf(std::string_view path, std::string_view fir
 BusLog ReadBusLog(std::istream& in, LogFormat format, std::string_view name) {
     BusLog log;
     const std::unique_ptr<LogLineReader> reader = MakeLogReader(format);
-    ReadLines(in, std::nullopt, 1, *reader, name, [&](const LoggedFrame& frame) { log.frames.push_back(frame); }, log);
+    ReadLines(in, std::nullopt, 1, *reader, name, [&](const FrameEvent& frame) { log.frames.push_back(frame); }, log);
     return log;
 }
 
 BusLog ReadBusLog(const std::string& path) {
-    std::vector<LoggedFrame> frames;
-    BusLog log = ReadBusLog(path, [&](const LoggedFrame& frame) { frames.push_back(frame); });
+    std::vector<FrameEvent> frames;
+    BusLog log = ReadBusLog(path, [&](const FrameEvent& frame) { frames.push_back(frame); });
     log.frames = std::move(frames);
     return log;
 }
 
-BusLog ReadBusLog(const std::string& path, const LoggedFrameSink& take) {
+BusLog ReadBusLog(const std::string& path, const FrameEventSink& take) {
     BusLog log;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

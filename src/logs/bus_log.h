@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logs/log_line_reader.h"
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin {
 
@@ -24,7 +24,7 @@ std::optional<LogFormat> LogFormatOf(std::string_view path, std::string_view fir
 
 // The frames of a log in file order, and what could not be read.
 struct BusLog {
-    std::vector<LoggedFrame> frames;
+    std::vector<FrameEvent> frames;
     // "FILE:LINE: reason" for the first lines that could not be read.
     std::vector<std::string> problems;
     size_t unreadLines = 0;  // every line that could not be read
@@ -38,8 +38,8 @@ inline constexpr size_t BUS_LOG_PROBLEMS_KEPT = 100;
 BusLog ReadBusLog(const std::string& path);
 // The same, handing each frame on as it is read, so that a log of any length takes no
 // memory; the result's frames stay empty.
-using LoggedFrameSink = std::function<void(const LoggedFrame&)>;
-BusLog ReadBusLog(const std::string& path, const LoggedFrameSink& take);
+using FrameEventSink = std::function<void(const FrameEvent&)>;
+BusLog ReadBusLog(const std::string& path, const FrameEventSink& take);
 // Reads the lines of a log in a known format; `name` stands for the file in problems.
 BusLog ReadBusLog(std::istream& in, LogFormat format, std::string_view name);
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "logs/log_fields.h"
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin {
 namespace {

@@ -19,7 +19,7 @@ LineRead CandumpLogReader::Read(std::string_view line) {
     if (words.size() > 4) return LineRead::Problem("more than a frame and its direction after the interface name");
     const CandumpFrameRead read = ParseCandumpFrame(words[2]);
     if (!read.error.empty()) return LineRead::Problem("frame " + Quoted(words[2]) + ": " + read.error);
-    LoggedFrame logged{*micros, read.frame, false};
+    FrameEvent logged{*micros, read.frame, false};
     if (words.size() == 4) {
         if (words[3] != "T" && words[3] != "R")
             return LineRead::Problem("the direction is T (sent) or R (received), not " + Quoted(words[3]));

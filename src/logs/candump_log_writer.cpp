@@ -5,7 +5,7 @@
 
 namespace tovrin {
 
-std::string CandumpLine(const LoggedFrame& logged, bool withDirection) {
+std::string CandumpLine(const FrameEvent& logged, bool withDirection) {
     std::string line = "(" + SecondsText(logged.epochMicros) + ") " + CANDUMP_INTERFACE_NAME + " " +
                        CandumpFrameText(logged.frame);
     if (withDirection) line += logged.sent ? " T" : " R";

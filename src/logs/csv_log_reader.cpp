@@ -59,7 +59,7 @@ LineRead CsvLogReader::ReadRow(std::span<const std::string_view> cells) const {
     if (cells.size() < c.needed)
         return LineRead::Problem(std::to_string(cells.size()) + " cells where the header names " +
                                  std::to_string(c.needed));
-    LoggedFrame logged;
+    FrameEvent logged;
     CanFrame& frame = logged.frame;
     const std::optional<uint64_t> time = ParseDecimal(cells[c.at[CSV_TIME]]);
     if (!time)

@@ -21,7 +21,7 @@ std::string CsvHeaderLine() {
     return line + "\n";
 }
 
-std::string CsvLine(const LoggedFrame& logged) {
+std::string CsvLine(const FrameEvent& logged) {
     const CanFrame& frame = logged.frame;
     char head[96];
     std::snprintf(head, sizeof head, "%" PRId64 ",%08" PRIX32 ",%s,%s,0,%u", logged.epochMicros, frame.id,

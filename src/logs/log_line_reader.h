@@ -4,18 +4,18 @@
 #include <string_view>
 #include <utility>
 
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin {
 
 // What one line of a log holds: a frame, nothing (headers, comments, blank lines),
 // or a problem: why the line cannot be read.
 struct LineRead {
-    std::optional<LoggedFrame> frame;
+    std::optional<FrameEvent> frame;
     std::string problem;
 
     static LineRead Nothing() { return {}; }
-    static LineRead Frame(const LoggedFrame& frame) { return {frame, {}}; }
+    static LineRead Frame(const FrameEvent& frame) { return {frame, {}}; }
     static LineRead Problem(std::string reason) { return {std::nullopt, std::move(reason)}; }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin {
 
@@ -13,7 +13,7 @@ public:
     virtual ~LogText() = default;
     // Starts the text anew: what comes before the first frame.
     virtual std::string Opening() = 0;
-    virtual std::string FrameLines(const LoggedFrame& logged) = 0;
+    virtual std::string FrameLines(const FrameEvent& logged) = 0;
     // What ends the text as it stands; it is replaced when more frames follow, and it
     // never gets shorter once a frame has come.
     virtual std::string Closing() const = 0;

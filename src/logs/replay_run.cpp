@@ -4,13 +4,13 @@
 
 namespace tovrin {
 
-ReplayRun::ReplayRun(std::vector<LoggedFrame> frames, ReplayOptions options, int64_t nowMicros)
+ReplayRun::ReplayRun(std::vector<FrameEvent> frames, ReplayOptions options, int64_t nowMicros)
     : m_frames(std::move(frames)), m_schedule(m_frames, options), m_startMicros(nowMicros) {
     m_total = options.loops == 0 ? 0 : m_schedule.FramesPerLoop() * options.loops;
     m_step = m_schedule.Next();
 }
 
-const LoggedFrame* ReplayRun::Due(int64_t nowMicros) const {
+const FrameEvent* ReplayRun::Due(int64_t nowMicros) const {
     if (m_stopped || Paused() || !m_step || Elapsed(nowMicros) < m_step->dueMicros) return nullptr;
     return m_step->logged;
 }

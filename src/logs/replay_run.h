@@ -13,12 +13,12 @@ namespace tovrin {
 // once stopped, paused or finished.
 class ReplayRun {
 public:
-    ReplayRun(std::vector<LoggedFrame> frames, ReplayOptions options, int64_t nowMicros);
+    ReplayRun(std::vector<FrameEvent> frames, ReplayOptions options, int64_t nowMicros);
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
 
     // The frame due at `nowMicros`, if one is; the same until WentOut.
-    const LoggedFrame* Due(int64_t nowMicros) const;
+    const FrameEvent* Due(int64_t nowMicros) const;
     // The frame Due gave went to the line at `nowMicros`, as `bytes` bytes.
     void WentOut(int64_t nowMicros, size_t bytes);
 
@@ -35,7 +35,7 @@ public:
 private:
     int64_t Elapsed(int64_t nowMicros) const { return nowMicros - m_startMicros; }
 
-    const std::vector<LoggedFrame> m_frames;  // before the schedule, which points into it
+    const std::vector<FrameEvent> m_frames;  // before the schedule, which points into it
     ReplaySchedule m_schedule;
     std::optional<ReplayStep> m_step;  // the next frame to go
     int64_t m_startMicros;             // moved on by every pause

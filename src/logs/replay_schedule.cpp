@@ -19,13 +19,13 @@ int64_t Scaled(int64_t micros, double speed) {
 
 }  // namespace
 
-ReplaySchedule::ReplaySchedule(std::span<const LoggedFrame> log, ReplayOptions options)
+ReplaySchedule::ReplaySchedule(std::span<const FrameEvent> log, ReplayOptions options)
     : m_log(log), m_options(std::move(options)) {
     m_framesPerLoop = static_cast<uint64_t>(
-        std::count_if(log.begin(), log.end(), [this](const LoggedFrame& f) { return Chosen(f); }));
+        std::count_if(log.begin(), log.end(), [this](const FrameEvent& f) { return Chosen(f); }));
 }
 
-bool ReplaySchedule::Chosen(const LoggedFrame& logged) const {
+bool ReplaySchedule::Chosen(const FrameEvent& logged) const {
     const FrameKey key{logged.frame.id, logged.frame.format};
     return m_options.ids.empty() || std::find(m_options.ids.begin(), m_options.ids.end(), key) != m_options.ids.end();
 }
@@ -39,7 +39,7 @@ std::optional<ReplayStep> ReplaySchedule::Next() {
             m_next = 0;
             m_previousTime.reset();
         }
-        const LoggedFrame& logged = m_log[m_next++];
+        const FrameEvent& logged = m_log[m_next++];
         if (!Chosen(logged)) continue;
         if (m_previousTime) {
             const int64_t gap = std::max<int64_t>(logged.epochMicros - *m_previousTime, 0);

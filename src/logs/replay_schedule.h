@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin {
 
@@ -24,7 +24,7 @@ struct ReplayOptions {
 };
 
 struct ReplayStep {
-    const LoggedFrame* logged;
+    const FrameEvent* logged;
     int64_t dueMicros;  // after the start of the replay
     uint64_t loop;      // counted from 0
 };
@@ -37,7 +37,7 @@ struct ReplayStep {
 // the caller, so the schedule runs on any clock.
 class ReplaySchedule {
 public:
-    ReplaySchedule(std::span<const LoggedFrame> log, ReplayOptions options);
+    ReplaySchedule(std::span<const FrameEvent> log, ReplayOptions options);
 
     // The next frame and when it is due; nothing once every loop is done. No frame is
     // due before the line has taken the one before it.
@@ -48,9 +48,9 @@ public:
     uint64_t FramesPerLoop() const { return m_framesPerLoop; }
 
 private:
-    bool Chosen(const LoggedFrame& logged) const;
+    bool Chosen(const FrameEvent& logged) const;
 
-    std::span<const LoggedFrame> m_log;
+    std::span<const FrameEvent> m_log;
     ReplayOptions m_options;
     uint64_t m_framesPerLoop = 0;
     size_t m_next = 0;  // the next frame of the log to look at

@@ -40,13 +40,13 @@ LogFileWriter::LogFileWriter(std::string path, std::unique_ptr<LogText> text)
 
 RecordFileResult LogFileWriter::Create(const TrafficList& rows) {
     std::string bytes = text_->Opening();
-    for (int i = 0; i < rows.size(); ++i) bytes += text_->FrameLines(LoggedFrameOf(rows.row(i)));
+    for (int i = 0; i < rows.size(); ++i) bytes += text_->FrameLines(FrameEventOf(rows.row(i)));
     closing_ = text_->Closing();
     return {ReplaceFileContent(path_, bytes + closing_)};
 }
 
 RecordFileResult LogFileWriter::Append(const TrafficRecord& row) {
-    const std::string lines = text_->FrameLines(LoggedFrameOf(row));
+    const std::string lines = text_->FrameLines(FrameEventOf(row));
     const std::string closing = text_->Closing();
     const std::string error = ReplaceFileTail(path_, closing_.size(), lines + closing);
     closing_ = closing;

@@ -2,10 +2,10 @@
 
 namespace tovrin {
 
-LoggedFrame LoggedFrameOf(const TrafficRecord& row) {
-    LoggedFrame logged{row.epochMicros, row.frame, row.direction == Direction::Send};
+FrameEvent FrameEventOf(const TrafficRecord& row) {
+    FrameEvent logged{row.epochMicros, row.frame, row.direction == Direction::Send};
     CanFrame& frame = logged.frame;
-    frame.id = LoggedIdentifier(frame);
+    frame.id = BusIdentifier(frame);
     if (frame.remote()) {
         frame.carried = 0;
         frame.data = {};

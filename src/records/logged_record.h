@@ -1,5 +1,5 @@
 #pragma once
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 #include "records/traffic_record.h"
 
 namespace tovrin {
@@ -8,6 +8,6 @@ namespace tovrin {
 // identifier cut to the format's width (a standard frame's packet has room for 16
 // bits, and the bits above the 11 mean nothing on the bus) and no bytes for a remote
 // frame.
-LoggedFrame LoggedFrameOf(const TrafficRecord& row);
+FrameEvent FrameEventOf(const TrafficRecord& row);
 
 }  // namespace tovrin

@@ -1,5 +1,5 @@
 #pragma once
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 #include "records/local_time.h"
 #include "records/traffic_record.h"
 

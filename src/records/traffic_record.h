@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frame/frame_names.h"
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 #include "records/local_time.h"
 
 namespace tovrin {

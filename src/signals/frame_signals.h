@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 #include "signals/message_index.h"
 #include "signals/signal_decoder.h"
 

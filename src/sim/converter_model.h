@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 #include "link/packet.h"
 
 namespace tovrin::sim {

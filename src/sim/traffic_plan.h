@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 #include "link/packet.h"
 #include "sim/converter_model.h"
 

@@ -3,7 +3,7 @@
 
 #include "frame/frame_data.h"
 #include "frame/frame_id.h"
-#include "link/can_frame.h"
+#include "frame/can_frame.h"
 
 namespace tovrin {
 

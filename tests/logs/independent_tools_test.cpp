@@ -36,9 +36,9 @@ std::string Written(LogText&& text) { return test::Written(text, test::LoggedFra
 
 // The converters keep the gaps between frames but not always the moment of the first:
 // times are compared from the first frame on.
-std::vector<LoggedFrame> FromFirstFrame(std::vector<LoggedFrame> frames, bool keepDirection = true) {
+std::vector<FrameEvent> FromFirstFrame(std::vector<FrameEvent> frames, bool keepDirection = true) {
     const int64_t first = frames.empty() ? 0 : frames[0].epochMicros;
-    for (LoggedFrame& logged : frames) {
+    for (FrameEvent& logged : frames) {
         logged.epochMicros -= first;
         if (!keepDirection) logged.sent = false;
     }

@@ -5,9 +5,9 @@
 
 namespace tovrin::test {
 
-LoggedFrame Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
+FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
                    std::vector<uint8_t> data, bool sent) {
-    LoggedFrame logged{micros, {}, sent};
+    FrameEvent logged{micros, {}, sent};
     logged.frame.id = id;
     logged.frame.format = format;
     logged.frame.type = type;
@@ -46,15 +46,15 @@ const std::vector<LogCase>& LogCases() {
     return cases;
 }
 
-std::vector<LoggedFrame> LoggedFramesOf(const std::vector<LogCase>& cases) {
-    std::vector<LoggedFrame> frames;
+std::vector<FrameEvent> LoggedFramesOf(const std::vector<LogCase>& cases) {
+    std::vector<FrameEvent> frames;
     for (const LogCase& c : cases) frames.push_back(c.logged);
     return frames;
 }
 
-std::string Written(LogText& text, const std::vector<LoggedFrame>& frames) {
+std::string Written(LogText& text, const std::vector<FrameEvent>& frames) {
     std::string written = text.Opening();
-    for (const LoggedFrame& frame : frames) written += text.FrameLines(frame);
+    for (const FrameEvent& frame : frames) written += text.FrameLines(frame);
     return written + text.Closing();
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "logs/log_text.h"
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 #include "support/logged_frame_print.h"
 #include "support/utc_test.h"
 
@@ -13,22 +13,22 @@ namespace tovrin::test {
 // Fri Dec 11 14:03:27.045123 2026 in UTC.
 constexpr int64_t T0 = 1796997807045123;
 
-LoggedFrame Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
+FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
                    std::vector<uint8_t> data, bool sent);
 
 // Frames of every kind a log holds, each with its line in every format.
 struct LogCase {
-    LoggedFrame logged;
+    FrameEvent logged;
     std::string candump;           // the plain line
     std::string candumpDirection;  // the line with T or R
     std::string asc;               // its time counts from the date: T0 to the millisecond
     std::string csv;
 };
 const std::vector<LogCase>& LogCases();
-std::vector<LoggedFrame> LoggedFramesOf(const std::vector<LogCase>& cases);
+std::vector<FrameEvent> LoggedFramesOf(const std::vector<LogCase>& cases);
 
 // The whole text a log gets with these frames.
-std::string Written(LogText& text, const std::vector<LoggedFrame>& frames);
+std::string Written(LogText& text, const std::vector<FrameEvent>& frames);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

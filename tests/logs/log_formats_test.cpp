@@ -84,9 +84,9 @@ TEST_P(LogFormats, ReadBackTheFramesTheyWrote) {
     const BusLog log = ReadBusLog(in, f.format, "bus");
     EXPECT_EQ(log.problems, std::vector<std::string>{});
     EXPECT_EQ(log.error, "");
-    std::vector<LoggedFrame> expected = test::LoggedFramesOf(LogCases());
+    std::vector<FrameEvent> expected = test::LoggedFramesOf(LogCases());
     if (!f.keepsDirection)
-        for (LoggedFrame& frame : expected) frame.sent = false;  // plain lines: every frame reads as received
+        for (FrameEvent& frame : expected) frame.sent = false;  // plain lines: every frame reads as received
     EXPECT_EQ(log.frames, expected);
 }
 

@@ -124,7 +124,7 @@ struct ForeignCase {
     const char* name;
     LogFormat format;
     std::string text;
-    std::vector<LoggedFrame> frames;
+    std::vector<FrameEvent> frames;
 };
 
 void PrintTo(const ForeignCase& c, std::ostream* out) { *out << c.name; }

@@ -18,8 +18,8 @@ using enum FrameFormat;
 using enum FrameType;
 
 // Standard data frames with identifier 0x100 + their place, at these log times.
-std::vector<LoggedFrame> LogAt(const std::vector<int64_t>& micros) {
-    std::vector<LoggedFrame> log;
+std::vector<FrameEvent> LogAt(const std::vector<int64_t>& micros) {
+    std::vector<FrameEvent> log;
     for (size_t i = 0; i < micros.size(); ++i)
         log.push_back(test::Logged(micros[i], 0x100 + static_cast<uint32_t>(i), Standard, Data, 1, {0x55}, false));
     return log;
@@ -94,7 +94,7 @@ const std::vector<TimingCase>& TimingCases() {
 class ReplayTiming : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(ReplayTiming, DueTimesFollowTheLog) {
-    const std::vector<LoggedFrame> log = LogAt(GetParam().log);
+    const std::vector<FrameEvent> log = LogAt(GetParam().log);
     ReplaySchedule schedule(log, GetParam().options);
     EXPECT_EQ(Steps(schedule), GetParam().steps);
 }
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Each, ReplayTiming, ::testing::ValuesIn(TimingCases()),
                          test::CaseName());
 
 TEST(ReplaySchedule, ALateFrameDoesNotDelayTheOnesAfterIt) {
-    const std::vector<LoggedFrame> log = LogAt({0, 10'000, 20'000, 30'000});
+    const std::vector<FrameEvent> log = LogAt({0, 10'000, 20'000, 30'000});
     ReplaySchedule schedule(log, {});
     std::vector<int64_t> dues;
     for (const int64_t late : {0, 25'000, 0, 0}) {  // the second frame went out 25 ms late
@@ -117,7 +117,7 @@ TEST(ReplaySchedule, ALateFrameDoesNotDelayTheOnesAfterIt) {
 
 TEST(ReplaySchedule, NoFrameIsDueBeforeTheLineHasTakenTheOneBefore) {
     // 13 bytes at 9600 baud, ten bits a byte: 13.542 ms on the line.
-    const std::vector<LoggedFrame> log = LogAt({0, 1000, 50'000, 50'000});
+    const std::vector<FrameEvent> log = LogAt({0, 1000, 50'000, 50'000});
     ReplaySchedule recorded(log, {.lineBaud = 9600});
     EXPECT_EQ(Steps(recorded),
               (std::vector<Step>{{0x100, 0, 0}, {0x101, 13'542, 0}, {0x102, 50'000, 0}, {0x103, 63'542, 0}}));
@@ -132,7 +132,7 @@ TEST(ReplaySchedule, NoFrameIsDueBeforeTheLineHasTakenTheOneBefore) {
 }
 
 TEST(ReplaySchedule, LoopingForEverEndsOnlyWhenNoFrameIsChosen) {
-    const std::vector<LoggedFrame> log = LogAt({0, 1000});
+    const std::vector<FrameEvent> log = LogAt({0, 1000});
     ReplaySchedule forever(log, {.loops = 0});
     const std::vector<Step> steps = Steps(forever, 1000);
     ASSERT_EQ(steps.size(), 1000u);

@@ -74,10 +74,10 @@ TEST_F(LogExports, ImportGivesTheSameFramesDirectionsAndMicroseconds) {
         const BusLog log = ReadBusLog(Export(f.format, f.name));
         EXPECT_EQ(log.error, "");
         EXPECT_EQ(log.problems, std::vector<std::string>{});
-        std::vector<LoggedFrame> expected;
-        for (const TrafficRecord& record : Records()) expected.push_back(LoggedFrameOf(record));
+        std::vector<FrameEvent> expected;
+        for (const TrafficRecord& record : Records()) expected.push_back(FrameEventOf(record));
         if (!f.keepsDirection)
-            for (LoggedFrame& logged : expected) logged.sent = false;
+            for (FrameEvent& logged : expected) logged.sent = false;
         EXPECT_EQ(log.frames, expected);
     }
 }
@@ -123,16 +123,16 @@ TEST_F(LogExports, AppendReportsAFileThatVanished) {
 TEST(LoggedRecord, KeepsWhatTheBusCarries) {
     // A standard frame's packet has room for 16 identifier bits; the bus has 11.
     TrafficRecord wide = Record(T0, 0x1FFF, FrameFormat::Standard, FrameType::Data, {0xFF}, Direction::Send);
-    EXPECT_EQ(LoggedFrameOf(wide).frame.id, 0x7FFu);
-    EXPECT_TRUE(LoggedFrameOf(wide).sent);
+    EXPECT_EQ(FrameEventOf(wide).frame.id, 0x7FFu);
+    EXPECT_TRUE(FrameEventOf(wide).sent);
     wide.frame.format = FrameFormat::Extended;
     wide.frame.id = 0xFFFFFFFF;
-    EXPECT_EQ(LoggedFrameOf(wide).frame.id, 0x1FFFFFFFu);
+    EXPECT_EQ(FrameEventOf(wide).frame.id, 0x1FFFFFFFu);
     // A remote frame's packet may carry bytes; the frame on the bus has none.
     const TrafficRecord remote =
         Record(T0, 0x123, FrameFormat::Standard, FrameType::Remote, {1, 2, 3}, Direction::Receive);
-    EXPECT_EQ(LoggedFrameOf(remote).frame.carried, 0u);
-    EXPECT_EQ(LoggedFrameOf(remote).frame.length, 3u);
+    EXPECT_EQ(FrameEventOf(remote).frame.carried, 0u);
+    EXPECT_EQ(FrameEventOf(remote).frame.length, 3u);
 }
 
 }  // namespace

@@ -4,6 +4,6 @@
 
 namespace tovrin {
 
-void PrintTo(const LoggedFrame& logged, std::ostream* out) { *out << CandumpLine(logged, true); }
+void PrintTo(const FrameEvent& logged, std::ostream* out) { *out << CandumpLine(logged, true); }
 
 }  // namespace tovrin

@@ -1,11 +1,11 @@
 #pragma once
 #include <ostream>
 
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 namespace tovrin {
 
 // Test failures show a logged frame as its candump line with direction.
-void PrintTo(const LoggedFrame& logged, std::ostream* out);
+void PrintTo(const FrameEvent& logged, std::ostream* out);
 
 }  // namespace tovrin

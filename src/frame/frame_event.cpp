@@ -1,16 +1,11 @@
-#include "logs/logged_frame.h"
+#include "frame/frame_event.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace tovrin {
 
-const char* IdentifierTooLargeText(FrameFormat format) {
-    return format == FrameFormat::Extended ? "an extended identifier is at most 1FFFFFFF"
-                                           : "a standard identifier is at most 7FF";
-}
-
-bool operator==(const LoggedFrame& a, const LoggedFrame& b) {
+bool operator==(const FrameEvent& a, const FrameEvent& b) {
     const CanFrame &x = a.frame, &y = b.frame;
     const bool sameHead = a.epochMicros == b.epochMicros && a.sent == b.sent && x.id == y.id && x.format == y.format &&
                           x.type == y.type && x.length == y.length;

@@ -21,4 +21,16 @@ struct CanFrame {
     bool remote() const { return type == FrameType::Remote; }
 };
 
+inline constexpr uint32_t STANDARD_ID_MAX = 0x7FF;
+inline constexpr uint32_t EXTENDED_ID_MAX = 0x1FFFFFFF;
+
+constexpr uint32_t IdentifierMax(FrameFormat format) {
+    return format == FrameFormat::Extended ? EXTENDED_ID_MAX : STANDARD_ID_MAX;
+}
+// The identifier as the bus carries it: a standard frame's packet has room for 16
+// bits, and the bits above the format's width mean nothing on the bus.
+constexpr uint32_t BusIdentifier(const CanFrame& frame) { return frame.id & IdentifierMax(frame.format); }
+// Why an identifier above IdentifierMax cannot be the format's.
+const char* IdentifierTooLargeText(FrameFormat format);
+
 }  // namespace tovrin
