@@ -3,8 +3,11 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <chrono>
@@ -42,6 +45,33 @@ public:
         });
         m_timer.start(10);
     }
+
+private:
+    QTimer m_timer;
+};
+
+// What the next message box showed and where, before a click on its OK button closed it.
+class BoxReader {
+public:
+    BoxReader() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            m_timer.stop();
+            text = box->text();
+            frame = box->frameGeometry();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            if (auto* area = box->findChild<QTextEdit*>(); area && area->isVisible()) details = area->toPlainText();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            read = true;
+        });
+        m_timer.start(10);
+    }
+
+    bool read = false;
+    QString text, details;
+    QRect frame, okButton;
 
 private:
     QTimer m_timer;
@@ -131,6 +161,38 @@ TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogAndNamesTheLineItCouldNotRead) {
     EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(path + ":2: "))) << boxes.texts[0].toStdString();
 }
 
+// However many lines could not be read, the box and its button stay on the screen: a
+// summary, and the lines in a scrolling area.
+TEST_F(LogAndShareWindow, ABoxOfManyUnreadLinesStaysOnTheScreen) {
+    std::string junk;
+    for (int line = 1; line <= 150; ++line) junk += "junk line " + std::to_string(line) + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string summary;
+    };
+    const std::string path = dir.File("bus.log");
+    const Case cases[] = {
+        {"one frame", "(1.000000) can0 123#11\n" + junk,
+         "Lines of " + path + " left out because they could not be read: 150"},
+        {"no frame", junk,
+         "There are no frames in " + path + "; the list stays as it was. Lines that could not be read: 150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxReader box;
+        OpenLogFromMenu(WriteLog(c.text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.read; }, WAIT_MS));
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box.frame)) << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
+        EXPECT_TRUE(screen.contains(box.okButton));
+        EXPECT_EQ(box.text.toStdString(), c.summary);
+        EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ":100: "))) << box.details.toStdString();
+        EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ": 50 more lines could not be read")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ModelRows() == 1; }, WAIT_MS)) << "the log with a frame stays shown";
+    }
+}
+
 TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
     OpenPort();
     OpenLogFromMenu(WriteLog(EvenLog(5, 20)));
@@ -160,7 +222,9 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
 
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
     EXPECT_TRUE(dlg->replayProgress().paused);
-    const size_t paused = AtConverter();
+    // A frame that left before the pause may still be on its way to the converter.
+    const size_t paused = dlg->replayProgress().sent;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= paused; }, WAIT_MS));
     QTest::qWait(200);
     EXPECT_EQ(AtConverter(), paused);
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Continue")), Qt::LeftButton);
