@@ -1,9 +1,13 @@
 #include <map>
 
+#include <QAccessible>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTableView>
 
 #include "app/control_ids.h"
+#include "gui/signals_panel.h"
+#include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
 #include "window_fixture.h"
 
@@ -75,6 +79,25 @@ TEST_F(LanguageLayoutTest, ALanguageSwitchMovesNoControl) {
                               << place.width() << "x" << place.height() << " to " << now.x() << "," << now.y() << " "
                               << now.width() << "x" << now.height();
     }
+}
+
+// The traffic list stays behind its tab: not drawn over the Signals page, and not
+// reported as showing to a screen reader.
+TEST_F(LanguageLayoutTest, ALanguageSwitchLeavesTheSignalsPageInFront) {
+    Start();
+    gui::SignalsTabs& tabs = window->signalsTabs();
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs.currentWidget(), &tabs.panel());
+    for (const Qt::Key language : {Qt::Key_C, Qt::Key_E}) {
+        UseMenu(Qt::Key_V, language);
+        EXPECT_EQ(tabs.currentWidget(), &tabs.panel());
+        EXPECT_TRUE(tabs.panel().isVisible());
+        EXPECT_FALSE(window->trafficView().isVisible());
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(&window->trafficView())->state().invisible);
+    }
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(0).center());
+    EXPECT_TRUE(window->trafficView().isVisible());
+    EXPECT_FALSE(tabs.panel().isVisible());
 }
 
 }  // namespace
