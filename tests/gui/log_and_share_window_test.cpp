@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -240,6 +241,23 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
     EXPECT_FALSE(stop.isEnabled());
     EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), static_cast<int>(sent));
     ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == static_cast<int>(sent); }, WAIT_MS));
+}
+
+// A screen reader reads the count as the label shows it; the bar's name says what it is.
+TEST_F(LogAndShareWindow, TheReplaysCountIsReadAsItIsShown) {
+    OpenPort();
+    OpenLogFromMenu(WriteLog(EvenLog(200, 20)));
+    UseMenu(Qt::Key_F, Qt::Key_R);
+    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
+    auto* count = dialog->findChild<QLabel*>();
+    EXPECT_TRUE(count->text().endsWith(QStringLiteral(" of 200 frames sent, paused"))) << count->text().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name).toStdString(),
+              count->text().toStdString());
+    auto* bar = QAccessible::queryAccessibleInterface(dialog->findChild<QProgressBar*>());
+    EXPECT_EQ(bar->text(QAccessible::Name).toStdString(), "Frames sent");
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("S&top")), Qt::LeftButton);
 }
 
 TEST_F(LogAndShareWindow, ToolsShareConverterServesBothDoorsWhileTheWindowShowsTheTraffic) {
