@@ -47,9 +47,20 @@ protected:
         }
     }
 
-    // Where every shown control is, once the layout has settled on its posted events.
+    // Where every shown control is, once the layout has settled on its posted events:
+    // two looks a moment apart agree (a loaded machine may take a while to get there).
     std::map<int, QRect> PlaceOfEveryControl() const {
-        QTest::qWait(50);
+        std::map<int, QRect> places = PlacesNow();
+        for (int look = 0; look < 100; ++look) {
+            QTest::qWait(50);
+            std::map<int, QRect> again = PlacesNow();
+            if (again == places) break;
+            places = std::move(again);
+        }
+        return places;
+    }
+
+    std::map<int, QRect> PlacesNow() const {
         std::map<int, QRect> places;
         for (const auto& [controlId, control] : dlg->controls().All()) {
             const QWidget* widget = window->widgetFor(controlId);
