@@ -135,6 +135,14 @@ protected:
         return log;
     }
 
+    // The port open, a log of `count` frames open, then File, Replay: the replay's window.
+    gui::ReplayDialog* ReplayFromMenu(int count, int gapMs) {
+        OpenPort();
+        OpenLogFromMenu(WriteLog(EvenLog(count, gapMs)));
+        UseMenu(Qt::Key_F, Qt::Key_R);
+        return window->findChild<gui::ReplayDialog*>();
+    }
+
     int ModelRows() const { return window->trafficView().trafficModel().rowCount(); }
 
     int SentRowsShown() const {
@@ -195,10 +203,7 @@ TEST_F(LogAndShareWindow, ABoxOfManyUnreadLinesStaysOnTheScreen) {
 }
 
 TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
-    OpenPort();
-    OpenLogFromMenu(WriteLog(EvenLog(5, 20)));
-    UseMenu(Qt::Key_F, Qt::Key_R);
-    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    auto* dialog = ReplayFromMenu(5, 20);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() == 5 && !dlg->replayProgress().running; }, WAIT_MS));
@@ -214,10 +219,7 @@ TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
 }
 
 TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
-    OpenPort();
-    OpenLogFromMenu(WriteLog(EvenLog(200, 20)));
-    UseMenu(Qt::Key_F, Qt::Key_R);
-    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    auto* dialog = ReplayFromMenu(200, 20);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= 3; }, WAIT_MS));
 
@@ -245,10 +247,7 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
 
 // A screen reader reads the count as the label shows it; the bar's name says what it is.
 TEST_F(LogAndShareWindow, TheReplaysCountIsReadAsItIsShown) {
-    OpenPort();
-    OpenLogFromMenu(WriteLog(EvenLog(200, 20)));
-    UseMenu(Qt::Key_F, Qt::Key_R);
-    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    auto* dialog = ReplayFromMenu(200, 20);
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
     auto* count = dialog->findChild<QLabel*>();
