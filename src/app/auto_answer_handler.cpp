@@ -41,7 +41,7 @@ void CKelvaraDlg::CheckAutoAnswer(const SettingsPacket& packet) {
     }
     // Placed like a received record, and shown even while sent frames are hidden.
     if (m_bDisplayOn) {
-        WrapRecordCounterForSend();
+        WrapLiveRecordCounter();
         TrafficRecord record = SentRecord(m_listFrames.Cell(0, FRAME_LIST_TYPE_COLUMN),
                                           m_listFrames.Cell(0, FRAME_LIST_FORMAT_COLUMN), *frame);
         if (m_bStatisticsMode) MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);

@@ -24,6 +24,7 @@
 namespace tovrin {
 
 class ReplayRun;
+struct BusLog;
 namespace bridge {
 class Bridge;
 }
@@ -132,8 +133,9 @@ public:
     void SaveFrameList();
 
     // --- a bus log shown in the traffic list, and its replay -------------------------
-    // Shows the log's frames in place of the list's rows; false when it cannot be read
-    // at all. Lines it cannot read are told in one box and left out.
+    // Shows the log's frames in place of the list's rows; false, with a box and the list
+    // as it was, when it cannot be read or holds no frame. Lines it cannot read are told
+    // in one box and left out.
     bool OpenLog(const std::string& path);
     const std::string& openLogPath() const { return m_openLogPath; }
     // Sends the open log's frames through the open port with their recorded gaps; each
@@ -197,8 +199,8 @@ private:
     bool PortUsable() const;
     // The open port's device went away: what uses it stops.
     void ConverterLost();
-    std::string LogProblemsText(const std::string& path, size_t unreadLines,
-                                const std::vector<std::string>& problems) const;
+    std::string NoFramesText(const std::string& path, const BusLog& log) const;
+    std::string UnreadLinesText(const std::string& path, const BusLog& log) const;
     RecordFormat AutoSaveFormat() const;
     void TellAutoSaveTrouble(const RecordFileResult& result);
     void ReportOpenFailure(const PortTarget& target);
@@ -226,7 +228,8 @@ private:
     void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame);
     TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
                              const ComposedFrame& frame) const;
-    void WrapRecordCounterForSend();
+    // Live rows follow an opened log's and wrap within Total rows of their own.
+    void WrapLiveRecordCounter();
     std::optional<ComposedFrame> FrameListRowOrStop(size_t row);
     bool QueueRunPacket(std::span<const uint8_t> packet);
     bool SendFrameListRow(size_t row);
@@ -252,8 +255,9 @@ private:
 
     // traffic list
     TrafficList m_listTraffic;
-    int m_nRecordCounter = 0;
+    int m_nRecordCounter = 0;  // the row the next live record goes to
     int m_nBufferFrames = 5000;
+    int m_nLogRows = 0;  // an opened log's rows, kept above the live ones
     bool m_bDisplayOn = true;
     int m_bReceiveOnly = 0;
     int m_bStatisticsMode = 0;

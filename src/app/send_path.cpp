@@ -22,9 +22,9 @@ TrafficRecord CKelvaraDlg::SentRecord(const std::string& frameType, const std::s
     return record;
 }
 
-// Every sender starts a new automatic file when its record wraps the counter.
-void CKelvaraDlg::WrapRecordCounterForSend() {
-    if (WrapRecordCounter(m_nRecordCounter, m_nBufferFrames)) RollAutoSaveFile();
+// Every record, received or sent, starts a new automatic file when it wraps the counter.
+void CKelvaraDlg::WrapLiveRecordCounter() {
+    if (WrapRecordCounter(m_nRecordCounter, m_nBufferFrames, m_nLogRows)) RollAutoSaveFile();
 }
 
 void CKelvaraDlg::RecordSentFrame(const std::string& frameType, const std::string& frameFormat,
@@ -42,7 +42,7 @@ void CKelvaraDlg::RecordOutgoingFrame(const CanFrame& frame) {
 }
 
 void CKelvaraDlg::PlaceSentRecord(TrafficRecord record) {
-    WrapRecordCounterForSend();
+    WrapLiveRecordCounter();
     // A hidden sent frame still takes its number, so the numbers show the gap.
     if (m_bReceiveOnly) ++m_nRecordCounter;
     else AddTrafficRecord(std::move(record), true);

@@ -12,7 +12,7 @@ void CKelvaraDlg::RecordReceivedFrame(const CanFrame& frame) {
     const LocalTime now = m_platform.LocalTimeAt(m_nRxArrivalMicros);
     if (m_share) m_share->FromConverter({frame, now.epochMicros});
     if (!m_bDisplayOn) return;
-    if (WrapRecordCounter(m_nRecordCounter, m_nBufferFrames)) RollAutoSaveFile();
+    WrapLiveRecordCounter();
     TrafficRecord record = ReceivedRecord(frame, now, m_bEnglish);
     if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
     else AddTrafficRecord(std::move(record), true);
@@ -29,12 +29,14 @@ void CKelvaraDlg::AddTrafficRecord(TrafficRecord record, bool autoSave) {
 }
 
 void CKelvaraDlg::MergeTrafficRecord(TrafficRecord record, MergedNumber numbering) {
-    m_nLastPlacedRow = tovrin::MergeTrafficRecord(m_listTraffic, m_nRecordCounter, std::move(record), numbering);
+    m_nLastPlacedRow =
+        tovrin::MergeTrafficRecord(m_listTraffic, m_nRecordCounter, std::move(record), numbering, m_nLogRows);
 }
 
 void CKelvaraDlg::OnClearList() {
     UpdateData(true);
     m_nRecordCounter = 0;
+    m_nLogRows = 0;
     m_listTraffic.Clear();
     m_nLastPlacedRow = -1;
     UpdateData(false);

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 
 #include "app/control_ids.h"
 #include "gui/qt_text.h"
@@ -153,7 +154,8 @@ void ShowControl(QWidget& widget, const Control& control) {
         traffic->SetHeadings(control.items);
     }
     widget.setEnabled(control.enabled);
-    widget.setHidden(!control.visible);
+    // A page of the tabs shows when its tab is current, and only then.
+    if (!qobject_cast<QStackedWidget*>(widget.parentWidget())) widget.setHidden(!control.visible);
 }
 
 }  // namespace tovrin::gui

@@ -15,6 +15,7 @@
 #include "gui/button_partners.h"
 #include "gui/control_widgets.h"
 #include "gui/editable_list_view.h"
+#include "gui/language_pick.h"
 #include "gui/language_room.h"
 #include "gui/list_columns.h"
 #include "gui/qt_text.h"
@@ -180,6 +181,7 @@ void MainWindow::Show(const Control& control) {
     if (control.id == id::PORT) ShowPortDescriptions();
     if (control.id == id::LANGUAGE) {
         m_menus->Build();
+        m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
     }
     if (control.id == id::STATISTICS) m_traffic->ShowStatistics(control.check != 0);

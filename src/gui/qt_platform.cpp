@@ -7,6 +7,7 @@
 
 #include "gui/app_icon.h"
 #include "gui/change_baud_dialog.h"
+#include "gui/long_text_box.h"
 #include "gui/qt_text.h"
 #include "gui/save_file_dialog.h"
 #include "gui/transparent_dialog.h"
@@ -56,6 +57,7 @@ BoxResult QtPlatform::MessageBox(const std::string& text, const std::string& cap
                                  BoxButtons buttons) {
     const auto qtButtons = buttons == BoxButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(QtIcon(icon), FromUtf8(caption), FromUtf8(text), qtButtons, m_window);
+    ScrollLongText(box);
     const int answer = box.exec();
     if (buttons == BoxButtons::Ok) return BoxResult::Ok;
     return answer == QMessageBox::Yes ? BoxResult::Yes : BoxResult::No;

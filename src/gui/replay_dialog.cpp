@@ -50,7 +50,6 @@ void ReplayDialog::ShowCaptions(bool english) {
     setWindowTitle(Pick(english, "回放", "Replay") + QStringLiteral(" - ") +
                    QFileInfo(FromUtf8(m_dlg.openLogPath())).fileName());
     m_progress->setAccessibleName(Pick(english, "已发送帧", "Frames sent"));
-    m_count->setAccessibleName(m_progress->accessibleName());
     m_stop->setText(Pick(english, "停止(&T)", "S&top"));
 }
 

@@ -205,6 +205,7 @@ QWidget* Placer::RightPanel() {
     auto* contents = new QWidget;
     auto* grid = new QGridLayout(contents);
     grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(3);
     grid->addWidget(PortGroup(), 0, 0);
     grid->addWidget(ReceiveIdGroup(), 0, 1, 2, 1);
     grid->addWidget(CanGroup(), 1, 0);
@@ -219,6 +220,8 @@ QWidget* Placer::RightPanel() {
 std::vector<int> LayOutWindow(QWidget& window, const std::map<int, QWidget*>& widgets, QWidget& samplePoint) {
     Placer place(widgets, samplePoint);
     auto* top = new QHBoxLayout(&window);
+    // Narrow margins leave the panel room for a window manager's frame on a 720-line screen.
+    top->setContentsMargins(6, 6, 6, 6);
     top->addLayout(place.TrafficSide(), 1);
     top->addWidget(place.RightPanel());
     return place.order();

@@ -1,7 +1,9 @@
 #include "gui/window_placement.h"
 
 #include <algorithm>
+#include <optional>
 
+#include <QEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -19,7 +21,6 @@ constexpr const char* KEY = "Place";
 // The frame the window system puts around the window. Before it shows, some systems
 // do not know it yet: the style's title bar height stands in for it then.
 QMargins FrameOf(QWidget& window) {
-    window.winId();  // the frame belongs to the native window
     const QMargins frame = window.windowHandle()->frameMargins();
     if (!frame.isNull()) return frame;
     return {0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0};
@@ -27,47 +28,85 @@ QMargins FrameOf(QWidget& window) {
 
 QSize Outer(const QMargins& frame) { return {frame.left() + frame.right(), frame.top() + frame.bottom()}; }
 
-// Shrinks the window to the available area and moves it in, where it is not there.
-void KeepInside(QWidget& window) {
-    const QRect area = window.screen()->availableGeometry();
-    const QSize frame = Outer(FrameOf(window));
-    const QSize size = window.size().boundedTo(area.size() - frame).expandedTo(window.minimumSize());
-    const QSize outer = size + frame;
-    const int x = std::clamp(window.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(window.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    window.resize(size);
-    window.move(x, y);
+// `place` is the frame's corner and the inside's size, as the settings file keeps it.
+// Shrinks it to the area, frame included, though not below the least size, and moves
+// it in where it sticks out.
+QRect KeptInside(const QRect& area, const QRect& place, const QMargins& frame, const QSize& least) {
+    const QSize size = place.size().boundedTo(area.size() - Outer(frame)).expandedTo(least);
+    const QSize outer = size + Outer(frame);
+    const int x = std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    return {QPoint(x, y), size};
 }
+
+// The inside goes where the frame leaves it, so that the frame's corner lands on the
+// place's: a plain move would put the inside there on a system that does not know the
+// frame yet, and the title bar above the screen.
+void PlaceInside(QWidget& window, const QRect& place, const QMargins& frame) {
+    const QRect kept = KeptInside(window.screen()->availableGeometry(), place, frame, window.minimumSize());
+    window.setGeometry(QRect(kept.topLeft() + QPoint(frame.left(), frame.top()), kept.size()));
+}
+
+// The frame a window system tells only once the window shows may differ from the one
+// the window was placed with: then it is placed once more, with the frame it got.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget& window, const QRect& place, const QMargins& assumed)
+        : QObject(&window), m_window(window), m_place(place), m_assumed(assumed) {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    // Told once the window shows; some systems report nonsense (negative margins) before.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Expose) return false;
+        const QMargins frame = m_window.windowHandle()->frameMargins();
+        if (std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) < 0) return false;
+        watched->removeEventFilter(this);
+        if (frame != m_assumed) {
+            QMetaObject::invokeMethod(
+                &m_window, [&window = m_window, place = m_place, frame] { PlaceInside(window, place, frame); },
+                Qt::QueuedConnection);
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QRect m_place;
+    QMargins m_assumed;
+};
 
 // The screen the stored corner lies on, or the window's own when none has it.
 void MoveToScreenAt(QWidget& window, const QPoint& corner) {
     if (QScreen* there = window.screen()->virtualSiblingAt(corner)) window.setScreen(there);
 }
 
-bool Restore(QWidget& window, const Profile& settings) {
+std::optional<QRect> Restored(QWidget& window, const Profile& settings) {
     const std::optional<WindowPlace> place = ParseWindowPlace(settings.ReadText(SECTION, KEY, ""));
-    if (!place) return false;
+    if (!place) return std::nullopt;
     MoveToScreenAt(window, {place->left, place->top});
-    window.resize(place->width, place->height);
-    window.move(place->left, place->top);
-    return true;
+    return QRect(place->left, place->top, place->width, place->height);
 }
 
 // As large as the window would like, but no larger than the screen, at its top in
 // the middle.
-void Fit(QWidget& window) {
+QRect Fitted(QWidget& window, const QMargins& frame) {
     const QRect area = window.screen()->availableGeometry();
-    const QSize outer = window.sizeHint().expandedTo(window.minimumSizeHint()) + Outer(FrameOf(window));
-    window.resize(window.sizeHint());
-    window.move(area.left() + std::max(0, (area.width() - outer.width()) / 2), area.top());
+    const QSize outer = window.sizeHint().expandedTo(window.minimumSizeHint()) + Outer(frame);
+    return {QPoint(area.left() + std::max(0, (area.width() - outer.width()) / 2), area.top()), window.sizeHint()};
 }
 
 }  // namespace
 
 void PlaceWindow(QWidget& window, const Profile& settings) {
-    window.winId();  // a native window places its frame, not its inside, where it is moved to
-    if (!Restore(window, settings)) Fit(window);
-    KeepInside(window);
+    window.winId();  // the frame belongs to the native window
+    const QMargins frame = FrameOf(window);
+    const std::optional<QRect> restored = Restored(window, settings);
+    const QRect place = restored ? *restored : Fitted(window, frame);
+    PlaceInside(window, place, frame);
+    new FrameWatch(window, place, frame);
 }
 
 // A maximised or minimised window keeps the place it has when it is restored again.

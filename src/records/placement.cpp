@@ -5,9 +5,9 @@
 
 namespace tovrin {
 
-bool WrapRecordCounter(int& recordCounter, int bufferFrames) {
-    if (recordCounter < bufferFrames) return false;
-    recordCounter = 0;
+bool WrapRecordCounter(int& recordCounter, int bufferFrames, int firstLiveRow) {
+    if (recordCounter - firstLiveRow < bufferFrames) return false;
+    recordCounter = firstLiveRow;
     return true;
 }
 
@@ -20,8 +20,9 @@ int AddTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record
     return position;
 }
 
-int MergeTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record, MergedNumber numbering) {
-    const int match = list.FindFrame(record.frame, recordCounter);
+int MergeTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record, MergedNumber numbering,
+                       int firstLiveRow) {
+    const int match = list.FindFrame(record.frame, recordCounter, firstLiveRow);
     if (match < 0) return AddTrafficRecord(list, recordCounter, std::move(record));
     const int number = numbering == MergedNumber::RowPosition ? match : recordCounter;
     record.SetNumber(number);

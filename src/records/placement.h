@@ -6,9 +6,11 @@
 
 namespace tovrin {
 
-// Wraps the record counter to 0 when it has reached the buffer frame count.
-// Returns true when it did, so the caller can start its next automatic file.
-bool WrapRecordCounter(int& recordCounter, int bufferFrames);
+// Live records go to the rows from firstLiveRow on (an opened log keeps the rows
+// above), at most bufferFrames of them. Wraps the record counter to firstLiveRow when
+// it has reached the end of those rows. Returns true when it did, so the caller can
+// start its next automatic file.
+bool WrapRecordCounter(int& recordCounter, int bufferFrames, int firstLiveRow = 0);
 
 // Saves the row just placed, given its position: in a list shorter than the
 // counter that is below the counter.
@@ -26,11 +28,11 @@ enum class MergedNumber {
     RecordCounter,  // the automatic answer's record: the counter, as any new record
 };
 
-// Statistics placement: the record replaces the first row below the counter that
-// holds a frame of the same format and identifier, leaving the counter alone, and that
-// row counts the frame in its statistics; with no such row it is placed as
-// AddTrafficRecord places it, without saving. Returns the position.
+// Statistics placement: the record replaces the first row from firstLiveRow up to the
+// counter that holds a frame of the same format and identifier, leaving the counter
+// alone, and that row counts the frame in its statistics; with no such row it is
+// placed as AddTrafficRecord places it, without saving. Returns the position.
 int MergeTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record,
-                       MergedNumber numbering = MergedNumber::RowPosition);
+                       MergedNumber numbering = MergedNumber::RowPosition, int firstLiveRow = 0);
 
 }  // namespace tovrin

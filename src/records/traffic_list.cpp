@@ -37,15 +37,15 @@ std::pair<FrameFormat, uint32_t> KeyOf(const CanFrame& frame) { return {frame.fo
 
 }  // namespace
 
-int TrafficList::FindFrame(const CanFrame& frame, int limit) {
+int TrafficList::FindFrame(const CanFrame& frame, int limit, int first) {
     if (!positionsByFrame_) {
         positionsByFrame_.emplace();
         for (int position = 0; position < size(); ++position) Index(position);
     }
     const auto found = positionsByFrame_->find(KeyOf(frame));
     if (found == positionsByFrame_->end()) return -1;
-    const int first = *found->second.begin();
-    return first < limit ? first : -1;
+    const auto match = found->second.lower_bound(first);
+    return match != found->second.end() && *match < limit ? *match : -1;
 }
 
 void TrafficList::Index(int position) {

@@ -36,11 +36,11 @@ public:
     int ReplaceAt(int position, TrafficRecord record, RowStatistics statistics = {});
     void Clear();
 
-    // The first position below limit whose frame has the same format and identifier,
-    // or -1. Texts do not count: a standard and an extended frame may show the same.
+    // The first position from `first` up to (not including) limit whose frame has the
+    // same format and identifier, or -1. Texts do not count: a standard and an extended frame may show the same.
     // The first search indexes every row; until then (or after Clear) a list of a
     // million rows that is never searched spends no memory on an index.
-    int FindFrame(const CanFrame& frame, int limit);
+    int FindFrame(const CanFrame& frame, int limit, int first = 0);
 
     void SetObserver(TrafficListObserver* observer) { observer_ = observer; }
 

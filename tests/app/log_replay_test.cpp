@@ -2,13 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
+#include "app/receiving_fixture.h"
 #include "records/record_format.h"
 #include "sim/virtual_converter.h"
-#include "support/dialog_fixture.h"
 #include "support/pump.h"
 
 namespace tovrin {
@@ -33,7 +35,7 @@ constexpr char kDirectedLog[] =
     "(1700000000.100002) can0 18FF0001#AB R\n"
     "(1700000000.150003) can0 7FF#R R\n";
 
-class LogReplay : public test::DialogTest {
+class LogReplay : public test::ReceivingTest {
 protected:
     void SetUp() override {
         converter.Start();
@@ -77,6 +79,17 @@ protected:
         std::vector<uint32_t> ids;
         for (const sim::HostFrame& host : converter.State().hostFrames) ids.push_back(host.frame.id);
         return ids;
+    }
+
+    // `count` received frames a millisecond apart, identifiers 0x001, 0x002, ...
+    static std::string CountingLog(int count) {
+        std::string log;
+        for (int k = 1; k <= count; ++k) {
+            char line[48];
+            std::snprintf(line, sizeof line, "(1.%06d) can0 %03X#%02X\n", k * 1000, k, k & 0xFF);
+            log += line;
+        }
+        return log;
     }
 
     bool ConverterHas(size_t count) const {
@@ -152,6 +165,65 @@ TEST_F(LogReplay, AnUnreadableLogIsToldAndTheListStays) {
     EXPECT_EQ(dlg->trafficList().size(), 1);
 }
 
+// A file without a frame tells so and changes nothing: the rows, the log a replay sends.
+TEST_F(LogReplay, AFileWithoutFramesIsToldAndTheListStays) {
+    std::string junk(50'000, '\0');
+    std::mt19937 random(11);
+    for (char& c : junk) c = static_cast<char>(random() % 256);
+    struct Case {
+        const char* file;
+        std::string text;
+        bool linesTold;
+    };
+    const Case cases[] = {{"empty.log", "", false},
+                          {"junk.log", junk, true},
+                          {"header-only.asc", "date Mon Jan 1 00:00:00.000 2024\nbase hex  timestamps absolute\n", false}};
+    const std::string good = WriteLog("(1.000000) can0 001#01\n(2.000000) can0 002#02 T\n");
+    ASSERT_TRUE(dlg->OpenLog(good));
+    const Strings shown = Rows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        platform.boxes.clear();
+        const std::string path = dir.File(c.file);
+        test::WriteFileBytes(path, c.text);
+        EXPECT_FALSE(dlg->OpenLog(path));
+        ASSERT_EQ(platform.boxes.size(), 1u);
+        const std::string& text = platform.boxes[0].text;
+        EXPECT_EQ(text.rfind("There are no frames in " + path + "; the list stays as it was.", 0), 0u) << text;
+        EXPECT_EQ(text.find(path + ":1: ") != std::string::npos, c.linesTold) << text;
+        EXPECT_EQ(Rows(), shown);
+        EXPECT_EQ(dlg->openLogPath(), good);
+    }
+}
+
+// The log keeps every row however short Total is; live rows are numbered and placed
+// below it, and wrap within Total rows of their own.
+TEST_F(LogReplay, LiveRowsFollowALogLongerThanTotal) {
+    dlg->Type(id::BUFFER_FRAMES, "3");
+    ASSERT_TRUE(dlg->OpenLog(WriteLog(CountingLog(5))));
+    for (const uint32_t id : {0x201u, 0x202u, 0x203u, 0x204u}) ReceiveFrame(id);
+    EXPECT_EQ(NumbersAndIds(), (Strings{"0:00000001", "1:00000002", "2:00000003", "3:00000004", "4:00000005",
+                                        "5:00000204", "6:00000202", "7:00000203"}));
+    EXPECT_EQ(dlg->lastPlacedRow(), 5);
+
+    // Cleared, the list is a ring of Total rows from the top again.
+    dlg->Click(id::CLEAR_LIST);
+    for (const uint32_t id : {0x301u, 0x302u, 0x303u, 0x304u}) ReceiveFrame(id);
+    EXPECT_EQ(NumbersAndIds(), (Strings{"0:00000304", "1:00000302", "2:00000303"}));
+}
+
+// Live frames are counted in rows of their own, never in the log's.
+TEST_F(LogReplay, StatisticsModeCountsLiveFramesBelowTheLog) {
+    dlg->Click(id::RECEIVE_ONLY);
+    dlg->Click(id::STATISTICS);
+    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 201#01\n(1.100000) can0 202#02\n(1.200000) can0 201#03\n")));
+    for (const uint32_t id : {0x201u, 0x203u, 0x201u}) ReceiveFrame(id);
+    EXPECT_EQ(NumbersAndIds(), (Strings{"0:00000201", "1:00000202", "2:00000201", "3:00000203"}));
+    EXPECT_EQ(StatisticsText(dlg->trafficList().statistics(0), StatisticsColumn::Count), "2");
+    EXPECT_EQ(StatisticsText(dlg->trafficList().statistics(2), StatisticsColumn::Count), "2");
+    EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::Data], "03 ");
+}
+
 TEST_F(LogReplay, ReplayIsRefusedWithoutAPortOrWithoutALog) {
     dlg->StartReplay();
     OpenPort();
@@ -190,6 +262,20 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     EXPECT_EQ(done.sent, 3u);
     EXPECT_EQ(done.total, 3u);
     EXPECT_FALSE(platform.TimerRunning(REPLAY_TIMER));
+}
+
+// A replay's sent rows are live rows: below the log, wrapping within Total.
+TEST_F(LogReplay, ReplayedRowsFollowALogLongerThanTotal) {
+    OpenPort();
+    dlg->Type(id::BUFFER_FRAMES, "2");
+    ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+    dlg->StartReplay();
+    for (const int64_t at : {0, 100'002, 150'002}) TickAt(at);
+    ASSERT_TRUE(ConverterHas(3));
+    EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|",
+                               "Send|000007ff|", "Send|18ff0001|ab "}));
+    EXPECT_EQ(dlg->trafficList().row(3)[TrafficColumn::No], "3");
+    EXPECT_EQ(dlg->lastPlacedRow(), 3);
 }
 
 TEST_F(LogReplay, APauseKeepsTheGapThatWasLeft) {

@@ -1,9 +1,13 @@
 #include <map>
 
+#include <QAccessible>
 #include <QHeaderView>
+#include <QTabBar>
 #include <QTableView>
 
 #include "app/control_ids.h"
+#include "gui/signals_panel.h"
+#include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
 #include "window_fixture.h"
 
@@ -43,9 +47,20 @@ protected:
         }
     }
 
-    // Where every shown control is, once the layout has settled on its posted events.
+    // Where every shown control is, once the layout has settled on its posted events:
+    // two looks a moment apart agree (a loaded machine may take a while to get there).
     std::map<int, QRect> PlaceOfEveryControl() const {
-        QTest::qWait(50);
+        std::map<int, QRect> places = PlacesNow();
+        for (int look = 0; look < 100; ++look) {
+            QTest::qWait(50);
+            std::map<int, QRect> again = PlacesNow();
+            if (again == places) break;
+            places = std::move(again);
+        }
+        return places;
+    }
+
+    std::map<int, QRect> PlacesNow() const {
         std::map<int, QRect> places;
         for (const auto& [controlId, control] : dlg->controls().All()) {
             const QWidget* widget = window->widgetFor(controlId);
@@ -75,6 +90,25 @@ TEST_F(LanguageLayoutTest, ALanguageSwitchMovesNoControl) {
                               << place.width() << "x" << place.height() << " to " << now.x() << "," << now.y() << " "
                               << now.width() << "x" << now.height();
     }
+}
+
+// The traffic list stays behind its tab: not drawn over the Signals page, and not
+// reported as showing to a screen reader.
+TEST_F(LanguageLayoutTest, ALanguageSwitchLeavesTheSignalsPageInFront) {
+    Start();
+    gui::SignalsTabs& tabs = window->signalsTabs();
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
+    ASSERT_EQ(tabs.currentWidget(), &tabs.panel());
+    for (const Qt::Key language : {Qt::Key_C, Qt::Key_E}) {
+        UseMenu(Qt::Key_V, language);
+        EXPECT_EQ(tabs.currentWidget(), &tabs.panel());
+        EXPECT_TRUE(tabs.panel().isVisible());
+        EXPECT_FALSE(window->trafficView().isVisible());
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(&window->trafficView())->state().invisible);
+    }
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(0).center());
+    EXPECT_TRUE(window->trafficView().isVisible());
+    EXPECT_FALSE(tabs.panel().isVisible());
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <chrono>
@@ -42,6 +46,33 @@ public:
         });
         m_timer.start(10);
     }
+
+private:
+    QTimer m_timer;
+};
+
+// What the next message box showed and where, before a click on its OK button closed it.
+class BoxReader {
+public:
+    BoxReader() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            m_timer.stop();
+            text = box->text();
+            frame = box->frameGeometry();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            if (auto* area = box->findChild<QTextEdit*>(); area && area->isVisible()) details = area->toPlainText();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            read = true;
+        });
+        m_timer.start(10);
+    }
+
+    bool read = false;
+    QString text, details;
+    QRect frame, okButton;
 
 private:
     QTimer m_timer;
@@ -104,6 +135,14 @@ protected:
         return log;
     }
 
+    // The port open, a log of `count` frames open, then File, Replay: the replay's window.
+    gui::ReplayDialog* ReplayFromMenu(int count, int gapMs) {
+        OpenPort();
+        OpenLogFromMenu(WriteLog(EvenLog(count, gapMs)));
+        UseMenu(Qt::Key_F, Qt::Key_R);
+        return window->findChild<gui::ReplayDialog*>();
+    }
+
     int ModelRows() const { return window->trafficView().trafficModel().rowCount(); }
 
     int SentRowsShown() const {
@@ -131,11 +170,40 @@ TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogAndNamesTheLineItCouldNotRead) {
     EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(path + ":2: "))) << boxes.texts[0].toStdString();
 }
 
+// However many lines could not be read, the box and its button stay on the screen: a
+// summary, and the lines in a scrolling area.
+TEST_F(LogAndShareWindow, ABoxOfManyUnreadLinesStaysOnTheScreen) {
+    std::string junk;
+    for (int line = 1; line <= 150; ++line) junk += "junk line " + std::to_string(line) + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string summary;
+    };
+    const std::string path = dir.File("bus.log");
+    const Case cases[] = {
+        {"one frame", "(1.000000) can0 123#11\n" + junk,
+         "Lines of " + path + " left out because they could not be read: 150"},
+        {"no frame", junk,
+         "There are no frames in " + path + "; the list stays as it was. Lines that could not be read: 150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxReader box;
+        OpenLogFromMenu(WriteLog(c.text));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.read; }, WAIT_MS));
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box.frame)) << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
+        EXPECT_TRUE(screen.contains(box.okButton));
+        EXPECT_EQ(box.text.toStdString(), c.summary);
+        EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ":100: "))) << box.details.toStdString();
+        EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ": 50 more lines could not be read")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ModelRows() == 1; }, WAIT_MS)) << "the log with a frame stays shown";
+    }
+}
+
 TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
-    OpenPort();
-    OpenLogFromMenu(WriteLog(EvenLog(5, 20)));
-    UseMenu(Qt::Key_F, Qt::Key_R);
-    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    auto* dialog = ReplayFromMenu(5, 20);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() == 5 && !dlg->replayProgress().running; }, WAIT_MS));
@@ -151,16 +219,15 @@ TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
 }
 
 TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
-    OpenPort();
-    OpenLogFromMenu(WriteLog(EvenLog(200, 20)));
-    UseMenu(Qt::Key_F, Qt::Key_R);
-    auto* dialog = window->findChild<gui::ReplayDialog*>();
+    auto* dialog = ReplayFromMenu(200, 20);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= 3; }, WAIT_MS));
 
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
     EXPECT_TRUE(dlg->replayProgress().paused);
-    const size_t paused = AtConverter();
+    // A frame that left before the pause may still be on its way to the converter.
+    const size_t paused = dlg->replayProgress().sent;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= paused; }, WAIT_MS));
     QTest::qWait(200);
     EXPECT_EQ(AtConverter(), paused);
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Continue")), Qt::LeftButton);
@@ -176,6 +243,20 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
     EXPECT_FALSE(stop.isEnabled());
     EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), static_cast<int>(sent));
     ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == static_cast<int>(sent); }, WAIT_MS));
+}
+
+// A screen reader reads the count as the label shows it; the bar's name says what it is.
+TEST_F(LogAndShareWindow, TheReplaysCountIsReadAsItIsShown) {
+    auto* dialog = ReplayFromMenu(200, 20);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
+    auto* count = dialog->findChild<QLabel*>();
+    EXPECT_TRUE(count->text().endsWith(QStringLiteral(" of 200 frames sent, paused"))) << count->text().toStdString();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name).toStdString(),
+              count->text().toStdString());
+    auto* bar = QAccessible::queryAccessibleInterface(dialog->findChild<QProgressBar*>());
+    EXPECT_EQ(bar->text(QAccessible::Name).toStdString(), "Frames sent");
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("S&top")), Qt::LeftButton);
 }
 
 TEST_F(LogAndShareWindow, ToolsShareConverterServesBothDoorsWhileTheWindowShowsTheTraffic) {

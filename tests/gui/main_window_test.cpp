@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +112,23 @@ TEST_F(MainWindowTest, StartsEnglishAndTheLanguageMenuSwitchesEveryCaptionBothWa
     UseMenu(Qt::Key_V, Qt::Key_E);
     ExpectCaptions(true);
     EXPECT_EQ(window->trafficView().model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("No"));
+}
+
+// What Tab reaches, a screen reader names; the traffic list by what it is.
+TEST_F(MainWindowTest, EveryControlTabReachesHasANameOnTheAccessibilityBus) {
+    Start();
+    for (const auto& [controlId, control] : dlg->controls().All()) {
+        QWidget* widget = window->widgetFor(controlId);
+        if (!widget->isVisible() || !(widget->focusPolicy() & Qt::TabFocus)) continue;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty())
+            << "control " << controlId;
+    }
+    auto trafficName = [&] {
+        return QAccessible::queryAccessibleInterface(&window->trafficView())->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(trafficName(), "Traffic list");
+    UseMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_EQ(trafficName(), "报文列表");
 }
 
 TEST_F(MainWindowTest, EnterAndEscapeEndNothingWhereverTheFocusIs) {

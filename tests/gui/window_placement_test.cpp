@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include "app/control_ids.h"
 #include "window_fixture.h"
@@ -27,13 +30,23 @@ QSize ExpectedScreen() {
     return {screen["width"].toInt(), screen["height"].toInt()};
 }
 
+// A window manager tells the frame only once the window shows; the window then
+// places itself again, and the manager takes a moment to carry it out.
+constexpr int SETTLE_MS = 5000;
+
 class WindowPlacementTest : public WindowTest {
 protected:
     QRect Area() const { return window->screen()->availableGeometry(); }
 
+    // The expectations that follow tell what did not settle.
+    void WaitUntil(const std::function<bool()>& settled) const {
+        static_cast<void>(QTest::qWaitFor(settled, SETTLE_MS));
+    }
+
     QRect OnScreen(const QWidget& widget) const { return {widget.mapToGlobal(QPoint(0, 0)), widget.size()}; }
 
     void ExpectWindowInsideTheArea() {
+        WaitUntil([&] { return Area().contains(window->frameGeometry()); });
         const QRect frame = window->frameGeometry();
         EXPECT_TRUE(Area().contains(frame)) << "window at " << frame.x() << "," << frame.y() << " size "
                                             << frame.width() << "x" << frame.height();
@@ -90,13 +103,19 @@ TEST_F(WindowPlacementTest, OpensInsideTheScreenWithEveryControlShown) {
     }
     ExpectEveryControlInsideTheArea();
     // On these screens nothing needs scrolling: the send rows are all in view.
-    EXPECT_FALSE(window->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+    const QScrollBar* bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+    WaitUntil([&] { return !bar->isVisible(); });
+    EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(WindowPlacementTest, ComesBackWhereItWasClosedAndTheOtherSettingsStayAsTheyWere) {
     Start();
-    const QRect placed(Area().left() + 7, Area().top() + 9, window->minimumWidth() + 3, window->minimumHeight() + 40);
+    ExpectWindowInsideTheArea();
+    const QMargins margins = window->windowHandle()->frameMargins();
+    const QRect placed(Area().topLeft() + QPoint(7 + margins.left(), 9 + margins.top()),
+                       QSize(window->minimumWidth() + 40, window->minimumHeight() + 40));
     window->setGeometry(placed);
+    WaitUntil([&] { return window->geometry() == placed; });
     const QRect frame = window->frameGeometry();
     const std::string before = Settings();
     ExitWithTheButton();
@@ -108,6 +127,7 @@ TEST_F(WindowPlacementTest, ComesBackWhereItWasClosedAndTheOtherSettingsStayAsTh
                                  std::to_string(placed.width()) + " " + std::to_string(placed.height()));
 
     StartAgain();
+    WaitUntil([&] { return window->frameGeometry() == frame; });
     EXPECT_EQ(window->frameGeometry(), frame);
     EXPECT_EQ(window->geometry(), placed);
 
@@ -116,6 +136,7 @@ TEST_F(WindowPlacementTest, ComesBackWhereItWasClosedAndTheOtherSettingsStayAsTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }));
     ExitWithTheButton();
     StartAgain();
+    WaitUntil([&] { return window->geometry() == placed; });
     EXPECT_EQ(window->geometry(), placed);
 }
 
@@ -133,6 +154,7 @@ TEST_F(WindowPlacementTest, AStoredPlaceThatNoLongerFitsComesBackInside) {
     dlg.reset();
     Start("[WINDOW]\nPlace=30 20 100 80\n");
     ExpectWindowInsideTheArea();
+    WaitUntil([&] { return window->size() == window->minimumSize(); });
     EXPECT_EQ(window->size(), window->minimumSize());
 }
 

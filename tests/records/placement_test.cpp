@@ -70,6 +70,28 @@ TEST(Placement, LoweringTheBufferBelowTheCounterRestartsAtRowZero) {
     EXPECT_FALSE(WrapRecordCounter(counter, 3));
 }
 
+// Rows above firstLiveRow (an opened log's) are kept: the ring is the rows below them.
+TEST(Placement, RingBelowKeptRowsLeavesThemAlone) {
+    TrafficList list;
+    int counter = 0;
+    for (const char* data : {"log0", "log1"}) AddTrafficRecord(list, counter, Frame("00000100", data));
+    for (const char* data : {"a", "b", "c"}) {
+        for (const char* id : {"00000123", "00000100"}) {
+            EXPECT_FALSE(WrapRecordCounter(counter, 3, 2));
+            MergeTrafficRecord(list, counter, Frame(id, data), MergedNumber::RowPosition, 2);
+        }
+    }
+    EXPECT_EQ(Rows(list), (std::vector<Row>{{"0", "00000100", "log0"},
+                                            {"1", "00000100", "log1"},
+                                            {"2", "00000123", "c"},
+                                            {"3", "00000100", "c"}}));
+    EXPECT_EQ(list.statistics(3).frames, 3);
+    EXPECT_EQ(counter, 4);
+    EXPECT_TRUE(WrapRecordCounter(counter, 2, 2));
+    EXPECT_EQ(AddTrafficRecord(list, counter, Frame("00000200", "d")), 2);
+    EXPECT_EQ(Rows(list)[2], (Row{"2", "00000200", "d"}));
+}
+
 TEST(Placement, CounterPastTheLastRowAppendsAndSavesTheRowActuallyWritten) {
     TrafficList list;
     int counter = 2;  // sent frames hidden by "display receive only" moved it without rows

@@ -22,8 +22,8 @@ TrafficRecord WithFrame(const CanFrame& frame) {
     return record;
 }
 
-int LinearFind(const TrafficList& list, const CanFrame& frame, int limit) {
-    for (int p = 0; p < limit && p < list.size(); ++p) {
+int LinearFind(const TrafficList& list, const CanFrame& frame, int limit, int first) {
+    for (int p = first; p < limit && p < list.size(); ++p) {
         const CanFrame& row = list.row(p).frame;
         if (row.id == frame.id && row.format == frame.format) return p;
     }
@@ -43,7 +43,8 @@ TEST(TrafficList, IndexedSearchChoosesWhatALinearSearchChooses) {
         if (step % 1000 < 100) continue;  // the first search after a while indexes what is there
         const CanFrame wanted = frame();
         const int limit = static_cast<int>(random() % 45);
-        ASSERT_EQ(list.FindFrame(wanted, limit), LinearFind(list, wanted, limit)) << "step " << step;
+        const int first = random() % 2 ? 0 : static_cast<int>(random() % 45);
+        ASSERT_EQ(list.FindFrame(wanted, limit, first), LinearFind(list, wanted, limit, first)) << "step " << step;
     }
 }
 
