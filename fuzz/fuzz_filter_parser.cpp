@@ -1,6 +1,6 @@
 // Filter expressions are typed by hand: any text either compiles into a program that
 // answers every frame, or gives one error whose column lies within the text (or just
-// after it) and whose words leave no placeholder in either language.
+// after it) and which both languages word with that column first.
 #include <unistd.h>
 
 #include <cstdint>
@@ -60,10 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto compiled = tovrin::FilterProgram::Compile(text, &Messages());
     if (auto* error = std::get_if<tovrin::FilterError>(&compiled)) {
         if (error->column < 1 || static_cast<size_t>(error->column) > Characters(text) + 1) __builtin_trap();
-        for (const bool english : {true, false}) {
-            const std::string words = tovrin::FilterErrorText(*error, english);
-            if (words.find("{s}") != std::string::npos || words.find("{c}") != std::string::npos) __builtin_trap();
-        }
+        const std::string column = std::to_string(error->column);
+        if (tovrin::FilterErrorText(*error, true).rfind("column " + column + ": ", 0) != 0) __builtin_trap();
+        if (tovrin::FilterErrorText(*error, false).rfind("第 " + column + " 列：", 0) != 0) __builtin_trap();
         return 0;
     }
     auto& program = std::get<tovrin::FilterProgram>(compiled);

@@ -6,14 +6,16 @@ void ReceivedFrames::OnBusStateReport(const uint8_t fields[6]) {
     if (m_reports) m_reports(fields, m_session->ArrivalMicros());
 }
 
-void ReceivedFrames::Take(const CanFrame& frame) {
-    FrameEvent event{m_session->ArrivalMicros(), frame};
+FrameEvent ReceivedEvent(const CanFrame& frame, int64_t epochMicros) {
+    FrameEvent event{epochMicros, frame};
     event.frame.id = BusIdentifier(frame);
     if (frame.remote()) {
         event.frame.carried = 0;
         event.frame.data = {};
     }
-    m_frames(event);
+    return event;
 }
+
+void ReceivedFrames::Take(const CanFrame& frame) { m_frames(ReceivedEvent(frame, m_session->ArrivalMicros())); }
 
 }  // namespace tovrin::cli

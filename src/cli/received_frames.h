@@ -9,6 +9,10 @@
 
 namespace tovrin::cli {
 
+// A frame as the converter passed it on, as the bus carried it: the identifier within
+// its format's bits, no bytes for a remote frame.
+FrameEvent ReceivedEvent(const CanFrame& frame, int64_t epochMicros);
+
 // The frames the converter receives as the bus carried them, each with the moment its
 // last byte was read, and its bus state reports: for commands that watch the bus.
 class ReceivedFrames final : public RxSink {
