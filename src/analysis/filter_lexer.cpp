@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "logs/log_fields.h"
+
 namespace tovrin {
 namespace {
 
@@ -10,19 +12,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordCharacter(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool SameLettersAs(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
 TokenKind WordKind(std::string_view word) {
-    if (SameLettersAs(word, "and")) return TokenKind::And;
-    if (SameLettersAs(word, "or")) return TokenKind::Or;
-    if (SameLettersAs(word, "not")) return TokenKind::Not;
+    if (SameLetters(word, "and")) return TokenKind::And;
+    if (SameLetters(word, "or")) return TokenKind::Or;
+    if (SameLetters(word, "not")) return TokenKind::Not;
     return TokenKind::Word;
 }
 

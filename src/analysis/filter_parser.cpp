@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/filter_lexer.h"
+#include "logs/log_fields.h"
 
 namespace tovrin {
 namespace {
@@ -15,14 +16,6 @@ namespace {
 constexpr int DATA_BYTES = 8;
 // Deeper nesting than anyone writes; it bounds the recursion of parsing and compiling.
 constexpr int NESTING_MAX = 100;
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 // Found as written, else the one found case-blind.
 template <class Item, class Range>
