@@ -29,5 +29,6 @@ const Command& BridgeCommand();
 const Command& PlayCommand();
 const Command& DecodeCommand();
 const Command& StatsCommand();
+const Command& CaptureCommand();
 
 }  // namespace tovrin::cli

@@ -129,6 +129,14 @@ TEST(CliUsage, BadUsageExitsWithTwoAndOneLine) {
         {"stats", "--format", "csv"},
         {"stats", "a.log", "--seconds", "1"},
         {"stats", "a.log", "b.log"},
+        {"capture", "--out", "captures"},
+        {"capture", "--trigger", "rtr"},
+        {"capture", "--trigger", "id == 0x12G", "--out", "captures"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--before", "601"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--after", "-1"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--format", "xls"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--count", "0"},
+        {"capture", "--errors", "0", "--out", "captures"},
     };
     test::TempDir dir;
     for (std::vector<std::string> words : cases) {
