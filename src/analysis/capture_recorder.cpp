@@ -17,7 +17,7 @@ CaptureRecorder::CaptureRecorder(CaptureSettings settings, std::optional<FilterP
       m_trigger(std::move(trigger)),
       m_ring(std::max(m_settings.keepMicros, m_settings.beforeMicros)) {}
 
-CaptureRecorder::~CaptureRecorder() = default;
+CaptureRecorder::~CaptureRecorder() { Finish(); }
 
 void CaptureRecorder::Add(const FrameEvent& event) {
     if (m_file && event.epochMicros > m_untilMicros) Close();
@@ -49,20 +49,26 @@ std::vector<CaptureWritten> CaptureRecorder::TakeWritten() { return std::exchang
 std::vector<CaptureFailure> CaptureRecorder::TakeFailures() { return std::exchange(m_failures, {}); }
 
 void CaptureRecorder::Trigger(int64_t atMicros, CaptureCause cause) {
+    const int64_t until = atMicros + m_settings.afterMicros;
     if (m_file) {
-        m_untilMicros = std::max(m_untilMicros, atMicros + m_settings.afterMicros);
+        m_untilMicros = std::max(m_untilMicros, until);
+        return;
+    }
+    if (m_failedUntil && atMicros <= *m_failedUntil) {
+        m_failedUntil = std::max(*m_failedUntil, until);
         return;
     }
     std::variant<std::unique_ptr<CaptureFile>, CaptureFailure> created =
         CaptureFile::Create(m_settings.directory, atMicros, m_settings.format);
     if (auto* failure = std::get_if<CaptureFailure>(&created)) {
         m_failures.push_back(std::move(*failure));
+        m_failedUntil = until;
         return;
     }
     m_file = std::move(std::get<std::unique_ptr<CaptureFile>>(created));
     m_triggerMicros = atMicros;
     m_cause = cause;
-    m_untilMicros = atMicros + m_settings.afterMicros;
+    m_untilMicros = until;
     m_ring.ForEachFrom(atMicros - m_settings.beforeMicros, [&](const FrameEvent& kept) { m_file->Write(kept); });
 }
 

@@ -41,7 +41,7 @@ class CaptureRecorder {
 public:
     // Without an expression, only error-state changes and marks trigger.
     CaptureRecorder(CaptureSettings settings, std::optional<FilterProgram> trigger);
-    ~CaptureRecorder();
+    ~CaptureRecorder();  // an open capture is closed whole
 
     // Every frame received, in arrival order.
     void Add(const FrameEvent& event);
@@ -72,6 +72,9 @@ private:
     int64_t m_triggerMicros = 0;
     CaptureCause m_cause = CaptureCause::Expression;
     int64_t m_untilMicros = 0;
+    // The end of a capture whose file could not be made: its later triggers extend it
+    // rather than trying again at every frame.
+    std::optional<int64_t> m_failedUntil;
     std::vector<CaptureWritten> m_written;
     std::vector<CaptureFailure> m_failures;
 };

@@ -95,26 +95,30 @@ std::optional<Comparison> ComparisonOf(const Token& token) {
     return std::nullopt;
 }
 
-// A comparison with one value as a range of whole numbers.
+// A comparison with one value as a range of whole numbers; "< 0" and "> max" hold nothing.
 void SetWholeRange(FilterTest& test, Comparison comparison, uint64_t value) {
     constexpr uint64_t MAX = ~uint64_t{0};
+    const auto range = [&](uint64_t low, uint64_t high) {
+        test.low = low;
+        test.high = high;
+    };
     switch (comparison) {
         case Comparison::Equal:
         case Comparison::NotEqual:
-            test.low = test.high = value;
+            range(value, value);
             test.negate = comparison == Comparison::NotEqual;
             break;
         case Comparison::Less:
-            value == 0 ? (test.low = 1, test.high = 0) : (test.low = 0, test.high = value - 1);
+            value == 0 ? range(1, 0) : range(0, value - 1);
             break;
         case Comparison::LessEqual:
-            test.low = 0, test.high = value;
+            range(0, value);
             break;
         case Comparison::Greater:
-            value == MAX ? (test.low = 1, test.high = 0) : (test.low = value + 1, test.high = MAX);
+            value == MAX ? range(1, 0) : range(value + 1, MAX);
             break;
         case Comparison::GreaterEqual:
-            test.low = value, test.high = MAX;
+            range(value, MAX);
             break;
         case Comparison::Within:
             break;
@@ -179,7 +183,7 @@ public:
     }
 
 private:
-    const Token& Peek(size_t ahead = 0) const { return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)]; }
+    const Token& Peek() const { return m_tokens[std::min(m_at, m_tokens.size() - 1)]; }
     const Token& Take() { return m_tokens[std::min(m_at++, m_tokens.size() - 1)]; }
 
     int Add(FilterNode node) {

@@ -161,15 +161,17 @@ TEST_F(Capture, AMarkOrAChangedErrorStateTriggersAndTheClockClosesAQuietCapture)
     EXPECT_EQ(written[1].frames, 0u) << "no frame came in its window";
 }
 
-TEST_F(Capture, AFileThatCannotBeCreatedIsToldAndRecordingGoesOn) {
-    CaptureSettings settings = Settings(100, 100);
+TEST_F(Capture, AFileThatCannotBeCreatedIsToldOncePerWindowAndRecordingGoesOn) {
+    CaptureSettings settings = Settings(100, 300);
     settings.directory = dir.File("missing");
-    CaptureRecorder recorder(std::move(settings), Trigger("data[0] == 1"));
+    // Held from frame 1 to 10 and again from 20 on: two incidents.
+    CaptureRecorder recorder(std::move(settings), Trigger("data[0] in 1..10 or data[0] >= 20"));
     for (const FrameEvent& event : Traffic()) recorder.Add(event);
     const std::vector<CaptureFailure> failures = recorder.TakeFailures();
-    ASSERT_EQ(failures.size(), 1u);
+    ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].path, dir.File("missing/capture-2026-12-11T14-03-27.100.log"));
     EXPECT_EQ(failures[0].error, ENOENT);
+    EXPECT_EQ(failures[1].path, dir.File("missing/capture-2026-12-11T14-03-29.000.log"));
     EXPECT_TRUE(recorder.TakeWritten().empty());
 }
 
