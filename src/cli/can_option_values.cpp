@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -63,6 +65,28 @@ CustomTiming CustomTimingOf(std::string_view text) {
     timing.prescaler =
         static_cast<uint16_t>(ParseUnsigned(text.substr(second + 1), PRESCALER_MIN, PRESCALER_MAX, "PRESCALER"));
     return timing;
+}
+
+uint32_t BitRateOf(std::string_view text, std::string_view option) {
+    constexpr double LOWEST = 1000, HIGHEST = 12'000'000;
+    std::string number(text);
+    double scale = 1;
+    for (const std::string_view unit : {"bps", "bit/s"}) {
+        if (number.size() > unit.size() &&
+            SameNoCase(std::string_view(number).substr(number.size() - unit.size()), unit))
+            number.erase(number.size() - unit.size());
+    }
+    if (!number.empty() && (number.back() == 'k' || number.back() == 'K')) scale = 1e3;
+    if (!number.empty() && (number.back() == 'm' || number.back() == 'M')) scale = 1e6;
+    if (scale != 1) number.pop_back();
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    const double rate = std::round(value * scale);
+    if (number.empty() || end != number.c_str() + number.size() || !std::isfinite(rate) || rate < LOWEST ||
+        rate > HIGHEST)
+        throw UsageError(std::string(option) + " must be a bit rate from 1000 to 12000000 (500000, 500k, 1M), not \"" +
+                         std::string(text) + "\"");
+    return static_cast<uint32_t>(rate);
 }
 
 }  // namespace tovrin::cli

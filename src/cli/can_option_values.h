@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "link/packet.h"
@@ -17,5 +18,8 @@ int WorkModeEntryOf(std::string_view text);         // --mode normal|loopback|si
 int StandardBitRateEntryOf(std::string_view text);  // --bitrate 1Mbps … 5kbps, case ignored
 // --custom BS1:BS2:PRESCALER in time quanta (1..16, 1..8) and 1..1024.
 CustomTiming CustomTimingOf(std::string_view text);
+// A bus's bit rate in bit/s, 1000 to 12000000: "500000", "500k", "500kbps", "83.333k",
+// "1M", "1Mbps" (case ignored). `option` names it in the UsageError.
+uint32_t BitRateOf(std::string_view text, std::string_view option);
 
 }  // namespace tovrin::cli

@@ -1,10 +1,12 @@
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/dbc_files.h"
+#include "cli/filter_option.h"
 #include "cli/log_input.h"
 #include "cli/signal_output.h"
 #include "cli/standard_output.h"
@@ -13,16 +15,17 @@ namespace tovrin::cli {
 namespace {
 
 constexpr std::string_view USAGE =
-    "usage: tovrin-cli decode --dbc FILE [--dbc FILE...] LOG [--format signals|json]\n"
+    "usage: tovrin-cli decode --dbc FILE [--dbc FILE...] LOG [--format signals|json] [--filter EXPR]\n"
     "Prints the signal values of every frame of a candump, ASC or CSV log, without a port.\n"
     "Lines of the log that cannot be read are told and left out; so is what a DBC file\n"
     "holds that cannot be used.\n"
     "  --dbc FILE   the messages to decode with; give it again for more files (of two\n"
     "               messages with one identifier the earlier file's counts)\n"
     "  --format F   signals (one line per frame: TIME MESSAGE SIGNAL=VALUE..., the default)\n"
-    "               or json (one object per frame; without --dbc, the frames alone)\n";
+    "               or json (one object per frame; without --dbc, the frames alone)\n"
+    "  --filter EXPR  only frames the expression passes, such as 'Brake.Pressed == 1'\n";
 
-constexpr std::array<OptionSpec, 2> OPTIONS{{DBC_OPTION, {"format", true}}};
+constexpr std::array<OptionSpec, 3> OPTIONS{{DBC_OPTION, {"format", true}, FILTER_OPTION}};
 
 int RunDecode(const Arguments& args) {
     CheckPositionalCount(args, 1, 1);
@@ -32,10 +35,13 @@ int RunDecode(const Arguments& args) {
     const std::unique_ptr<LogText> text = MakeSignalOutput(format, decoding ? &dbc.Index() : nullptr);
     if (!text) throw UsageError("--format takes signals|json, not \"" + format + "\"");
     if (decoding) LoadDbcFiles(args, dbc);
+    std::optional<FilterProgram> filter = FilterOf(args, decoding ? &dbc : nullptr);
 
     // Frame by frame as the log is read: a log of hours takes no memory.
     Print(text->Opening());
-    ReadLogTellingProblems(args.Positionals()[0], [&](const FrameEvent& logged) { Print(text->FrameLines(logged)); });
+    ReadLogTellingProblems(args.Positionals()[0], [&](const FrameEvent& logged) {
+        if (!filter || filter->Matches(logged)) Print(text->FrameLines(logged));
+    });
     Print(text->Closing());
     FlushOutput();
     return 0;

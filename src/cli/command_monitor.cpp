@@ -10,9 +10,11 @@
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/dbc_files.h"
+#include "cli/filter_option.h"
 #include "cli/interrupt_signal.h"
 #include "cli/monitor_output.h"
 #include "cli/quiet_notice.h"
+#include "cli/received_frames.h"
 #include "cli/record_saver.h"
 #include "cli/send_schedule.h"
 #include "cli/standard_output.h"
@@ -25,7 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view USAGE =
     "usage: tovrin-cli monitor [--count N] [--seconds S] [--format F] [--save FILE] [--dbc FILE...]\n"
-    "                          [--send ID#DATA... [--every MS]]\n"
+    "                          [--filter EXPR] [--send ID#DATA... [--every MS]]\n"
     "Prints the frames the converter receives until N frames, S seconds or Ctrl+C.\n"
     "  --format F   records (the record file's lines, the default), candump (plain lines that\n"
     "               every candump reader takes), candump-direction (lines ending in T or R, as\n"
@@ -37,15 +39,18 @@ constexpr std::string_view USAGE =
     "  --save FILE  also writes FILE in the format its extension names: .txt (record file),\n"
     "               .xls (workbook), .log (candump), .asc, .csv\n"
     "  --dbc FILE   decodes the frames with the messages of a DBC file; give it again for more\n"
-    "               files (of two messages with one identifier the earlier file's counts)\n";
+    "               files (of two messages with one identifier the earlier file's counts)\n"
+    "  --filter EXPR  prints and saves only frames the expression passes (N counts those), such as\n"
+    "               'id == 0x123 and data[0] & 0x80' or 'Brake.Pressed == 1' with --dbc\n";
 
-constexpr std::array<OptionSpec, 7> OPTIONS{{{"count", true},
+constexpr std::array<OptionSpec, 8> OPTIONS{{{"count", true},
                                              {"seconds", true},
                                              {"format", true},
                                              {"save", true},
                                              {"send", false},
                                              {"every", true},
-                                             DBC_OPTION}};
+                                             DBC_OPTION,
+                                             FILTER_OPTION}};
 constexpr uint64_t COUNT_MAX = std::numeric_limits<uint64_t>::max();
 // Output is written in blocks, not per frame; this bounds how long a line waits.
 constexpr auto FLUSH_PERIOD = 200ms;
@@ -54,8 +59,9 @@ constexpr auto FLUSH_PERIOD = 200ms;
 // hands it to the output and to the saved file, once there is one.
 class FramePrinter final : public RxSink {
 public:
-    FramePrinter(MonitorOutput& output, std::optional<RecordSaver>& saver, uint64_t limit)
-        : m_output(output), m_saver(saver), m_limit(limit) {}
+    FramePrinter(MonitorOutput& output, std::optional<RecordSaver>& saver, uint64_t limit,
+                 std::optional<FilterProgram>& filter)
+        : m_output(output), m_saver(saver), m_limit(limit), m_filter(filter) {}
 
     bool DisplayOn() const override { return true; }
     bool AutoAnswerOn() const override { return false; }
@@ -73,6 +79,7 @@ public:
 private:
     void Take(const CanFrame& frame) {
         if (Finished()) return;
+        if (m_filter && !m_filter->Matches(ReceivedEvent(frame, m_session->ArrivalMicros()))) return;
         TrafficRecord record = ReceivedRecord(frame, LocalTimeAt(m_session->ArrivalMicros()), true);
         record.SetNumber(m_printed++);
         Print(m_output.FrameLines(record));
@@ -82,6 +89,7 @@ private:
     MonitorOutput& m_output;
     std::optional<RecordSaver>& m_saver;
     uint64_t m_limit;
+    std::optional<FilterProgram>& m_filter;
     uint64_t m_printed = 0;
     const CliSession* m_session = nullptr;
 };
@@ -138,11 +146,12 @@ int RunMonitor(const Arguments& args) {
     if (savePath) SaveFormatOf(*savePath);  // a name without a format is refused before the port opens
     SendSchedule sending = SendingOf(args);
     if (decoding) LoadDbcFiles(args, dbc);
+    std::optional<FilterProgram> filter = FilterOf(args, decoding ? &dbc : nullptr);
     const PortChoice port = ChoosePort(args, Profile());
 
     const InterruptSignal interrupt;
     std::optional<RecordSaver> saver;
-    FramePrinter printer(*output, saver, end.count.value_or(COUNT_MAX));
+    FramePrinter printer(*output, saver, end.count.value_or(COUNT_MAX), filter);
     CliSession session(port, &printer);
     printer.TimeBy(session);
     if (savePath) saver.emplace(*savePath);

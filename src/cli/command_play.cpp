@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/dbc_files.h"
+#include "cli/filter_option.h"
 #include "cli/interrupt_signal.h"
 #include "cli/log_input.h"
 #include "cli/play_progress.h"
@@ -29,7 +32,7 @@ using namespace std::chrono_literals;
 using Clock = CliSession::Clock;
 
 constexpr std::string_view USAGE =
-    "usage: tovrin-cli play FILE [--speed X] [--loop N] [--ids LIST]\n"
+    "usage: tovrin-cli play FILE [--speed X] [--loop N] [--ids LIST] [--filter EXPR [--dbc FILE...]]\n"
     "Sends the frames of a candump, ASC or CSV log through the converter, keeping the gaps\n"
     "between them as recorded. Lines that cannot be read are told and left out.\n"
     "  --speed X   X times as fast as recorded (default 1; 0.5: half as fast; 0: no gaps, as\n"
@@ -38,10 +41,13 @@ constexpr std::string_view USAGE =
     "              Ctrl+C)\n"
     "  --ids LIST  send only these identifiers, comma-separated: up to 3 hexadecimal digits for\n"
     "              a standard frame (123), 8 for an extended one (18FF0001)\n"
+    "  --filter EXPR  send only frames the expression passes, such as 'id in 0x700..0x7FF' or\n"
+    "              'Brake.Pressed == 1' with --dbc FILE (the messages it names)\n"
     "Ctrl+C stops at once: no frame goes out after it. On a terminal a line shows the progress;\n"
     "at the end one line tells how many frames were sent.\n";
 
-constexpr std::array<OptionSpec, 3> OPTIONS{{{"speed", true}, {"loop", true}, {"ids", true}}};
+constexpr std::array<OptionSpec, 5> OPTIONS{
+    {{"speed", true}, {"loop", true}, {"ids", true}, FILTER_OPTION, DBC_OPTION}};
 constexpr double SPEED_MAX = 1e6;
 constexpr uint64_t LOOP_MAX = 1'000'000'000;
 // Waiting is coarse (and lets the port's reports in) until this close to a frame's
@@ -76,6 +82,14 @@ ReplayOptions OptionsOf(const Arguments& args) {
     if (const auto loop = args.Value("loop")) options.loops = ParseUnsigned(*loop, 0, LOOP_MAX, "--loop");
     if (const auto ids = args.Value("ids")) options.ids = ParseIds(*ids);
     return options;
+}
+
+// In log order, as dt needs.
+std::vector<FrameEvent> Passing(const std::vector<FrameEvent>& frames, FilterProgram& filter) {
+    std::vector<FrameEvent> passing;
+    for (const FrameEvent& logged : frames)
+        if (filter.Matches(logged)) passing.push_back(logged);
+    return passing;
 }
 
 // Sleeps until the moment; false when Ctrl+C came first.
@@ -174,13 +188,19 @@ int RunPlay(const Arguments& args) {
     CheckPositionalCount(args, 1, 1);
     ReplayOptions options = OptionsOf(args);
     const std::string& path = args.Positionals()[0];
+    DbcSet dbc;
+    if (args.Has("dbc")) LoadDbcFiles(args, dbc);
+    std::optional<FilterProgram> filter = FilterOf(args, args.Has("dbc") ? &dbc : nullptr);
     const BusLog log = ReadLogTellingProblems(path);
+    const std::vector<FrameEvent> passing = filter ? Passing(log.frames, *filter) : std::vector<FrameEvent>();
+    const std::span<const FrameEvent> frames = filter ? std::span(passing) : std::span(log.frames);
     const PortChoice port = ChoosePort(args, Profile());
     options.lineBaud = port.baud;
     const uint64_t loops = options.loops;
-    ReplaySchedule schedule(log.frames, std::move(options));
-    if (schedule.FramesPerLoop() == 0)
-        throw CommandFailure(path + (log.frames.empty() ? ": no frames to play" : ": no frame passes --ids"));
+    ReplaySchedule schedule(frames, std::move(options));
+    if (log.frames.empty()) throw CommandFailure(path + ": no frames to play");
+    if (frames.empty()) throw CommandFailure(path + ": no frame passes --filter");
+    if (schedule.FramesPerLoop() == 0) throw CommandFailure(path + ": no frame passes --ids");
 
     const InterruptSignal interrupt;
     CliSession session(port, nullptr);

@@ -64,15 +64,7 @@ StartCommandInput InputFrom(const Arguments& args) {
 
 // The rate the timing gives, in the units of the options' texts: "500 kbit/s", "71.005 kbit/s".
 std::string BitRateText(const StartCommandInput& input) {
-    int rate = 0;
-    if (input.customBitRate) {
-        rate = ComputeCustomRate(input.sjwEntry, input.bs1Entry, input.bs2Entry, input.prescaler);
-    } else {
-        const StandardBitRate standard =
-            StandardBitRateAt(input.standardEntry).value_or(STANDARD_BIT_RATES[DEFAULT_STANDARD_ENTRY]);
-        rate = ComputeCustomRate(0, standard.bs1Entry, standard.bs2Entry, standard.prescaler);
-    }
-    std::string text = FormatCanBitRate(rate);
+    std::string text = FormatCanBitRate(StartedBitRate(input));
     text.erase(text.size() - std::string_view("kbps").size());
     return text + " kbit/s";
 }

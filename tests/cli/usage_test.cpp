@@ -13,8 +13,8 @@ namespace {
 using test::RunCli;
 using test::SplitLines;
 
-const std::vector<std::string> COMMANDS = {"ports",       "start",    "monitor",     "send", "bus-state",
-                                           "receive-ids", "set-baud", "transparent", "play", "decode"};
+const std::vector<std::string> COMMANDS = {"ports",    "start",       "monitor", "send",   "bus-state", "receive-ids",
+                                           "set-baud", "transparent", "play",    "decode", "stats"};
 
 // A port that cannot be opened: a run that reaches the port fails with 1, not 2.
 constexpr char NO_SUCH_PORT[] = "/nonexistent/ttyUSB9";
@@ -122,6 +122,21 @@ TEST(CliUsage, BadUsageExitsWithTwoAndOneLine) {
         {"transparent", "--cancel", "123", "456"},
         {"bus-state", "now"},
         {"ports", "--all"},
+        {"stats", "--bitrate", "fast"},
+        {"stats", "--bitrate", "999"},
+        {"stats", "--bitrate", "13M"},
+        {"stats", "--interval", "0"},
+        {"stats", "--format", "csv"},
+        {"stats", "a.log", "--seconds", "1"},
+        {"stats", "a.log", "b.log"},
+        {"capture", "--out", "captures"},
+        {"capture", "--trigger", "rtr"},
+        {"capture", "--trigger", "id == 0x12G", "--out", "captures"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--before", "601"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--after", "-1"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--format", "xls"},
+        {"capture", "--trigger", "rtr", "--out", "captures", "--count", "0"},
+        {"capture", "--errors", "0", "--out", "captures"},
     };
     test::TempDir dir;
     for (std::vector<std::string> words : cases) {

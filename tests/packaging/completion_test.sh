@@ -35,7 +35,7 @@ expect() {
     fi
 }
 
-expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode
+expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode stats capture
 expect "tovrin-cli mo" monitor
 expect "tovrin-cli --port /dev/null --baud 9600 se" send set-baud
 expect "tovrin-cli --" --port --baud --help --version
@@ -50,6 +50,10 @@ expect "tovrin-cli bridge slcan --bus " ""
 expect "tovrin-cli --port vir" 'virtual\ converter\ \(demo\)'
 expect "tovrin-cli --port /dev/pt" /dev/ptmx /dev/pts
 expect "tovrin-cli play $files/b" "$files/bus.log"
+expect "tovrin-cli stats $files/b" "$files/bus.log"
+expect "tovrin-cli stats --format " text json
+expect "tovrin-cli capture --format " candump candump-direction asc csv
+expect "tovrin-cli capture --out $files/b" "$files/bus.log"
 expect "tovrin-cli monitor --dbc $files/e" "$files/engine.dbc"
 expect "tovrin-cli nonsense --" ""
 # Every port the program lists is offered (a machine may have none).
