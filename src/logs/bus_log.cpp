@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "logs/asc_log_reader.h"
+#include "logs/byte_input.h"
 #include "logs/candump_log_reader.h"
 #include "logs/csv_log_reader.h"
+#include "logs/line_input.h"
 #include "logs/log_fields.h"
 
 namespace tovrin {
@@ -20,28 +22,25 @@ bool EndsWith(std::string_view path, std::string_view extension) {
     return SameLetters(path.substr(path.size() - extension.size()), extension);
 }
 
-void StripLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-}
+constexpr char TOO_LONG[] = "a line longer than 64 KiB, far more than a log line holds; skipped";
 
 // Reads one line after another, handing each frame to `take` and each problem to `log`;
 // `first` is a line already taken from `in`. Returns the number of the last line read.
-size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firstNumber, LogLineReader& reader,
-                 std::string_view name, const FrameEventSink& take, BusLog& log) {
-    std::string line;
-    for (size_t number = firstNumber;; ++number) {
+size_t ReadLines(LineInput& in, std::optional<TextLine> first, LogLineReader& reader, std::string_view name,
+                 const FrameEventSink& take, BusLog& log) {
+    TextLine line;
+    for (;;) {
         if (first) {
-            line = std::move(*first);
+            line = *first;
             first.reset();
-        } else if (!std::getline(in, line)) {
-            return number - 1;
+        } else if (!in.Next(line)) {
+            return line.number;
         }
-        StripLineEnd(line);
-        LineRead read = reader.Read(line);
+        LineRead read = line.tooLong ? LineRead::Problem(TOO_LONG) : reader.Read(line.text);
         if (read.frame) take(*read.frame);
         if (read.problem.empty()) continue;
         if (++log.unreadLines <= BUS_LOG_PROBLEMS_KEPT)
-            log.problems.push_back(std::string(name) + ":" + std::to_string(number) + ": " + read.problem);
+            log.problems.push_back(std::string(name) + ":" + std::to_string(line.number) + ": " + read.problem);
     }
 }
 
@@ -49,9 +48,12 @@ size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firs
 
 std::unique_ptr<LogLineReader> MakeLogReader(LogFormat format) {
     switch (format) {
-        case LogFormat::Candump: return std::make_unique<CandumpLogReader>();
-        case LogFormat::Asc: return std::make_unique<AscLogReader>();
-        case LogFormat::Csv: return std::make_unique<CsvLogReader>();
+        case LogFormat::Candump:
+            return std::make_unique<CandumpLogReader>();
+        case LogFormat::Asc:
+            return std::make_unique<AscLogReader>();
+        case LogFormat::Csv:
+            return std::make_unique<CsvLogReader>();
     }
     return nullptr;
 }
@@ -74,8 +76,11 @@ std::optional<LogFormat> LogFormatOf(std::string_view path, std::string_view fir
 
 BusLog ReadBusLog(std::istream& in, LogFormat format, std::string_view name) {
     BusLog log;
+    StreamInput bytes(in);
+    LineInput lines(bytes);
     const std::unique_ptr<LogLineReader> reader = MakeLogReader(format);
-    ReadLines(in, std::nullopt, 1, *reader, name, [&](const FrameEvent& frame) { log.frames.push_back(frame); }, log);
+    ReadLines(
+        lines, std::nullopt, *reader, name, [&](const FrameEvent& frame) { log.frames.push_back(frame); }, log);
     return log;
 }
 
@@ -93,27 +98,30 @@ BusLog ReadBusLog(const std::string& path, const FrameEventSink& take) {
         log.error = path + ": " + std::strerror(errno);
         return log;
     }
+    StreamInput bytes(in);
+    LineInput lines(bytes);
     // The first line that says anything tells the format.
-    std::string first;
-    size_t number = 0;
+    TextLine first;
+    std::string firstText;
     bool found = false;
-    while (!found && std::getline(in, first)) {
-        if (++number == 1 && first.starts_with(BYTE_ORDER_MARK)) first.erase(0, BYTE_ORDER_MARK.size());
-        StripLineEnd(first);
-        found = !Trimmed(first).empty();
+    while (!found && lines.Next(first)) {
+        firstText = first.text;
+        if (first.number == 1 && firstText.starts_with(BYTE_ORDER_MARK)) firstText.erase(0, BYTE_ORDER_MARK.size());
+        found = first.tooLong || !Trimmed(firstText).empty();
     }
     if (in.bad()) {
         log.error = path + ": " + std::strerror(errno);
         return log;
     }
-    const std::optional<LogFormat> format = LogFormatOf(path, found ? first : std::string());
+    const std::optional<LogFormat> format = LogFormatOf(path, found ? firstText : std::string());
     if (!format) {
         log.error = path + ": neither a candump log, an ASC log nor a CSV log";
         return log;
     }
     const std::unique_ptr<LogLineReader> reader = MakeLogReader(*format);
-    if (found) number = ReadLines(in, std::move(first), number, *reader, path, take, log);
-    if (in.bad()) log.error = path + ": " + std::strerror(errno) + " after line " + std::to_string(number);
+    first.text = firstText;
+    const size_t last = found ? ReadLines(lines, first, *reader, path, take, log) : first.number;
+    if (in.bad()) log.error = path + ": " + std::strerror(errno) + " after line " + std::to_string(last);
     return log;
 }
 
