@@ -4,8 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "logs/log_fields.h"
 #include "frame/frame_event.h"
+#include "logs/log_fields.h"
 
 namespace tovrin {
 namespace {
@@ -24,6 +24,15 @@ std::string ReadRemote(std::string_view length, CanFrame& frame) {
     return {};
 }
 
+// "_D" after eight bytes: a classic length code of 9..15, which still carries eight.
+std::string ReadLengthCode(std::string_view code, CanFrame& frame) {
+    const std::optional<uint32_t> value = code.size() == 1 ? ParseHex(code) : std::nullopt;
+    if (!value || *value <= DATA_BYTES_MAX) return "the length code after _ is one digit 9..F";
+    if (frame.length != DATA_BYTES_MAX) return "a length code after _ follows eight bytes";
+    frame.length = static_cast<uint8_t>(*value);
+    return {};
+}
+
 std::string ReadData(std::string_view data, CanFrame& frame) {
     size_t count = 0;
     for (size_t i = 0; i < data.size();) {
@@ -39,6 +48,11 @@ std::string ReadData(std::string_view data, CanFrame& frame) {
     }
     frame.length = frame.carried = static_cast<uint8_t>(count);
     return {};
+}
+
+void AppendLengthCode(std::string& text, uint8_t code) {
+    text += '_';
+    text += "0123456789ABCDEF"[code & 0x0F];
 }
 
 }  // namespace
@@ -63,11 +77,16 @@ std::string CandumpFrameText(const CanFrame& frame) {
     std::string text = id;
     if (frame.remote()) {
         text += 'R';
-        // A classic length code of 1..8 is written as one digit; 0 and longer ones are not.
+        // A classic length code of 1..8 is written as one digit, 9..15 as 8 and the code; 0 is not.
         if (frame.length >= 1 && frame.length <= 8) text += static_cast<char>('0' + frame.length);
+        if (frame.length > DATA_BYTES_MAX && frame.length <= 15) {
+            text += '8';
+            AppendLengthCode(text, frame.length);
+        }
         return text;
     }
     for (size_t i = 0; i < std::min<size_t>(frame.carried, frame.data.size()); ++i) AppendHexByte(text, frame.data[i]);
+    if (frame.length > DATA_BYTES_MAX && frame.carried == DATA_BYTES_MAX) AppendLengthCode(text, frame.length);
     return text;
 }
 
@@ -88,8 +107,12 @@ CandumpFrameRead ParseCandumpFrame(std::string_view text) {
     if (!read.error.empty()) return read;
     read.frame.id = id.id;
     read.frame.format = id.format;
-    read.error = !rest.empty() && (rest[0] == 'R' || rest[0] == 'r') ? ReadRemote(rest.substr(1), read.frame)
-                                                                     : ReadData(rest, read.frame);
+    const size_t underscore = rest.find('_');
+    const std::string_view body = rest.substr(0, underscore);
+    read.error = !body.empty() && (body[0] == 'R' || body[0] == 'r') ? ReadRemote(body.substr(1), read.frame)
+                                                                     : ReadData(body, read.frame);
+    if (read.error.empty() && underscore != std::string_view::npos)
+        read.error = ReadLengthCode(rest.substr(underscore + 1), read.frame);
     return read;
 }
 

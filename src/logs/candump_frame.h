@@ -9,7 +9,8 @@ namespace tovrin {
 
 // candump's frame syntax: "123#1122" (up to three identifier digits: standard),
 // "18FF0001#R" (eight digits: extended; R: remote), "123#R3" (a remote frame's
-// length), "123#11.22" (dots between bytes are allowed). At most eight data bytes.
+// length), "123#11.22" (dots between bytes are allowed). At most eight data bytes;
+// a classic length code of 9..15 follows them as "_D" ("123#1122334455667788_D", "123#R8_D").
 std::string CandumpFrameText(const CanFrame& frame);
 
 // An identifier alone: up to three digits for a standard frame, eight for an extended one.
