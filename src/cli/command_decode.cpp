@@ -34,10 +34,16 @@ int RunDecode(const Arguments& args) {
     if (decoding) LoadDbcFiles(args, dbc);
 
     // Frame by frame as the log is read: a log of hours takes no memory.
+    const std::string& path = args.Positionals()[0];
     Print(text->Opening());
-    ReadLogTellingProblems(args.Positionals()[0], [&](const FrameEvent& logged) { Print(text->FrameLines(logged)); });
+    size_t frames = 0;
+    ReadLogTellingProblems(path, [&](const FrameEvent& logged) {
+        ++frames;
+        Print(text->FrameLines(logged));
+    });
     Print(text->Closing());
     FlushOutput();
+    if (frames == 0) throw CommandFailure(NoFramesText(path));
     return 0;
 }
 

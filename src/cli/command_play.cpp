@@ -38,8 +38,8 @@ constexpr std::string_view USAGE =
     "              Ctrl+C)\n"
     "  --ids LIST  send only these identifiers, comma-separated: up to 3 hexadecimal digits for\n"
     "              a standard frame (123), 8 for an extended one (18FF0001)\n"
-    "Ctrl+C stops at once: no frame goes out after it. On a terminal a line shows the progress;\n"
-    "at the end one line tells how many frames were sent.\n";
+    "Ctrl+C (or SIGTERM) stops at once: no frame goes out after it. On a terminal a line shows\n"
+    "the progress; at the end one line tells how many frames were sent.\n";
 
 constexpr std::array<OptionSpec, 3> OPTIONS{{{"speed", true}, {"loop", true}, {"ids", true}}};
 constexpr double SPEED_MAX = 1e6;
@@ -180,7 +180,7 @@ int RunPlay(const Arguments& args) {
     const uint64_t loops = options.loops;
     ReplaySchedule schedule(log.frames, std::move(options));
     if (schedule.FramesPerLoop() == 0)
-        throw CommandFailure(path + (log.frames.empty() ? ": no frames to play" : ": no frame passes --ids"));
+        throw CommandFailure(log.frames.empty() ? NoFramesText(path) : path + ": no frame passes --ids");
 
     const InterruptSignal interrupt;
     CliSession session(port, nullptr);
@@ -188,7 +188,7 @@ int RunPlay(const Arguments& args) {
     const bool finished = player.Play();
     player.Finish();
     std::printf("sent %llu frames from %s in %.2f s%s\n", static_cast<unsigned long long>(player.Sent()), path.c_str(),
-                player.Seconds(), finished ? "" : ", stopped by Ctrl+C");
+                player.Seconds(), finished ? "" : (", stopped by " + interrupt.Name()).c_str());
     return 0;
 }
 

@@ -16,4 +16,6 @@ BusLog ReadLogTellingProblems(const std::string& path, const FrameEventSink& tak
     return log;
 }
 
+std::string NoFramesText(const std::string& path) { return "no frames in " + path; }
+
 }  // namespace tovrin::cli

@@ -10,4 +10,7 @@ namespace tovrin::cli {
 // result. Throws CommandFailure when the file cannot be read at all.
 BusLog ReadLogTellingProblems(const std::string& path, const FrameEventSink& take = {});
 
+// Why a command that needs frames ends: "no frames in FILE".
+std::string NoFramesText(const std::string& path);
+
 }  // namespace tovrin::cli

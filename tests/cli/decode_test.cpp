@@ -144,8 +144,7 @@ TEST_F(Decode, JsonWithoutDbcHoldsTheFrameKeysAlone) {
     const std::string out = Run({"decode", "bus.log", "--format", "json"});
     const Lines read = test::ReadWithJsonReader(out, dir.path());
     ASSERT_EQ(read.size(), JSON_READ.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        EXPECT_EQ(read[i], JSON_READ[i].substr(0, JSON_READ[i].find(" message=")));
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], JSON_READ[i].substr(0, JSON_READ[i].find(" message=")));
 }
 
 // A second file: a clash with the first file's identifier 100, a signal that cannot be
@@ -165,14 +164,26 @@ TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
     const test::CliResult result =
         test::RunCli({"decode", "--dbc", "test.dbc", "--dbc", "second.dbc", "two.log"}, dir.path());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(test::SplitLines(result.out),
-              Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004",
-                     "2.000000 Seven S=400"}));
+    EXPECT_EQ(
+        test::SplitLines(result.out),
+        Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004", "2.000000 Seven S=400"}));
     EXPECT_EQ(test::SplitLines(result.err),
               Lines({"tovrin-cli: second.dbc:7: text outside any statement: '\\u001B'",
                      "tovrin-cli: second.dbc:6: signal Bad of message Seven: length 0 is not 1-64 bits",
                      "tovrin-cli: second.dbc: message Other: its identifier is already message Climate of an earlier "
                      "file; left out"}));
+}
+
+TEST_F(Decode, ALogWithoutFramesFailsAsPlayDoes) {
+    test::WriteFileBytes(dir.File("empty.log"), "\n(1.000000) can0 123##1AA\n");
+    const test::CliResult result = test::RunCli({"decode", "empty.log", "--format", "json"}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(
+        test::SplitLines(result.err),
+        Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
+               "only",
+               "tovrin-cli: no frames in empty.log"}));
 }
 
 TEST_F(Decode, NoUsableDbcFailsWithOne) {
