@@ -23,22 +23,30 @@ constexpr char STATISTICS[] = "a statistics line, not a frame";
 constexpr char TRANSPORT_EVENT[] = "a transport-protocol event, not a frame";
 
 // Lines other writers put between the frames, by the word that tells them.
-const char* EventKind(std::string_view word) {
-    if (word == "ErrorFrame") return ERROR_FRAME;
-    if (word == "Statistic:") return STATISTICS;
-    if (word == "J1939TP") return TRANSPORT_EVENT;
-    return nullptr;
+std::optional<LineRead> EventOf(std::string_view word) {
+    if (word == "ErrorFrame") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME);
+    if (word == "Statistic:") return LineRead::Problem(STATISTICS);
+    if (word == "J1939TP") return LineRead::Problem(TRANSPORT_EVENT);
+    return std::nullopt;
+}
+
+uint8_t ChannelOf(std::string_view word) {
+    return static_cast<uint8_t>(std::min<uint64_t>(ParseDecimal(word).value_or(0), 255));
 }
 
 uint8_t BytesOf(uint32_t lengthCode) { return static_cast<uint8_t>(std::min(lengthCode, CLASSIC_BYTES_MAX)); }
 
-// "123" or "18FF0001x" (extended) into the frame; an error text or nothing.
-std::string ReadIdentifier(std::optional<uint32_t> value, bool extended, CanFrame& frame) {
-    if (!value) return "the identifier is not a number";
+// "123" or "18FF0001x" (extended) into the frame; why it is none, or nothing.
+std::optional<LineRead> ReadIdentifier(std::string_view id, std::optional<uint32_t> value, bool extended,
+                                       CanFrame& frame) {
+    if (!value) return LineRead::Problem("not a frame: " + Quoted(id) + ": the identifier is not a number");
     frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
-    if (*value > IdentifierMax(frame.format)) return IdentifierTooLargeText(frame.format);
+    if (*value > IdentifierMax(frame.format)) {
+        const std::string reason = "not a frame: " + Quoted(id) + ": " + IdentifierTooLargeText(frame.format);
+        return extended ? LineRead::Problem(reason) : LineRead::Skip(SkippedKind::WideStandardId, reason);
+    }
     frame.id = *value;
-    return {};
+    return std::nullopt;
 }
 
 std::string_view WithoutExtendedMark(std::string_view id) {
@@ -90,7 +98,7 @@ LineRead AscLogReader::ReadEvent(std::span<const std::string_view> words, int64_
     if (words.size() < 3) return LineRead::Problem("a time and no frame");
     // "<time> J1939TP ...", "<time> 1 ErrorFrame", "<time> 1 Statistic: ...", "<time> CANFD 1 Rx ErrorFrame ..."
     for (size_t at = 1; at < std::min<size_t>(words.size(), 5); ++at)
-        if (const char* kind = EventKind(words[at])) return LineRead::Problem(kind);
+        if (std::optional<LineRead> event = EventOf(words[at])) return *event;
     if (words[1] == "CANFD") return ReadFd(words, micros);
     if (SameLetters(words[1], "start")) return LineRead::Nothing();  // "Start of measurement"
     if (!ParseDecimal(words[1])) return LineRead::Problem("an event, not a frame: " + Quoted(words[1]));
@@ -106,10 +114,11 @@ std::optional<uint32_t> AscLogReader::Number(std::string_view text) const {
 
 LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int64_t micros) const {
     FrameEvent logged{micros, {}, false};
+    logged.channel = ChannelOf(words[1]);
     CanFrame& frame = logged.frame;
     const std::string_view id = words[2];
-    const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
-    if (!error.empty()) return LineRead::Problem("not a frame: " + Quoted(id) + ": " + error);
+    if (auto problem = ReadIdentifier(id, Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame))
+        return *problem;
     size_t next = 3;
     // Old logs have no direction: their frames were received.
     if (next < words.size() && (words[next] == "Rx" || words[next] == "Tx")) logged.sent = words[next++] == "Tx";
@@ -119,7 +128,7 @@ LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int6
     frame.type = remote ? FrameType::Remote : FrameType::Data;
     const std::optional<uint32_t> length = next < words.size() ? Number(words[next]) : std::nullopt;
     if (!length) return remote ? LineRead::Frame(logged) : LineRead::Problem("the data length is missing");
-    if (*length > LENGTH_CODE_MAX) return LineRead::Problem("a data length code above F");
+    if (*length > LENGTH_CODE_MAX) return LineRead::Skip(SkippedKind::LengthCodeAbove15, "a data length code above F");
     frame.length = static_cast<uint8_t>(*length);
     if (remote) return LineRead::Frame(logged);
     for (uint32_t i = 0; i < BytesOf(*length); ++i) {
@@ -139,10 +148,11 @@ LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t m
     if (words.size() < 9 || (words[3] != "Rx" && words[3] != "Tx"))
         return LineRead::Problem("a CAN FD line form this reader does not know");
     FrameEvent logged{micros, {}, words[3] == "Tx"};
+    logged.channel = ChannelOf(words[2]);
     CanFrame& frame = logged.frame;
     const std::string_view id = words[4];
-    const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
-    if (!error.empty()) return LineRead::Problem("not a frame: " + Quoted(id) + ": " + error);
+    if (auto problem = ReadIdentifier(id, Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame))
+        return *problem;
     // A symbolic name may stand between the identifier and the two bit flags.
     const size_t flagsAt = IsBit(words[5]) && IsBit(words[6]) ? 5 : 6;
     if (words.size() < flagsAt + 4 || !IsBit(words[flagsAt]) || !IsBit(words[flagsAt + 1]))
@@ -156,7 +166,8 @@ LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t m
         *length <= words.size() && messageFlagsAt < words.size() ? ParseHex(words[messageFlagsAt]) : std::nullopt;
     const bool fd =
         flags ? (*flags & FD_EXTENDED_DATA_LENGTH_FLAG) != 0 : words[flagsAt] == "1" || *length > CLASSIC_BYTES_MAX;
-    if (fd || *dlc > LENGTH_CODE_MAX || *length > CLASSIC_BYTES_MAX) return LineRead::Problem(FD_FRAME);
+    if (fd || *dlc > LENGTH_CODE_MAX || *length > CLASSIC_BYTES_MAX)
+        return LineRead::Skip(SkippedKind::FdFrame, FD_FRAME);
     frame.length = static_cast<uint8_t>(*dlc);
     if (flags && (*flags & FD_REMOTE_FLAG)) {
         frame.type = FrameType::Remote;

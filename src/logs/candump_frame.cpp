@@ -63,11 +63,16 @@ CandumpIdentifierRead ParseCandumpIdentifier(std::string_view digits) {
     const std::optional<uint32_t> id = ParseHex(digits);
     if (!id || (!standard && digits.size() != EXTENDED_DIGITS))
         read.error = "the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)";
-    else if (!standard && (*id & ERROR_FRAME_FLAG))
+    else if (!standard && (*id & ERROR_FRAME_FLAG)) {
         read.error = "an error frame (identifier 20000000 and above), not a data or remote frame";
+        read.skipped = SkippedKind::ErrorFrame;
+    }
     read.id = id.value_or(0);
     read.format = standard ? FrameFormat::Standard : FrameFormat::Extended;
-    if (read.error.empty() && read.id > IdentifierMax(read.format)) read.error = IdentifierTooLargeText(read.format);
+    if (read.error.empty() && read.id > IdentifierMax(read.format)) {
+        read.error = IdentifierTooLargeText(read.format);
+        if (standard) read.skipped = SkippedKind::WideStandardId;
+    }
     return read;
 }
 
@@ -100,10 +105,12 @@ CandumpFrameRead ParseCandumpFrame(std::string_view text) {
     const std::string_view rest = text.substr(hash + 1);
     if (rest.starts_with('#')) {
         read.error = "a CAN FD frame; the converter carries classic frames only";
+        read.skipped = SkippedKind::FdFrame;
         return read;
     }
     const CandumpIdentifierRead id = ParseCandumpIdentifier(text.substr(0, hash));
     read.error = id.error;
+    read.skipped = id.skipped;
     if (!read.error.empty()) return read;
     read.frame.id = id.id;
     read.frame.format = id.format;

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "frame/can_frame.h"
+#include "logs/skipped_frames.h"
 
 namespace tovrin {
 
@@ -17,13 +19,15 @@ std::string CandumpFrameText(const CanFrame& frame);
 struct CandumpIdentifierRead {
     uint32_t id = 0;
     FrameFormat format = FrameFormat::Standard;
-    std::string error;  // empty when the digits are an identifier, else why they are not
+    std::string error;                   // empty when the digits are an identifier, else why they are not
+    std::optional<SkippedKind> skipped;  // an error is a frame a classic bus cannot carry
 };
 CandumpIdentifierRead ParseCandumpIdentifier(std::string_view digits);
 
 struct CandumpFrameRead {
     CanFrame frame;
     std::string error;  // empty when the text is a frame, else why it is not
+    std::optional<SkippedKind> skipped;
 };
 CandumpFrameRead ParseCandumpFrame(std::string_view text);
 

@@ -86,8 +86,11 @@ LineRead CsvLogReader::ReadRow(std::span<const std::string_view> cells) const {
         logged.sent = cell(CSV_DIR) == "Tx";
     }
     const std::optional<uint64_t> length = ParseDecimal(cell(CSV_LENGTH));
-    if (!length || *length > LENGTH_CODE_MAX)
-        return LineRead::Problem("LEN is 0 to 15, not " + Quoted(cell(CSV_LENGTH)));
+    if (!length || *length > LENGTH_CODE_MAX) {
+        std::string reason = "LEN is 0 to 15, not " + Quoted(cell(CSV_LENGTH));
+        return length ? LineRead::Skip(SkippedKind::LengthCodeAbove15, std::move(reason))
+                      : LineRead::Problem(std::move(reason));
+    }
     frame.length = static_cast<uint8_t>(*length);
 
     // Other writers fill the cells after LEN's bytes with 00: LEN says how many count.

@@ -298,9 +298,11 @@ TEST_F(LogFiles, TheFirstLineTellsTheFormatBeforeTheName) {
 TEST_F(LogFiles, AFileThatCannotBeReadSaysWhy) {
     EXPECT_EQ(ReadBusLog(dir.File("missing.log")).error, dir.File("missing.log") + ": No such file or directory");
     const std::string unknown = Write("notes.txt", "shopping list\n");
-    EXPECT_EQ(ReadBusLog(unknown).error, unknown + ": neither a candump log, an ASC log nor a CSV log");
+    EXPECT_EQ(ReadBusLog(unknown).error,
+              unknown + ": not a log Tovrin reads (candump, ASC, CSV, TRC, BLF, pcap or pcapng)");
     const std::string empty = Write("empty.dat", "");
-    EXPECT_EQ(ReadBusLog(empty).error, empty + ": neither a candump log, an ASC log nor a CSV log");
+    EXPECT_EQ(ReadBusLog(empty).error,
+              empty + ": not a log Tovrin reads (candump, ASC, CSV, TRC, BLF, pcap or pcapng)");
     EXPECT_EQ(ReadBusLog(dir.path().string()).error, dir.path().string() + ": Is a directory");
 }
 
@@ -313,7 +315,8 @@ TEST_F(LogFiles, ALineWithoutEndIsCutAndReadingGoesOn) {
     ASSERT_EQ(log.frames.size(), 2u);
     EXPECT_EQ(log.frames[1].frame.id, 0x102u);
     // Endless bytes without a line end: the first line already says it is no log.
-    EXPECT_EQ(ReadBusLog("/dev/zero").error, "/dev/zero: neither a candump log, an ASC log nor a CSV log");
+    EXPECT_EQ(ReadBusLog("/dev/zero").error,
+              "/dev/zero: not a log Tovrin reads (candump, ASC, CSV, TRC, BLF, pcap or pcapng)");
 }
 
 TEST_F(LogFiles, AnEmptyLogWithItsExtensionHasNoFrames) {
