@@ -1,6 +1,7 @@
 #include "logs/pcapng_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "logs/little_endian.h"
 #include "logs/log_fields.h"
@@ -28,19 +29,20 @@ uint64_t PowerOfTen(unsigned n) {
 // A time stamp in the interface's units as microseconds, rounded to the nearest.
 int64_t MicrosOf(uint64_t stamp, uint8_t resolution) {
     const unsigned n = resolution & 0x7F;
-    unsigned __int128 micros;
-    if (resolution & 0x80) {
+    constexpr auto LIMIT = static_cast<uint64_t>(LOG_MICROS_MAX);
+    if (resolution & 0x80) {  // 2^-n s: a long double holds every 64-bit stamp exactly
         if (n > 63) return 0;
-        const unsigned __int128 unit = static_cast<unsigned __int128>(1) << n;
-        micros = (static_cast<unsigned __int128>(stamp) * 1'000'000 + unit / 2) / unit;
-    } else if (n >= MICROSECONDS) {
+        const long double micros =
+            std::round(static_cast<long double>(stamp) * 1e6L / std::ldexp(1.0L, static_cast<int>(n)));
+        return static_cast<int64_t>(std::min<long double>(micros, LIMIT));
+    }
+    if (n >= MICROSECONDS) {
         if (n - MICROSECONDS > 19) return 0;
         const uint64_t divisor = PowerOfTen(n - MICROSECONDS);
-        micros = (stamp + divisor / 2) / divisor;
-    } else {
-        micros = static_cast<unsigned __int128>(stamp) * PowerOfTen(MICROSECONDS - n);
+        return static_cast<int64_t>(std::min(stamp / divisor + (stamp % divisor >= (divisor + 1) / 2 ? 1 : 0), LIMIT));
     }
-    return static_cast<int64_t>(std::min<unsigned __int128>(micros, LOG_MICROS_MAX));
+    const uint64_t factor = PowerOfTen(MICROSECONDS - n);
+    return static_cast<int64_t>(stamp > LIMIT / factor ? LIMIT : stamp * factor);
 }
 
 }  // namespace

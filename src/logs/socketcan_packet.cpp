@@ -25,8 +25,9 @@ std::string SocketCanPacket(const CanFrame& frame) {
     packet += '\0';
     packet += '\0';
     packet += static_cast<char>(frame.length > CLASSIC_BYTES ? frame.length : 0);
+    if (frame.remote()) return packet;  // no data follows a remote request
     std::string data(CLASSIC_BYTES, '\0');
-    if (!frame.remote()) std::copy_n(frame.data.begin(), std::min(frame.carried, CLASSIC_BYTES), data.begin());
+    std::copy_n(frame.data.begin(), std::min(frame.carried, CLASSIC_BYTES), data.begin());
     return packet + data;
 }
 

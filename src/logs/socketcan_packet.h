@@ -10,7 +10,7 @@ namespace tovrin {
 
 // A frame as capture files with the SocketCAN link type hold it: the identifier and
 // its flags big-endian, the length, the FD flags, the classic length code above 8,
-// then eight data bytes.
+// then eight data bytes (none for a remote frame).
 inline constexpr uint16_t SOCKETCAN_LINK_TYPE = 227;
 inline constexpr size_t SOCKETCAN_CLASSIC_SIZE = 16;
 
