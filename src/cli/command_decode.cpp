@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: tovrin-cli decode --dbc FILE [--dbc FILE...] LOG [--format signals|json]\n"
-    "Prints the signal values of every frame of a candump, ASC or CSV log, without a port.\n"
+    "Prints the signal values of every frame of a log, without a port: candump, ASC, CSV, TRC,\n"
+    "BLF, pcap or pcapng, also gzip-compressed.\n"
     "Lines of the log that cannot be read are told and left out; so is what a DBC file\n"
     "holds that cannot be used.\n"
     "  --dbc FILE   the messages to decode with; give it again for more files (of two\n"

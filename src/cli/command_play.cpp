@@ -20,6 +20,7 @@
 #include "link/packet.h"
 #include "logs/candump_frame.h"
 #include "logs/log_fields.h"
+#include "logs/log_file_frames.h"
 #include "logs/replay_schedule.h"
 
 namespace tovrin::cli {
@@ -30,8 +31,9 @@ using Clock = CliSession::Clock;
 
 constexpr std::string_view USAGE =
     "usage: tovrin-cli play FILE [--speed X] [--loop N] [--ids LIST]\n"
-    "Sends the frames of a candump, ASC or CSV log through the converter, keeping the gaps\n"
-    "between them as recorded. Lines that cannot be read are told and left out.\n"
+    "Sends the frames of a log (candump, ASC, CSV, TRC, BLF, pcap or pcapng, also gzip-compressed)\n"
+    "through the converter, keeping the gaps between them as recorded. Lines that cannot be read\n"
+    "are told and left out.\n"
     "  --speed X   X times as fast as recorded (default 1; 0.5: half as fast; 0: no gaps, as\n"
     "              fast as the line takes the frames)\n"
     "  --loop N    play the log N times, each right after the one before (default 1; 0: until\n"
@@ -174,13 +176,17 @@ int RunPlay(const Arguments& args) {
     CheckPositionalCount(args, 1, 1);
     ReplayOptions options = OptionsOf(args);
     const std::string& path = args.Positionals()[0];
-    const BusLog log = ReadLogTellingProblems(path);
+    // Read from the file for each loop: a log of any size takes little memory.
+    LogFileFrames frames(path);
+    if (!frames.FirstReading().error.empty()) throw CommandFailure(frames.FirstReading().error);
     const PortChoice port = ChoosePort(args, Profile());
     options.lineBaud = port.baud;
     const uint64_t loops = options.loops;
-    ReplaySchedule schedule(log.frames, std::move(options));
+    ReplaySchedule schedule(frames, std::move(options));
+    TellReadProblems(frames.FirstReading(), path);
+    if (!frames.FirstReading().error.empty()) throw CommandFailure(frames.FirstReading().error);
     if (schedule.FramesPerLoop() == 0)
-        throw CommandFailure(log.frames.empty() ? NoFramesText(path) : path + ": no frame passes --ids");
+        throw CommandFailure(frames.FramesRead() == 0 ? NoFramesText(path) : path + ": no frame passes --ids");
 
     const InterruptSignal interrupt;
     CliSession session(port, nullptr);

@@ -132,11 +132,19 @@ TEST_F(Decode, EveryLogFormatGivesTheSameSignalLines) {
     }
 }
 
+// An ASC log names each frame's channel; the others do not.
+Lines WithChannel(Lines lines, bool channel) {
+    if (!channel) return lines;
+    for (std::string& line : lines) line.insert(line.find(" data=str:"), " channel=int:1");
+    return lines;
+}
+
 TEST_F(Decode, JsonReadsBackKeyByKey) {
     for (const LogFile& log : LOGS) {
         SCOPED_TRACE(log.name);
         const std::string out = Run({"decode", "--dbc", "test.dbc", log.name, "--format", "json"});
-        EXPECT_EQ(test::ReadWithJsonReader(out, dir.path()), JSON_READ);
+        EXPECT_EQ(test::ReadWithJsonReader(out, dir.path()),
+                  WithChannel(JSON_READ, log.name == std::string("bus.asc")));
     }
 }
 
@@ -144,7 +152,8 @@ TEST_F(Decode, JsonWithoutDbcHoldsTheFrameKeysAlone) {
     const std::string out = Run({"decode", "bus.log", "--format", "json"});
     const Lines read = test::ReadWithJsonReader(out, dir.path());
     ASSERT_EQ(read.size(), JSON_READ.size());
-    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], JSON_READ[i].substr(0, JSON_READ[i].find(" message=")));
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], JSON_READ[i].substr(0, JSON_READ[i].find(" message=")));
 }
 
 // A second file: a clash with the first file's identifier 100, a signal that cannot be
@@ -164,9 +173,9 @@ TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
     const test::CliResult result =
         test::RunCli({"decode", "--dbc", "test.dbc", "--dbc", "second.dbc", "two.log"}, dir.path());
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(
-        test::SplitLines(result.out),
-        Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004", "2.000000 Seven S=400"}));
+    EXPECT_EQ(test::SplitLines(result.out),
+              Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004",
+                     "2.000000 Seven S=400"}));
     EXPECT_EQ(test::SplitLines(result.err),
               Lines({"tovrin-cli: second.dbc:7: text outside any statement: '\\u001B'",
                      "tovrin-cli: second.dbc:6: signal Bad of message Seven: length 0 is not 1-64 bits",
@@ -179,11 +188,10 @@ TEST_F(Decode, ALogWithoutFramesFailsAsPlayDoes) {
     const test::CliResult result = test::RunCli({"decode", "empty.log", "--format", "json"}, dir.path());
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(
-        test::SplitLines(result.err),
-        Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
-               "only",
-               "tovrin-cli: no frames in empty.log"}));
+    EXPECT_EQ(test::SplitLines(result.err),
+              Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
+                     "only",
+                     "tovrin-cli: empty.log: skipped 1 CAN FD frame", "tovrin-cli: no frames in empty.log"}));
 }
 
 TEST_F(Decode, NoUsableDbcFailsWithOne) {

@@ -174,7 +174,9 @@ TEST_F(Play, LinesThatCannotBeReadAreToldAndTheRestIsSent) {
     const test::CliResult result = test::RunCli(Words({path}), dir.path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "tovrin-cli: " + path +
-                              ":2: frame \"123##1AABB\": a CAN FD frame; the converter carries classic frames only\n");
+                              ":2: frame \"123##1AABB\": a CAN FD frame; the converter carries classic frames only\n"
+                              "tovrin-cli: " +
+                              path + ": skipped 1 CAN FD frame\n");
     EXPECT_EQ(FramesOf(Arrived(2)), Lines({"123#11", "456#22"}));
 }
 
