@@ -47,6 +47,7 @@ struct Reading {
     uint64_t frames;
     double seconds;
     long maxRssKb;
+    double cpuSeconds;  // the machine may be shared: the reading's own processor time
 };
 
 // In a process of its own, so its peak memory is the reading's alone.
@@ -61,7 +62,7 @@ Reading ReadInChild(const std::string& path) {
         const BusLog log = ReadBusLog(path, [&](const FrameEvent&) { ++frames; });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!log.error.empty() || log.unreadLines > 0) frames = 0;
-        const Reading reading{frames, seconds, 0};
+        const Reading reading{frames, seconds, 0, 0};
         if (write(pipeFds[1], &reading, sizeof reading) != sizeof reading) _exit(1);
         _exit(0);
     }
@@ -73,6 +74,8 @@ Reading ReadInChild(const std::string& path) {
     rusage usage{};
     wait4(child, &status, 0, &usage);
     reading.maxRssKb = usage.ru_maxrss;
+    reading.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return reading;
 }
 
@@ -101,10 +104,11 @@ int main(int argc, char** argv) {
         WriteLog(path, format, frames);
         const Reading reading = ReadInChild(path);
         std::filesystem::remove(path);
-        std::printf("format=%s frames=%llu frames_per_s=%.0f rss_mb=%.1f\n", format.c_str(),
+        std::printf("format=%s frames=%llu frames_per_s=%.0f rss_mb=%.1f cpu_frames_per_s=%.0f\n", format.c_str(),
                     static_cast<unsigned long long>(reading.frames),
                     static_cast<double>(reading.frames) / reading.seconds,
-                    static_cast<double>(reading.maxRssKb) / 1024);
+                    static_cast<double>(reading.maxRssKb) / 1024,
+                    static_cast<double>(reading.frames) / reading.cpuSeconds);
         std::fflush(stdout);
         if (reading.frames != frames) return 1;
     }

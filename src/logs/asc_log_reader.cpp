@@ -56,7 +56,8 @@ std::string_view WithoutExtendedMark(std::string_view id) {
 }  // namespace
 
 LineRead AscLogReader::Read(std::string_view line) {
-    const std::vector<std::string_view> words = SplitWords(line);
+    SplitWords(line, m_words);
+    const std::vector<std::string_view>& words = m_words;
     if (words.empty() || words[0].starts_with("//")) return LineRead::Nothing();
     const std::optional<int64_t> time = ParseSecondsAsMicros(words[0]);
     if (!time) return ReadHeader(words, line);

@@ -8,7 +8,8 @@
 namespace tovrin {
 
 LineRead CandumpLogReader::Read(std::string_view line) {
-    const std::vector<std::string_view> words = SplitWords(line);
+    SplitWords(line, m_words);
+    const std::vector<std::string_view>& words = m_words;
     if (words.empty()) return LineRead::Nothing();
     const std::string_view time = words[0];
     const std::optional<int64_t> micros = time.size() > 2 && time.front() == '(' && time.back() == ')'

@@ -17,10 +17,9 @@ std::optional<bool> TrueOrFalse(std::string_view cell) {
     return std::nullopt;
 }
 
-std::vector<std::string_view> TrimmedCells(std::string_view line) {
-    std::vector<std::string_view> cells = SplitCells(line, ',');
+void SplitTrimmedCells(std::string_view line, std::vector<std::string_view>& cells) {
+    SplitCells(line, ',', cells);
     for (std::string_view& cell : cells) cell = Trimmed(cell);
-    return cells;
 }
 
 // Older files have no direction; the bus is not read.
@@ -39,12 +38,14 @@ LineRead CsvLogReader::Read(std::string_view line) {
     if (Trimmed(line).empty()) return LineRead::Nothing();
     if (!m_headerSeen) return ReadHeader(line);
     if (!m_columns) return LineRead::Problem("the header line could not be read, so neither can the rows");
-    return ReadRow(TrimmedCells(line));
+    SplitTrimmedCells(line, m_cells);
+    return ReadRow(m_cells);
 }
 
 LineRead CsvLogReader::ReadHeader(std::string_view line) {
     m_headerSeen = true;
-    const std::vector<std::string_view> names = TrimmedCells(line);
+    SplitTrimmedCells(line, m_cells);
+    const std::vector<std::string_view>& names = m_cells;
     Columns columns{};
     size_t last = 0;
     for (size_t c = 0; c < columns.at.size(); ++c) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "logs/csv_columns.h"
 #include "logs/log_line_reader.h"
@@ -30,6 +31,7 @@ private:
 
     bool m_headerSeen = false;
     std::optional<Columns> m_columns;  // nothing after a header it could not read
+    std::vector<std::string_view> m_cells;  // kept from line to line
 };
 
 }  // namespace tovrin

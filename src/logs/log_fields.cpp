@@ -89,6 +89,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
+    SplitWords(line, words);
+    return words;
+}
+
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && IsSpace(line[i])) ++i;
@@ -96,15 +102,20 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
         while (i < line.size() && !IsSpace(line[i])) ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
-    return words;
 }
 
 std::vector<std::string_view> SplitCells(std::string_view line, char separator) {
     std::vector<std::string_view> cells;
+    SplitCells(line, separator, cells);
+    return cells;
+}
+
+void SplitCells(std::string_view line, char separator, std::vector<std::string_view>& cells) {
+    cells.clear();
     for (size_t start = 0;;) {
         const size_t end = line.find(separator, start);
         cells.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return cells;
+        if (end == std::string_view::npos) return;
         start = end + 1;
     }
 }

@@ -37,8 +37,11 @@ bool SameLetters(std::string_view a, std::string_view b);
 
 // The words of a line between runs of spaces and tabs.
 std::vector<std::string_view> SplitWords(std::string_view line);
+// The same into a list kept from line to line, which then needs no new memory.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words);
 // The cells between the separators; "a,,b" has three.
 std::vector<std::string_view> SplitCells(std::string_view line, char separator);
+void SplitCells(std::string_view line, char separator, std::vector<std::string_view>& cells);
 // Without spaces and tabs at either end.
 std::string_view Trimmed(std::string_view text);
 

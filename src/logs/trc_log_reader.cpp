@@ -37,8 +37,8 @@ LineRead TrcLogReader::Read(std::string_view line) {
     const std::string_view text = Trimmed(line);
     if (text.empty()) return LineRead::Nothing();
     if (text.starts_with(';')) return ReadComment(text);
-    const std::vector<std::string_view> words = SplitWords(text);
-    return m_version >= 20 ? ReadVersion2(words) : ReadVersion1(words);
+    SplitWords(text, m_words);
+    return m_version >= 20 ? ReadVersion2(m_words) : ReadVersion1(m_words);
 }
 
 LineRead TrcLogReader::ReadComment(std::string_view line) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logs/log_line_reader.h"
 
@@ -29,6 +30,7 @@ private:
     std::optional<int64_t> m_startMicros;
     bool m_startFromKeyword = false;
     std::string m_columns;  // the 2.x column letters, in order
+    std::vector<std::string_view> m_words;  // kept from line to line
 };
 
 }  // namespace tovrin
