@@ -17,14 +17,12 @@ constexpr uint32_t FD_EXTENDED_DATA_LENGTH_FLAG = 0x1000;  // a CAN FD frame, no
 
 bool IsBit(std::string_view word) { return word == "0" || word == "1"; }
 
-constexpr char FD_FRAME[] = "a CAN FD frame; the converter carries classic frames only";
-constexpr char ERROR_FRAME[] = "an error frame, not a data or remote frame";
 constexpr char STATISTICS[] = "a statistics line, not a frame";
 constexpr char TRANSPORT_EVENT[] = "a transport-protocol event, not a frame";
 
 // Lines other writers put between the frames, by the word that tells them.
 std::optional<LineRead> EventOf(std::string_view word) {
-    if (word == "ErrorFrame") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME);
+    if (word == "ErrorFrame") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME_TEXT);
     if (word == "Statistic:") return LineRead::Problem(STATISTICS);
     if (word == "J1939TP") return LineRead::Problem(TRANSPORT_EVENT);
     return std::nullopt;
@@ -168,7 +166,7 @@ LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t m
     const bool fd =
         flags ? (*flags & FD_EXTENDED_DATA_LENGTH_FLAG) != 0 : words[flagsAt] == "1" || *length > CLASSIC_BYTES_MAX;
     if (fd || *dlc > LENGTH_CODE_MAX || *length > CLASSIC_BYTES_MAX)
-        return LineRead::Skip(SkippedKind::FdFrame, FD_FRAME);
+        return LineRead::Skip(SkippedKind::FdFrame, FD_FRAME_TEXT);
     frame.length = static_cast<uint8_t>(*dlc);
     if (flags && (*flags & FD_REMOTE_FLAG)) {
         frame.type = FrameType::Remote;

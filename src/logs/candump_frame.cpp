@@ -104,7 +104,7 @@ CandumpFrameRead ParseCandumpFrame(std::string_view text) {
     }
     const std::string_view rest = text.substr(hash + 1);
     if (rest.starts_with('#')) {
-        read.error = "a CAN FD frame; the converter carries classic frames only";
+        read.error = FD_FRAME_TEXT;
         read.skipped = SkippedKind::FdFrame;
         return read;
     }

@@ -9,6 +9,10 @@ namespace tovrin {
 enum class SkippedKind : uint8_t { FdFrame, ErrorFrame, WideStandardId, LengthCodeAbove15 };
 inline constexpr size_t SKIPPED_KINDS = 4;
 
+// What the text readers say of such a line.
+inline constexpr char FD_FRAME_TEXT[] = "a CAN FD frame; the converter carries classic frames only";
+inline constexpr char ERROR_FRAME_TEXT[] = "an error frame, not a data or remote frame";
+
 struct SkippedFrames {
     std::array<uint64_t, SKIPPED_KINDS> counts{};
 

@@ -13,8 +13,6 @@ constexpr size_t STANDARD_DIGITS_MAX = 4;  // the digit count, not the value, te
 constexpr size_t CLASSIC_BYTES = 8;
 constexpr uint32_t LENGTH_CODE_MAX = 15;
 
-constexpr char FD_FRAME[] = "a CAN FD frame; the converter carries classic frames only";
-constexpr char ERROR_FRAME[] = "an error frame, not a data or remote frame";
 
 std::string_view ValueAfter(std::string_view line, std::string_view keyword) {
     const size_t at = line.find(keyword);
@@ -118,12 +116,12 @@ LineRead TrcLogReader::ReadVersion1(std::span<const std::string_view> words) con
     const size_t lengthAt = idAt + 1 + (hasReserved ? 1 : 0);
     if (words.size() <= lengthAt) return LineRead::Problem("fewer columns than the file's version has");
     const std::string_view type = hasType ? words[idAt - 1] : "Rx";
-    if (type == "Error") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME);
+    if (type == "Error") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME_TEXT);
     if (type == "Warng" || words[idAt] == "FFFFFFFF") return LineRead::Problem("a status warning, not a frame");
     if (type != "Rx" && type != "Tx")
         return LineRead::Problem("the type is Rx, Tx, Warng or Error, not " + Quoted(type));
     std::span<const std::string_view> data = words.subspan(lengthAt + 1);
-    if (!data.empty() && data[0] == "ERROR") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME);
+    if (!data.empty() && data[0] == "ERROR") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME_TEXT);
     const bool remote = !data.empty() && data[0] == "RTR";
     unsigned bus = 0;
     if (hasBus) {
@@ -140,8 +138,8 @@ LineRead TrcLogReader::ReadVersion2(std::span<const std::string_view> words) con
     if (typeAt == std::string::npos || words.size() <= typeAt) return LineRead::Problem("a line without its type");
     const std::string_view type = words[typeAt];
     if (type == "FD" || type == "FB" || type == "FE" || type == "BI")
-        return LineRead::Skip(SkippedKind::FdFrame, FD_FRAME);
-    if (type == "ER") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME);
+        return LineRead::Skip(SkippedKind::FdFrame, FD_FRAME_TEXT);
+    if (type == "ER") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME_TEXT);
     if (type == "ST") return LineRead::Problem("a status change, not a frame");
     if (type == "EC") return LineRead::Problem("an error counter change, not a frame");
     if (type == "EV") return LineRead::Problem("a user event, not a frame");

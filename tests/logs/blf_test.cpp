@@ -25,11 +25,6 @@ using enum FrameType;
 constexpr int64_t START = 1796997807'045000;  // the header's start: Dec 11 2026 14:03:27.045 UTC
 const std::string HEADER = BlfFileHeader(2026, 12, 11, 14, 3, 27, 45);
 
-FrameEvent On(uint8_t channel, FrameEvent logged) {
-    logged.channel = channel;
-    return logged;
-}
-
 std::string Message(uint64_t nanos, uint16_t channel, uint8_t flags, uint8_t code, uint32_t id,
                     std::vector<uint8_t> data, uint32_t type = 1) {
     return BlfObject(type, BlfCanBody(channel, flags, code, id, std::move(data)), nanos);
@@ -38,9 +33,9 @@ std::string Message(uint64_t nanos, uint16_t channel, uint8_t flags, uint8_t cod
 const std::string M1 = Message(1'000, 1, 0x00, 2, 0x123, {0x11, 0x22});
 const std::string M2 = Message(2'000'000, 2, 0x01, 8, 0x80000000 | 0x18FF0001, {1, 2, 3, 4, 5, 6, 7, 8}, 86);
 const std::string M3 = Message(3'000'499, 1, 0x81, 3, 0x7FF, {});
-const FrameEvent F1 = On(1, Logged(START + 1, 0x123, Standard, Data, 2, {0x11, 0x22}, false));
-const FrameEvent F2 = On(2, Logged(START + 2000, 0x18FF0001, Extended, Data, 8, {1, 2, 3, 4, 5, 6, 7, 8}, true));
-const FrameEvent F3 = On(1, Logged(START + 3000, 0x7FF, Standard, Remote, 3, {}, true));
+const FrameEvent F1 = OnChannel(1, Logged(START + 1, 0x123, Standard, Data, 2, {0x11, 0x22}, false));
+const FrameEvent F2 = OnChannel(2, Logged(START + 2000, 0x18FF0001, Extended, Data, 8, {1, 2, 3, 4, 5, 6, 7, 8}, true));
+const FrameEvent F3 = OnChannel(1, Logged(START + 3000, 0x7FF, Standard, Remote, 3, {}, true));
 
 struct BlfCase {
     const char* name;
@@ -65,12 +60,12 @@ std::vector<BlfCase> Cases() {
          ""},
         {"TenMicrosecondStampsVersion2HeadersAndObjectsOutsideContainers",
          HEADER + BlfObject(1, BlfCanBody(1, 0, 1, 0x1, {0xAA}), 7, 1, 2) + BlfContainer(M1),
-         {On(1, Logged(START + 70, 0x1, Standard, Data, 1, {0xAA}, false)), F1},
+         {OnChannel(1, Logged(START + 70, 0x1, Standard, Data, 1, {0xAA}, false)), F1},
          {},
          ""},
         {"LengthCodesAboveEightCarryEightBytes",
          HEADER + BlfContainer(Message(0, 3, 0, 13, 0x10, {1, 2, 3, 4, 5, 6, 7, 8}) + Message(0, 3, 0, 16, 0x11, {})),
-         {On(3, Logged(START, 0x10, Standard, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false))},
+         {OnChannel(3, Logged(START, 0x10, Standard, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false))},
          {},
          "skipped 1 frame with a length code above 15"},
         {"FdObjectsOfClassicFramesAreReadTheOthersCounted",
@@ -79,8 +74,8 @@ std::vector<BlfCase> Cases() {
                                BlfObject(101, BlfFd64Body(2, 1, 0x80000042, 0, 1, {7}), 5'000) +
                                BlfObject(101, BlfFd64Body(2, 15, 0x42, 0x3000, 0, std::vector<uint8_t>(64, 2)), 0) +
                                BlfObject(73, std::string(32, '\0'), 0) + Message(0, 1, 0, 0, 0x800, {})),
-         {On(1, Logged(START, 0x321, Standard, Data, 2, {9, 8}, true)),
-          On(2, Logged(START + 5, 0x42, Extended, Data, 1, {7}, true))},
+         {OnChannel(1, Logged(START, 0x321, Standard, Data, 2, {9, 8}, true)),
+          OnChannel(2, Logged(START + 5, 0x42, Extended, Data, 1, {7}, true))},
          {},
          "skipped 2 CAN FD frames, 1 error frame, 1 frame with a standard identifier above 7FF"},
         {"ContainerDataThatDoesNotInflate",
@@ -123,10 +118,7 @@ TEST_P(BlfFiles, GiveTheirFramesAndNameWhatIsDamagedWithItsOffset) {
     EXPECT_EQ(log.problems, GetParam().problems);
     EXPECT_EQ(log.skipped.Note(), GetParam().skipped);
     EXPECT_EQ(log.frames, GetParam().frames);
-    std::vector<int> channels, expected;
-    for (const FrameEvent& f : log.frames) channels.push_back(f.channel);
-    for (const FrameEvent& f : GetParam().frames) expected.push_back(f.channel);
-    EXPECT_EQ(channels, expected);
+    EXPECT_EQ(Channels(log.frames), Channels(GetParam().frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, BlfFiles, ::testing::ValuesIn(Cases()), CaseName());

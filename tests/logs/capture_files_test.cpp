@@ -108,11 +108,6 @@ std::string PcapRecord(bool bigEndian, uint32_t seconds, uint32_t fraction, cons
     return record + packet;
 }
 
-FrameEvent On(uint8_t channel, FrameEvent logged) {
-    logged.channel = channel;
-    return logged;
-}
-
 struct CaptureCase {
     const char* name;
     LogFormat format;
@@ -136,10 +131,10 @@ std::vector<CaptureCase> Cases() {
              PacketBlock(1, 1796997807'045124'500ULL, CanPacket(RTR | 0x7FF, 4, 0, {}), 1) +
              PacketBlock(2, 5, "not a CAN frame at all") +
              PacketBlock(0, 0, CanPacket(0x1, 8, 0, {1, 2, 3, 4, 5, 6, 7, 8}, 13)),
-         {On(1, Logged(1796997807'045123, 0x123, Standard, Data, 2, {0x11, 0x22}, false)),
-          On(2, Logged(1796997807'045124, 0x18FF0001, Extended, Data, 3, {0, 0, 0}, true)),
-          On(2, Logged(1796997807'045125, 0x7FF, Standard, Remote, 4, {}, false)),
-          On(1, Logged(0, 0x1, Standard, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false))},
+         {OnChannel(1, Logged(1796997807'045123, 0x123, Standard, Data, 2, {0x11, 0x22}, false)),
+          OnChannel(2, Logged(1796997807'045124, 0x18FF0001, Extended, Data, 3, {0, 0, 0}, true)),
+          OnChannel(2, Logged(1796997807'045125, 0x7FF, Standard, Remote, 4, {}, false)),
+          OnChannel(1, Logged(0, 0x1, Standard, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false))},
          {},
          ""},
         {"PcapngFramesAClassicBusCannotCarry",
@@ -153,7 +148,7 @@ std::vector<CaptureCase> Cases() {
         {"PcapngWithABlockOfAnImpossibleLength",
          LogFormat::Pcapng,
          Section() + Interface(227) + first + std::string("\x06\0\0\0\x0D\0\0\0", 8) + first,
-         {On(1, Logged(1796997807'045123, 0x123, Standard, Data, 2, {0x11, 0x22}, false))},
+         {OnChannel(1, Logged(1796997807'045123, 0x123, Standard, Data, 2, {0x11, 0x22}, false))},
          {"bus: offset " + std::to_string(Section().size() + Interface(227).size() + first.size()) +
           ": a block of 13 bytes; the rest cannot be read"},
          ""},
@@ -189,10 +184,7 @@ TEST_P(CaptureFiles, GiveTheirFramesAndNameWhatIsDamagedWithItsOffset) {
     EXPECT_EQ(log.problems, GetParam().problems);
     EXPECT_EQ(log.skipped.Note(), GetParam().skipped);
     EXPECT_EQ(log.frames, GetParam().frames);
-    std::vector<int> channels, expected;
-    for (const FrameEvent& f : log.frames) channels.push_back(f.channel);
-    for (const FrameEvent& f : GetParam().frames) expected.push_back(f.channel);
-    EXPECT_EQ(channels, expected);
+    EXPECT_EQ(Channels(log.frames), Channels(GetParam().frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CaptureFiles, ::testing::ValuesIn(Cases()), CaseName());

@@ -17,6 +17,17 @@ FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType typ
     return logged;
 }
 
+FrameEvent OnChannel(uint8_t channel, FrameEvent logged) {
+    logged.channel = channel;
+    return logged;
+}
+
+std::vector<int> Channels(const std::vector<FrameEvent>& frames) {
+    std::vector<int> channels;
+    for (const FrameEvent& logged : frames) channels.push_back(logged.channel);
+    return channels;
+}
+
 const std::vector<LogCase>& LogCases() {
     using enum FrameFormat;
     using enum FrameType;

@@ -16,6 +16,11 @@ constexpr int64_t T0 = 1796997807045123;
 FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
                    std::vector<uint8_t> data, bool sent);
 
+// The frame on a channel, as multi-channel logs give it.
+FrameEvent OnChannel(uint8_t channel, FrameEvent logged);
+// The channels of the frames, in order: frames compare equal whatever their channel.
+std::vector<int> Channels(const std::vector<FrameEvent>& frames);
+
 // Frames of every kind a log holds, each with its line in every format.
 struct LogCase {
     FrameEvent logged;

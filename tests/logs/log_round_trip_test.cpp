@@ -40,12 +40,6 @@ std::vector<FrameEvent> Through(const LogWriteFormat& format, std::vector<FrameE
     return frames;
 }
 
-std::vector<int> Channels(const std::vector<FrameEvent>& frames) {
-    std::vector<int> channels;
-    for (const FrameEvent& logged : frames) channels.push_back(logged.channel);
-    return channels;
-}
-
 class RoundTrips : public UtcTest {
 protected:
     // Writes the frames in the format to the file, and reads the file as a reader of any format does.

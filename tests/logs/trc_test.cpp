@@ -22,11 +22,6 @@ using enum FrameType;
 constexpr int64_t START = 1639837687'062000;  // 18.12.2021 14:28:07.062 UTC
 constexpr char START_DAYS[] = ";$STARTTIME=44548.6028595139\r\n";
 
-FrameEvent On(uint8_t channel, FrameEvent logged) {
-    logged.channel = channel;
-    return logged;
-}
-
 struct TrcCase {
     const char* name;
     std::string text;
@@ -70,13 +65,13 @@ std::vector<TrcCase> Cases() {
              "     1)      1841.123 1  Rx        0123 -  2    AA BB\n"
              "     2)      1842.456 2  Tx    00000123 -  1    CC\n"
              "     3)      1843.000 2  Error     0001 -  4    01 00 02 00\n",
-         {On(1, Logged(START + 1'841'123, 0x123, Standard, Data, 2, {0xAA, 0xBB}, false)),
-          On(2, Logged(START + 1'842'456, 0x123, Extended, Data, 1, {0xCC}, true))},
+         {OnChannel(1, Logged(START + 1'841'123, 0x123, Standard, Data, 2, {0xAA, 0xBB}, false)),
+          OnChannel(2, Logged(START + 1'842'456, 0x123, Extended, Data, 1, {0xCC}, true))},
          {"bus.trc:6: an error frame, not a data or remote frame"},
          "skipped 1 error frame"},
         {"Version1_2",
          ";$FILEVERSION=1.2\n" + std::string(START_DAYS) + "     1)      1841.123 3  Tx        07FF  0\n",
-         {On(3, Logged(START + 1'841'123, 0x7FF, Standard, Data, 0, {}, true))},
+         {OnChannel(3, Logged(START + 1'841'123, 0x7FF, Standard, Data, 0, {}, true))},
          {},
          ""},
         {"Version2_0WithBlankStatusColumns",
@@ -103,12 +98,12 @@ std::vector<TrcCase> Cases() {
              "     13     12351.000 EC 1         - Rx -  2    00 01\r\n"
              "     14     12352.000 DT 1   0000123 Rx -  13   01 02 03 04 05 06 07 08\r\n"
              "     15     12353.000 DT 1       800 Rx -  0\r\n",
-         {On(1, Logged(START + 12'345'678, 0x7E8, Standard, Data, 8, {4, 0x41, 0x0C, 0x1A, 0xF8, 0xAA, 0xAA, 0xAA},
-                       false)),
-          On(2, Logged(START + 12'346'001, 0x18DAF110, Extended, Data, 8, {2, 0x10, 3, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC},
-                       true)),
-          On(1, Logged(START + 12'348'000, 0x100, Standard, Remote, 3, {}, false)),
-          On(1, Logged(START + 12'352'000, 0x123, Extended, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false))},
+         {OnChannel(1, Logged(START + 12'345'678, 0x7E8, Standard, Data, 8,
+                              {4, 0x41, 0x0C, 0x1A, 0xF8, 0xAA, 0xAA, 0xAA}, false)),
+          OnChannel(2, Logged(START + 12'346'001, 0x18DAF110, Extended, Data, 8,
+                              {2, 0x10, 3, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC}, true)),
+          OnChannel(1, Logged(START + 12'348'000, 0x100, Standard, Remote, 3, {}, false)),
+          OnChannel(1, Logged(START + 12'352'000, 0x123, Extended, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false))},
          {"bus.trc:6: a CAN FD frame; the converter carries classic frames only",
           "bus.trc:8: an error frame, not a data or remote frame", "bus.trc:9: a user event, not a frame",
           "bus.trc:10: an error counter change, not a frame",
@@ -117,7 +112,7 @@ std::vector<TrcCase> Cases() {
         {"ColumnsInAnotherOrderAndAStartTimeWithItsSemicolon",
          ";$FILEVERSION=2.1\n;$STARTTIME=44548.6028595139;\n;$COLUMNS=N,O,T,I,B,d,R,L,D\n"
          "      1         1.000 DT 0001 4 Tx -  1    5A\n",
-         {On(4, Logged(START + 1000, 0x1, Standard, Data, 1, {0x5A}, true))},
+         {OnChannel(4, Logged(START + 1000, 0x1, Standard, Data, 1, {0x5A}, true))},
          {},
          ""},
         {"DamagedLines",
@@ -140,10 +135,7 @@ TEST_P(TrcFiles, GiveTheirFramesAndNameEveryOtherLine) {
     EXPECT_EQ(log.problems, GetParam().problems);
     EXPECT_EQ(log.skipped.Note(), GetParam().skipped);
     EXPECT_EQ(log.frames, GetParam().frames);
-    std::vector<int> channels, expected;
-    for (const FrameEvent& f : log.frames) channels.push_back(f.channel);
-    for (const FrameEvent& f : GetParam().frames) expected.push_back(f.channel);
-    EXPECT_EQ(channels, expected);
+    EXPECT_EQ(Channels(log.frames), Channels(GetParam().frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, TrcFiles, ::testing::ValuesIn(Cases()), CaseName());
@@ -152,7 +144,7 @@ class TrcWriting : public UtcTest {};
 
 TEST_F(TrcWriting, WritesTheLinesImportersExpect) {
     const std::vector<FrameEvent> frames = {
-        On(2, Logged(START + 1'841'123, 0x123, Standard, Data, 2, {0xAA, 0xBB}, false)),
+        OnChannel(2, Logged(START + 1'841'123, 0x123, Standard, Data, 2, {0xAA, 0xBB}, false)),
         Logged(START + 1'842'456, 0x18FF0001, Extended, Remote, 3, {}, true)};
     TrcLog v21(TrcVersion::V2_1), v11(TrcVersion::V1_1);
     const std::vector<std::string> lines21 = Lines(Written(v21, frames)), lines11 = Lines(Written(v11, frames));
