@@ -5,20 +5,14 @@
 
 #include "logs/little_endian.h"
 #include "logs/log_fields.h"
+#include "logs/pcapng_layout.h"
 #include "logs/socketcan_packet.h"
 
 namespace tovrin {
 namespace {
 
-constexpr uint32_t SECTION_HEADER = 0x0A0D0D0A;
-constexpr uint32_t BYTE_ORDER_MAGIC = 0x1A2B3C4D;
-constexpr uint32_t INTERFACE = 1;
-constexpr uint32_t ENHANCED_PACKET = 6;
-constexpr uint16_t OPTION_END = 0, IF_TSRESOL = 9, EPB_FLAGS = 2;
-constexpr uint32_t OUTBOUND = 2;
 constexpr uint32_t BLOCK_MAX = 1 << 24;
 constexpr size_t BLOCK_FRAME = 12;  // type, length, and the length again
-constexpr uint8_t MICROSECONDS = 6;
 
 uint64_t PowerOfTen(unsigned n) {
     uint64_t value = 1;
@@ -36,12 +30,12 @@ int64_t MicrosOf(uint64_t stamp, uint8_t resolution) {
             std::round(static_cast<long double>(stamp) * 1e6L / std::ldexp(1.0L, static_cast<int>(n)));
         return static_cast<int64_t>(std::min<long double>(micros, LIMIT));
     }
-    if (n >= MICROSECONDS) {
-        if (n - MICROSECONDS > 19) return 0;
-        const uint64_t divisor = PowerOfTen(n - MICROSECONDS);
+    if (n >= PCAPNG_MICROSECONDS) {
+        if (n - PCAPNG_MICROSECONDS > 19) return 0;
+        const uint64_t divisor = PowerOfTen(n - PCAPNG_MICROSECONDS);
         return static_cast<int64_t>(std::min(stamp / divisor + (stamp % divisor >= (divisor + 1) / 2 ? 1 : 0), LIMIT));
     }
-    const uint64_t factor = PowerOfTen(MICROSECONDS - n);
+    const uint64_t factor = PowerOfTen(PCAPNG_MICROSECONDS - n);
     return static_cast<int64_t>(stamp > LIMIT / factor ? LIMIT : stamp * factor);
 }
 
@@ -60,16 +54,16 @@ void PcapngReader::Tell(uint64_t offset, const std::string& what) {
 }
 
 void PcapngReader::ReadSectionHeader(std::string_view block) {
-    m_bigEndian = BigEndianAt<uint32_t>(block, 8) == BYTE_ORDER_MAGIC;
+    m_bigEndian = BigEndianAt<uint32_t>(block, 8) == PCAPNG_BYTE_ORDER_MAGIC;
     m_interfaces.clear();
 }
 
 void PcapngReader::ReadInterface(std::string_view body) {
-    Interface interface { body.size() >= 8 && U16(body, 0) == SOCKETCAN_LINK_TYPE, MICROSECONDS };
+    Interface interface { body.size() >= 8 && U16(body, 0) == SOCKETCAN_LINK_TYPE, PCAPNG_MICROSECONDS };
     for (size_t at = 8; at + 4 <= body.size();) {
         const uint16_t code = U16(body, at), length = U16(body, at + 2);
-        if (code == OPTION_END || at + 4 + length > body.size()) break;
-        if (code == IF_TSRESOL && length >= 1) interface.resolution = static_cast<uint8_t>(body[at + 4]);
+        if (code == PCAPNG_OPTION_END || at + 4 + length > body.size()) break;
+        if (code == PCAPNG_IF_TSRESOL && length >= 1) interface.resolution = static_cast<uint8_t>(body[at + 4]);
         at += 4 + (length + 3) / 4 * 4;
     }
     m_interfaces.push_back(interface);
@@ -94,8 +88,8 @@ bool PcapngReader::ReadPacket(std::string_view body, uint64_t offset, FrameEvent
     logged.channel = static_cast<uint8_t>(std::min<uint32_t>(index + 1, 255));
     for (size_t at = 20 + (captured + 3) / 4 * 4; at + 4 <= body.size();) {
         const uint16_t code = U16(body, at), length = U16(body, at + 2);
-        if (code == OPTION_END || at + 4 + length > body.size()) break;
-        if (code == EPB_FLAGS && length >= 4) logged.sent = (U32(body, at + 4) & 3) == OUTBOUND;
+        if (code == PCAPNG_OPTION_END || at + 4 + length > body.size()) break;
+        if (code == PCAPNG_EPB_FLAGS && length >= 4) logged.sent = (U32(body, at + 4) & 3) == PCAPNG_OUTBOUND;
         at += 4 + (length + 3) / 4 * 4;
     }
     return true;
@@ -108,7 +102,7 @@ bool PcapngReader::Next(FrameEvent& logged) {
         if (head.empty()) return false;
         if (head.size() < 8) return Tell(offset, "the file ends inside a block's header"), m_stopped = true, false;
         const uint32_t type = LittleEndianAt<uint32_t>(head, 0);
-        if (type == SECTION_HEADER && head.size() >= BLOCK_FRAME) ReadSectionHeader(head);
+        if (type == PCAPNG_SECTION_HEADER && head.size() >= BLOCK_FRAME) ReadSectionHeader(head);
         const uint32_t length = U32(head, 4);
         if (length < BLOCK_FRAME || length % 4 != 0 || length > BLOCK_MAX) {
             Tell(offset, "a block of " + std::to_string(length) + " bytes; the rest cannot be read");
@@ -122,8 +116,8 @@ bool PcapngReader::Next(FrameEvent& logged) {
         const std::string_view body = block.substr(8, length - BLOCK_FRAME);
         if (U32(block, length - 4) != length) Tell(offset, "a block whose two lengths differ");
         bool frame = false;
-        if (type == INTERFACE) ReadInterface(body);
-        if (type == ENHANCED_PACKET) frame = ReadPacket(body, offset, logged);
+        if (type == PCAPNG_INTERFACE) ReadInterface(body);
+        if (type == PCAPNG_ENHANCED_PACKET) frame = ReadPacket(body, offset, logged);
         m_window.Skip(length);
         if (frame) return true;
     }

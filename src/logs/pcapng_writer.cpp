@@ -3,18 +3,12 @@
 #include <algorithm>
 
 #include "logs/little_endian.h"
+#include "logs/pcapng_layout.h"
 #include "logs/socketcan_packet.h"
 
 namespace tovrin {
 namespace {
 
-constexpr uint32_t SECTION_HEADER = 0x0A0D0D0A;
-constexpr uint32_t BYTE_ORDER_MAGIC = 0x1A2B3C4D;
-constexpr uint32_t INTERFACE = 1;
-constexpr uint32_t ENHANCED_PACKET = 6;
-constexpr uint16_t IF_NAME = 2, IF_TSRESOL = 9, EPB_FLAGS = 2;
-constexpr uint8_t MICROSECONDS = 6;
-constexpr uint32_t INBOUND = 1, OUTBOUND = 2;
 constexpr uint32_t SNAP_LENGTH = 262144;
 
 void Pad(std::string& bytes) { bytes.append((4 - bytes.size() % 4) % 4, '\0'); }
@@ -42,10 +36,10 @@ std::string InterfaceBlock(unsigned index) {
     AppendLittleEndian(body, SOCKETCAN_LINK_TYPE);
     AppendLittleEndian<uint16_t>(body, 0);
     AppendLittleEndian(body, SNAP_LENGTH);
-    AppendOption(body, IF_NAME, "can" + std::to_string(index));
-    AppendOption(body, IF_TSRESOL, std::string(1, static_cast<char>(MICROSECONDS)));
+    AppendOption(body, PCAPNG_IF_NAME, "can" + std::to_string(index));
+    AppendOption(body, PCAPNG_IF_TSRESOL, std::string(1, static_cast<char>(PCAPNG_MICROSECONDS)));
     AppendOption(body, 0, "");
-    return Block(INTERFACE, body);
+    return Block(PCAPNG_INTERFACE, body);
 }
 
 }  // namespace
@@ -53,11 +47,11 @@ std::string InterfaceBlock(unsigned index) {
 std::string PcapngLog::Opening() {
     m_interfaces = 0;
     std::string body;
-    AppendLittleEndian(body, BYTE_ORDER_MAGIC);
+    AppendLittleEndian(body, PCAPNG_BYTE_ORDER_MAGIC);
     AppendLittleEndian<uint16_t>(body, 1);
     AppendLittleEndian<uint16_t>(body, 0);
     AppendLittleEndian<int64_t>(body, -1);  // section length not known
-    return Block(SECTION_HEADER, body);
+    return Block(PCAPNG_SECTION_HEADER, body);
 }
 
 std::string PcapngLog::FrameLines(const FrameEvent& logged) {
@@ -75,10 +69,10 @@ std::string PcapngLog::FrameLines(const FrameEvent& logged) {
     body += packet;
     Pad(body);
     std::string flags;
-    AppendLittleEndian(flags, logged.sent ? OUTBOUND : INBOUND);
-    AppendOption(body, EPB_FLAGS, flags);
+    AppendLittleEndian(flags, logged.sent ? PCAPNG_OUTBOUND : PCAPNG_INBOUND);
+    AppendOption(body, PCAPNG_EPB_FLAGS, flags);
     AppendOption(body, 0, "");
-    return bytes + Block(ENHANCED_PACKET, body);
+    return bytes + Block(PCAPNG_ENHANCED_PACKET, body);
 }
 
 }  // namespace tovrin

@@ -113,12 +113,8 @@ std::vector<BlfCase> Cases() {
 class BlfFiles : public UtcTest, public ::testing::WithParamInterface<BlfCase> {};
 
 TEST_P(BlfFiles, GiveTheirFramesAndNameWhatIsDamagedWithItsOffset) {
-    std::istringstream in(GetParam().bytes);
-    const BusLog log = ReadBusLog(in, LogFormat::Blf, "bus.blf");
-    EXPECT_EQ(log.problems, GetParam().problems);
-    EXPECT_EQ(log.skipped.Note(), GetParam().skipped);
-    EXPECT_EQ(log.frames, GetParam().frames);
-    EXPECT_EQ(Channels(log.frames), Channels(GetParam().frames));
+    const auto& c = GetParam();
+    ExpectRead(LogFormat::Blf, "bus.blf", c.bytes, {c.frames, c.problems, c.skipped});
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, BlfFiles, ::testing::ValuesIn(Cases()), CaseName());

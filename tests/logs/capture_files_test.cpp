@@ -179,12 +179,8 @@ std::vector<CaptureCase> Cases() {
 class CaptureFiles : public ::testing::TestWithParam<CaptureCase> {};
 
 TEST_P(CaptureFiles, GiveTheirFramesAndNameWhatIsDamagedWithItsOffset) {
-    std::istringstream in(GetParam().bytes);
-    const BusLog log = ReadBusLog(in, GetParam().format, "bus");
-    EXPECT_EQ(log.problems, GetParam().problems);
-    EXPECT_EQ(log.skipped.Note(), GetParam().skipped);
-    EXPECT_EQ(log.frames, GetParam().frames);
-    EXPECT_EQ(Channels(log.frames), Channels(GetParam().frames));
+    const auto& c = GetParam();
+    ExpectRead(GetParam().format, "bus", c.bytes, {c.frames, c.problems, c.skipped});
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CaptureFiles, ::testing::ValuesIn(Cases()), CaseName());

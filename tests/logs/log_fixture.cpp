@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -26,6 +28,15 @@ std::vector<int> Channels(const std::vector<FrameEvent>& frames) {
     std::vector<int> channels;
     for (const FrameEvent& logged : frames) channels.push_back(logged.channel);
     return channels;
+}
+
+void ExpectRead(LogFormat format, const std::string& name, const std::string& bytes, const ExpectedRead& expected) {
+    std::istringstream in(bytes);
+    const BusLog log = ReadBusLog(in, format, name);
+    EXPECT_EQ(log.problems, expected.problems);
+    EXPECT_EQ(log.skipped.Note(), expected.skipped);
+    EXPECT_EQ(log.frames, expected.frames);
+    EXPECT_EQ(Channels(log.frames), Channels(expected.frames));
 }
 
 const std::vector<LogCase>& LogCases() {

@@ -130,12 +130,8 @@ std::vector<TrcCase> Cases() {
 class TrcFiles : public UtcTest, public ::testing::WithParamInterface<TrcCase> {};
 
 TEST_P(TrcFiles, GiveTheirFramesAndNameEveryOtherLine) {
-    std::istringstream in(GetParam().text);
-    const BusLog log = ReadBusLog(in, LogFormat::Trc, "bus.trc");
-    EXPECT_EQ(log.problems, GetParam().problems);
-    EXPECT_EQ(log.skipped.Note(), GetParam().skipped);
-    EXPECT_EQ(log.frames, GetParam().frames);
-    EXPECT_EQ(Channels(log.frames), Channels(GetParam().frames));
+    const auto& c = GetParam();
+    ExpectRead(LogFormat::Trc, "bus.trc", c.text, {c.frames, c.problems, c.skipped});
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, TrcFiles, ::testing::ValuesIn(Cases()), CaseName());
