@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_process.h"
+#include "sim/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "support/utc_test.h"
 
@@ -62,6 +63,20 @@ TEST_F(Convert, SaysOnceWhatTheFormatCannotHold) {
     EXPECT_EQ(test::SplitLines(old.err),
               Lines({"tovrin-cli: old.trc: trc-1.1 keeps times to a tenth of a millisecond: 4 frames lose the rest of "
                      "theirs"}));
+}
+
+TEST_F(Convert, ATerminalSeesTheProgressAndThenAClearedLine) {
+    std::string log;
+    for (int i = 0; i < 70'000; ++i) log += "(1.000000) can0 123#11\n";
+    test::WriteFileBytes(dir.File("long.log"), log);
+    sim::PseudoTerminal terminal;
+    test::CliRun cli({"convert", "long.log", "long.blf"}, dir.path(), test::CliStreams::ErrorsTo(terminal.SlavePath()));
+    ASSERT_EQ(cli.Wait(), 0);
+    const Bytes shown = test::ReadAvailable(terminal);
+    const std::string text(shown.begin(), shown.end());
+    EXPECT_NE(text.find("\r65536 frames read"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\r\033[K")) << text;
+    EXPECT_EQ(cli.Out(), "converted 70000 frames from long.log to long.blf (blf)\n");
 }
 
 TEST_F(Convert, WhatCannotBeConvertedFailsAndSaysWhy) {
