@@ -40,10 +40,10 @@ std::string ReadData(std::string_view data, CanFrame& frame) {
             ++i;
             continue;
         }
-        const std::optional<uint32_t> byte = i + 1 < data.size() ? ParseHex(data.substr(i, 2)) : std::nullopt;
-        if (!byte) return "data are pairs of hexadecimal digits";
+        const int high = HexDigitValue(data[i]), low = i + 1 < data.size() ? HexDigitValue(data[i + 1]) : -1;
+        if (high < 0 || low < 0) return "data are pairs of hexadecimal digits";
         if (count == DATA_BYTES_MAX) return "at most 8 data bytes";
-        frame.data[count++] = static_cast<uint8_t>(*byte);
+        frame.data[count++] = static_cast<uint8_t>(high << 4 | low);
         i += 2;
     }
     frame.length = frame.carried = static_cast<uint8_t>(count);

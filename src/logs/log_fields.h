@@ -13,6 +13,8 @@ namespace tovrin {
 // The latest moment a log line can hold: twelve digits of seconds, six of microseconds.
 inline constexpr int64_t LOG_MICROS_MAX = 999'999'999'999'999'999;
 
+// A hexadecimal digit's value, either case; -1 for any other character.
+int HexDigitValue(char c);
 // 1 to 8 hexadecimal digits, either case.
 std::optional<uint32_t> ParseHex(std::string_view digits);
 // 1 to 18 decimal digits.
