@@ -119,19 +119,19 @@ bool BlfReader::TakeTopLevelObject() {
         Tell(offset, "the file ends inside an object's header");
         return false;
     }
-    const uint32_t size = LittleEndianAt<uint32_t>(head, 8);
+    const uint32_t size = LittleEndianAt<uint32_t>(head, 8), type = LittleEndianAt<uint32_t>(head, 12);
     if (size < BLF_BASE_HEADER_SIZE || size > OBJECT_SIZE_MAX) {
         Tell(offset, "an object of " + std::to_string(size) + " bytes; skipped");
         m_window.Skip(BLF_OBJECT_SIGNATURE.size());
         return true;
     }
-    const std::string_view object = m_window.Peek(size);
+    const std::string_view object = m_window.Peek(size);  // `head` may be gone from here on
     if (object.size() < size) {
         Tell(offset, "the file ends inside an object of " + std::to_string(size) + " bytes");
         m_window.Skip(object.size());
         return false;
     }
-    if (LittleEndianAt<uint32_t>(head, 12) == BLF_LOG_CONTAINER)
+    if (type == BLF_LOG_CONTAINER)
         TakeContainer(object, offset);
     else
         AppendInner(object, offset);  // a frame object outside any container

@@ -12,7 +12,7 @@ namespace tovrin {
 class ByteWindow {
 public:
     explicit ByteWindow(ByteInput& in) : m_in(in) {}
-    // The next `size` bytes, or fewer at the end of the input.
+    // The next `size` bytes, or fewer at the end of the input; valid until the next Peek or Skip.
     std::string_view Peek(size_t size);
     void Skip(size_t size);
     uint64_t Offset() const { return m_offset; }

@@ -119,6 +119,26 @@ TEST_P(BlfFiles, GiveTheirFramesAndNameWhatIsDamagedWithItsOffset) {
 
 INSTANTIATE_TEST_SUITE_P(Each, BlfFiles, ::testing::ValuesIn(Cases()), CaseName());
 
+class BlfReading : public UtcTest {};
+
+// The reader takes the file in chunks of 256 KiB: a container whose header is the last
+// bytes of one chunk and whose data is in the next, behind an object split between
+// two containers.
+TEST_F(BlfReading, AContainerAcrossTheEndOfAReadChunk) {
+    std::string stream;
+    std::vector<FrameEvent> frames;
+    for (uint32_t i = 0; i < 5460; ++i) {
+        stream += Message(i * 1000ULL, 1, 0, 1, i & 0x7FF, {static_cast<uint8_t>(i)});
+        frames.push_back(
+            OnChannel(1, Logged(START + i, i & 0x7FF, Standard, Data, 1, {static_cast<uint8_t>(i)}, false)));
+    }
+    const size_t firstData = 262124 - 144 - 32;  // the second container's header: 20 bytes before 262144
+    const std::string bytes =
+        HEADER + BlfContainer(stream.substr(0, firstData), false) + BlfContainer(stream.substr(firstData), false);
+    ASSERT_EQ(LittleEndianAt<uint32_t>(bytes, 262124 + 12), 10u) << "a container there";
+    ExpectRead(LogFormat::Blf, "bus.blf", bytes, {frames, {}, ""});
+}
+
 class BlfWriting : public UtcTest {};
 
 // Enough frames for several containers, so objects are cut between them.
