@@ -61,7 +61,10 @@ Reading ReadInChild(const std::string& path) {
         const auto start = std::chrono::steady_clock::now();
         const BusLog log = ReadBusLog(path, [&](const FrameEvent&) { ++frames; });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!log.error.empty() || log.unreadLines > 0) frames = 0;
+        if (!log.error.empty() || log.unreadLines > 0) {
+            std::fprintf(stderr, "log_read: %s\n", log.error.empty() ? log.problems[0].c_str() : log.error.c_str());
+            frames = 0;
+        }
         const Reading reading{frames, seconds, 0, 0};
         if (write(pipeFds[1], &reading, sizeof reading) != sizeof reading) _exit(1);
         _exit(0);
