@@ -20,7 +20,6 @@ public:
     void Write(std::string_view bytes);
     // Over bytes already written; a compressed file cannot.
     void WriteAt(uint64_t offset, std::string_view bytes);
-    bool Compressed() const { return m_gz != nullptr; }
     // Empty when every byte reached the file.
     std::string Close();
 

@@ -101,25 +101,19 @@ std::unique_ptr<LogWriter> MakeBlfWriter(FileOutput& out) { return std::make_uni
 
 constexpr LogHolds ALL{true, true, true};
 constexpr std::array<LogWriteFormat, 9> WRITE_FORMATS{{
-    {"candump", ".log", {false, false, true}, false, MakeText<CandumpLog, false>, MakeTextWriter<CandumpLog, false>},
-    {"candump-direction",
-     ".log",
-     {true, false, true},
-     false,
-     MakeText<CandumpLog, true>,
-     MakeTextWriter<CandumpLog, true>},
-    {"asc", ".asc", ALL, false, MakeText<AscLog>, MakeTextWriter<AscLog>},
-    {"csv", ".csv", {true, false, true}, false, MakeText<CsvLog>, MakeTextWriter<CsvLog>},
-    {"trc", ".trc", ALL, false, MakeText<TrcLog, TrcVersion::V2_1>, MakeTextWriter<TrcLog, TrcVersion::V2_1>},
+    {"candump", ".log", {false, false, true}, MakeText<CandumpLog, false>, MakeTextWriter<CandumpLog, false>},
+    {"candump-direction", ".log", {true, false, true}, MakeText<CandumpLog, true>, MakeTextWriter<CandumpLog, true>},
+    {"asc", ".asc", ALL, MakeText<AscLog>, MakeTextWriter<AscLog>},
+    {"csv", ".csv", {true, false, true}, MakeText<CsvLog>, MakeTextWriter<CsvLog>},
+    {"trc", ".trc", ALL, MakeText<TrcLog, TrcVersion::V2_1>, MakeTextWriter<TrcLog, TrcVersion::V2_1>},
     {"trc-1.1",
      ".trc",
      {true, false, false},
-     false,
      MakeText<TrcLog, TrcVersion::V1_1>,
      MakeTextWriter<TrcLog, TrcVersion::V1_1>},
-    {"blf", ".blf", ALL, true, nullptr, MakeBlfWriter},
-    {"pcap", ".pcap", {false, false, true}, true, MakeText<PcapLog>, MakeTextWriter<PcapLog>},
-    {"pcapng", ".pcapng", ALL, true, MakeText<PcapngLog>, MakeTextWriter<PcapngLog>},
+    {"blf", ".blf", ALL, nullptr, MakeBlfWriter},
+    {"pcap", ".pcap", {false, false, true}, MakeText<PcapLog>, MakeTextWriter<PcapLog>},
+    {"pcapng", ".pcapng", ALL, MakeText<PcapngLog>, MakeTextWriter<PcapngLog>},
 }};
 
 }  // namespace

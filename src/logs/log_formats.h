@@ -36,8 +36,8 @@ struct LogWriteFormat {
     std::string_view name;       // as --format names it
     std::string_view extension;  // the name a file of it ends in
     LogHolds holds;
-    bool binary;  // not a text, so not written through gzip and without a LogText
-    // The lines of a text format; nothing for a binary one.
+    // Its lines, frame by frame; nothing for a format completed at its end (BLF), which
+    // is therefore not written through gzip nor grown a frame at a time.
     std::unique_ptr<LogText> (*text)();
     std::unique_ptr<LogWriter> (*writer)(FileOutput& out);
 };

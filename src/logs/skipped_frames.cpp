@@ -1,7 +1,5 @@
 #include "logs/skipped_frames.h"
 
-#include <numeric>
-
 namespace tovrin {
 namespace {
 
@@ -17,8 +15,6 @@ constexpr std::array<KindName, SKIPPED_KINDS> NAMES{{
 }};
 
 }  // namespace
-
-uint64_t SkippedFrames::Total() const { return std::accumulate(counts.begin(), counts.end(), uint64_t{0}); }
 
 std::string SkippedFrames::Note() const {
     std::string note;

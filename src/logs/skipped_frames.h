@@ -17,7 +17,6 @@ struct SkippedFrames {
     std::array<uint64_t, SKIPPED_KINDS> counts{};
 
     void Add(SkippedKind kind) { ++counts[static_cast<size_t>(kind)]; }
-    uint64_t Total() const;
     // "skipped 12 CAN FD frames, 3 error frames"; empty when nothing was skipped.
     std::string Note() const;
 };
