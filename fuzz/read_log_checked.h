@@ -2,6 +2,7 @@
 // What every log reader promises, whatever the bytes: frames the bus can carry, a
 // bounded list of problems, and frames that come back unchanged through the candump
 // form with direction.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -14,8 +15,8 @@ namespace tovrin::fuzz {
 
 inline void CheckFrame(const FrameEvent& logged) {
     const CanFrame& f = logged.frame;
-    if (f.id > IdentifierMax(f.format) || f.length > 8) __builtin_trap();
-    if (f.remote() ? f.carried != 0 : f.carried != f.length) __builtin_trap();
+    if (f.id > IdentifierMax(f.format) || f.length > 15) __builtin_trap();
+    if (f.remote() ? f.carried != 0 : f.carried != std::min<uint8_t>(f.length, 8)) __builtin_trap();
     if (logged.epochMicros < 0) __builtin_trap();
     std::istringstream line(CandumpLine(logged, true));
     const BusLog back = ReadBusLog(line, LogFormat::Candump, "back");

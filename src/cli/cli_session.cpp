@@ -77,8 +77,12 @@ void CliSession::OnRxByte(uint8_t byte, long, int64_t arrivalMicros) {
     if (m_sink) m_assembler.Feed(byte, *m_sink);
 }
 
+// The channel's text for a vanished device speaks of the window's buttons.
 void CliSession::OnPortError(const std::string& text, const std::string&) {
-    if (m_error.empty()) m_error = m_path + ": " + OneLine(text);
+    if (!m_error.empty()) return;
+    m_error = m_path + ": " +
+              (m_port.LineGone() ? "the device is gone (unplugged?); reconnect the converter and run the command again"
+                                 : OneLine(text));
 }
 
 void CliSession::WaitOnce(std::chrono::milliseconds timeout, const InterruptSignal* interrupt) {

@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: tovrin-cli decode --dbc FILE [--dbc FILE...] LOG [--format signals|json] [--filter EXPR]\n"
-    "Prints the signal values of every frame of a candump, ASC or CSV log, without a port.\n"
+    "Prints the signal values of every frame of a log, without a port: candump, ASC, CSV, TRC,\n"
+    "BLF, pcap or pcapng, also gzip-compressed.\n"
     "Lines of the log that cannot be read are told and left out; so is what a DBC file\n"
     "holds that cannot be used.\n"
     "  --dbc FILE   the messages to decode with; give it again for more files (of two\n"
@@ -38,12 +39,16 @@ int RunDecode(const Arguments& args) {
     std::optional<FilterProgram> filter = FilterOf(args, decoding ? &dbc : nullptr);
 
     // Frame by frame as the log is read: a log of hours takes no memory.
+    const std::string& path = args.Positionals()[0];
     Print(text->Opening());
-    ReadLogTellingProblems(args.Positionals()[0], [&](const FrameEvent& logged) {
+    size_t frames = 0;
+    ReadLogTellingProblems(path, [&](const FrameEvent& logged) {
+        ++frames;
         if (!filter || filter->Matches(logged)) Print(text->FrameLines(logged));
     });
     Print(text->Closing());
     FlushOutput();
+    if (frames == 0) throw CommandFailure(NoFramesText(path));
     return 0;
 }
 

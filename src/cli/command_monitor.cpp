@@ -37,7 +37,7 @@ constexpr std::string_view USAGE =
     "               a request and its answer in one run\n"
     "  --every MS   sends them again and again, one frame every MS milliseconds\n"
     "  --save FILE  also writes FILE in the format its extension names: .txt (record file),\n"
-    "               .xls (workbook), .log (candump), .asc, .csv\n"
+    "               .xls (workbook), .log (candump), .asc, .csv, .trc, .pcap, .pcapng\n"
     "  --dbc FILE   decodes the frames with the messages of a DBC file; give it again for more\n"
     "               files (of two messages with one identifier the earlier file's counts)\n"
     "  --filter EXPR  prints and saves only frames the expression passes (N counts those), such as\n"

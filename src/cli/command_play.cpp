@@ -23,6 +23,7 @@
 #include "link/packet.h"
 #include "logs/candump_frame.h"
 #include "logs/log_fields.h"
+#include "logs/log_file_frames.h"
 #include "logs/replay_schedule.h"
 
 namespace tovrin::cli {
@@ -33,8 +34,9 @@ using Clock = CliSession::Clock;
 
 constexpr std::string_view USAGE =
     "usage: tovrin-cli play FILE [--speed X] [--loop N] [--ids LIST] [--filter EXPR [--dbc FILE...]]\n"
-    "Sends the frames of a candump, ASC or CSV log through the converter, keeping the gaps\n"
-    "between them as recorded. Lines that cannot be read are told and left out.\n"
+    "Sends the frames of a log (candump, ASC, CSV, TRC, BLF, pcap or pcapng, also gzip-compressed)\n"
+    "through the converter, keeping the gaps between them as recorded. Lines that cannot be read\n"
+    "are told and left out.\n"
     "  --speed X   X times as fast as recorded (default 1; 0.5: half as fast; 0: no gaps, as\n"
     "              fast as the line takes the frames)\n"
     "  --loop N    play the log N times, each right after the one before (default 1; 0: until\n"
@@ -43,8 +45,8 @@ constexpr std::string_view USAGE =
     "              a standard frame (123), 8 for an extended one (18FF0001)\n"
     "  --filter EXPR  send only frames the expression passes, such as 'id in 0x700..0x7FF' or\n"
     "              'Brake.Pressed == 1' with --dbc FILE (the messages it names)\n"
-    "Ctrl+C stops at once: no frame goes out after it. On a terminal a line shows the progress;\n"
-    "at the end one line tells how many frames were sent.\n";
+    "Ctrl+C (or SIGTERM) stops at once: no frame goes out after it. On a terminal a line shows\n"
+    "the progress; at the end one line tells how many frames were sent.\n";
 
 constexpr std::array<OptionSpec, 5> OPTIONS{
     {{"speed", true}, {"loop", true}, {"ids", true}, FILTER_OPTION, DBC_OPTION}};
@@ -85,12 +87,26 @@ ReplayOptions OptionsOf(const Arguments& args) {
 }
 
 // In log order, as dt needs.
-std::vector<FrameEvent> Passing(const std::vector<FrameEvent>& frames, FilterProgram& filter) {
-    std::vector<FrameEvent> passing;
-    for (const FrameEvent& logged : frames)
-        if (filter.Matches(logged)) passing.push_back(logged);
-    return passing;
-}
+// The log's frames the filter passes, taken as the schedule asks for them.
+class FilteredFrames final : public ReplayFrames {
+public:
+    FilteredFrames(ReplayFrames& all, FilterProgram& filter) : m_all(all), m_filter(filter) {}
+    const FrameEvent* Next() override {
+        while (const FrameEvent* frame = m_all.Next())
+            if (m_filter.Matches(*frame)) {
+                ++m_passed;
+                return frame;
+            }
+        return nullptr;
+    }
+    void Rewind() override { m_all.Rewind(); }
+    uint64_t Passed() const { return m_passed; }
+
+private:
+    ReplayFrames& m_all;
+    FilterProgram& m_filter;
+    uint64_t m_passed = 0;
+};
 
 // Sleeps until the moment; false when Ctrl+C came first.
 bool SleepUntil(Clock::time_point moment, const InterruptSignal& interrupt) {
@@ -191,15 +207,20 @@ int RunPlay(const Arguments& args) {
     DbcSet dbc;
     if (args.Has("dbc")) LoadDbcFiles(args, dbc);
     std::optional<FilterProgram> filter = FilterOf(args, args.Has("dbc") ? &dbc : nullptr);
-    const BusLog log = ReadLogTellingProblems(path);
-    const std::vector<FrameEvent> passing = filter ? Passing(log.frames, *filter) : std::vector<FrameEvent>();
-    const std::span<const FrameEvent> frames = filter ? std::span(passing) : std::span(log.frames);
+    // Read from the file for each loop: a log of any size takes little memory.
+    LogFileFrames logFrames(path);
+    if (!logFrames.FirstReading().error.empty()) throw CommandFailure(logFrames.FirstReading().error);
+    std::optional<FilteredFrames> filtered;
+    if (filter) filtered.emplace(logFrames, *filter);
+    ReplayFrames& frames = filtered ? static_cast<ReplayFrames&>(*filtered) : logFrames;
     const PortChoice port = ChoosePort(args, Profile());
     options.lineBaud = port.baud;
     const uint64_t loops = options.loops;
     ReplaySchedule schedule(frames, std::move(options));
-    if (log.frames.empty()) throw CommandFailure(path + ": no frames to play");
-    if (frames.empty()) throw CommandFailure(path + ": no frame passes --filter");
+    TellReadProblems(logFrames.FirstReading(), path);
+    if (!logFrames.FirstReading().error.empty()) throw CommandFailure(logFrames.FirstReading().error);
+    if (logFrames.FramesRead() == 0) throw CommandFailure(NoFramesText(path));
+    if (filtered && filtered->Passed() == 0) throw CommandFailure(path + ": no frame passes --filter");
     if (schedule.FramesPerLoop() == 0) throw CommandFailure(path + ": no frame passes --ids");
 
     const InterruptSignal interrupt;
@@ -208,7 +229,7 @@ int RunPlay(const Arguments& args) {
     const bool finished = player.Play();
     player.Finish();
     std::printf("sent %llu frames from %s in %.2f s%s\n", static_cast<unsigned long long>(player.Sent()), path.c_str(),
-                player.Seconds(), finished ? "" : ", stopped by Ctrl+C");
+                player.Seconds(), finished ? "" : (", stopped by " + interrupt.Name()).c_str());
     return 0;
 }
 

@@ -30,5 +30,6 @@ const Command& PlayCommand();
 const Command& DecodeCommand();
 const Command& StatsCommand();
 const Command& CaptureCommand();
+const Command& ConvertCommand();
 
 }  // namespace tovrin::cli

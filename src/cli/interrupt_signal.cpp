@@ -16,8 +16,10 @@ namespace {
 
 // A pipe, because writing to it is one of the few things a signal handler may do.
 int g_pipe[2] = {-1, -1};
+volatile sig_atomic_t g_first = 0;  // the first signal that came
 
-extern "C" void OnSignal(int) {
+extern "C" void OnSignal(int signal) {
+    if (g_first == 0) g_first = signal;
     const int saved = errno;
     const char mark = 1;
     [[maybe_unused]] const ssize_t ignored = write(g_pipe[1], &mark, 1);
@@ -37,6 +39,7 @@ void Handle(int signal, void (*handler)(int)) {
 InterruptSignal::InterruptSignal() {
     if (pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
         throw CommandFailure(std::string("cannot take over Ctrl+C: ") + std::strerror(errno));
+    g_first = 0;
     Handle(SIGINT, OnSignal);
     Handle(SIGTERM, OnSignal);
 }
@@ -55,5 +58,7 @@ bool InterruptSignal::Raised() const {
     pollfd p{g_pipe[0], POLLIN, 0};
     return poll(&p, 1, 0) == 1;
 }
+
+std::string InterruptSignal::Name() const { return g_first == SIGTERM ? "SIGTERM" : "Ctrl+C"; }
 
 }  // namespace tovrin::cli

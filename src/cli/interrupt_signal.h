@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace tovrin::cli {
 
@@ -14,6 +15,8 @@ public:
 
     int fd() const;
     bool Raised() const;
+    // What was raised first, as a person knows it: "Ctrl+C" or "SIGTERM".
+    std::string Name() const;
 };
 
 }  // namespace tovrin::cli

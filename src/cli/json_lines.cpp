@@ -38,7 +38,9 @@ std::string JsonLines::FrameLines(const FrameEvent& logged) {
     const CanFrame& frame = logged.frame;
     std::string line = "{\"t\":" + SecondsText(logged.epochMicros) + ",\"id\":" + std::to_string(frame.id) +
                        ",\"ext\":" + Bool(frame.extended()) + ",\"rtr\":" + Bool(frame.remote()) + ",\"dir\":\"" +
-                       (logged.sent ? "tx" : "rx") + "\",\"data\":\"" + DataHex(frame) + '"';
+                       (logged.sent ? "tx" : "rx") + '"';
+    if (logged.channel != 0) line += ",\"channel\":" + std::to_string(logged.channel);
+    line += ",\"data\":\"" + DataHex(frame) + '"';
     if (m_decoder) {
         const FrameSignals decoded = m_decoder->Decode(frame);
         line += ",\"message\":";

@@ -2,8 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "signals/frame_signals.h"
 #include "logs/log_text.h"
+#include "signals/frame_signals.h"
 
 namespace tovrin::cli {
 
@@ -11,7 +11,8 @@ namespace tovrin::cli {
 //   {"t":1796997807.045123,"id":291,"ext":false,"rtr":false,"dir":"rx","data":"1122",
 //    "message":"EEC1","signals":{"EngSpeed":1250,"Gear":3}}
 // "t" is seconds since 1970, "data" the bytes carried in hexadecimal (none for a remote
-// frame). "message" (null for an identifier in no DBC) and "signals" (those present
+// frame). "channel" (from 1) follows "dir" for a frame whose log names its bus
+// (ASC, TRC, BLF, pcapng). "message" (null for an identifier in no DBC) and "signals" (those present
 // in the frame) come only with DBC files. A number reads back as the same double, and
 // an unscaled integer signal keeps all its digits; a value that is not a finite number
 // (a float signal's NaN) is null, as JSON has no such number.

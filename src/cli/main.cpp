@@ -1,6 +1,6 @@
 // tovrin-cli: the converter from a terminal or a script, one sub-command per run.
 #include <algorithm>
-#include <array>
+#include <vector>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -26,11 +26,23 @@ constexpr std::string_view GLOBAL_HELP =
     "  -h, --help    this text\n"
     "  --version     the version number\n";
 
-const std::array<const Command*, 13>& AllCommands() {
-    static const std::array<const Command*, 13> commands{
-        &PortsCommand(),      &StartCommand(),   &MonitorCommand(),     &SendCommand(),   &BusStateCommand(),
-        &ReceiveIdsCommand(), &SetBaudCommand(), &TransparentCommand(), &BridgeCommand(), &PlayCommand(),
-        &DecodeCommand(),     &StatsCommand(),   &CaptureCommand()};
+const std::vector<const Command*>& AllCommands() {
+    static const std::vector<const Command*> commands{
+        &PortsCommand(),
+        &StartCommand(),
+        &MonitorCommand(),
+        &SendCommand(),
+        &BusStateCommand(),
+        &ReceiveIdsCommand(),
+        &SetBaudCommand(),
+        &TransparentCommand(),
+        &BridgeCommand(),
+        &PlayCommand(),
+        &DecodeCommand(),
+        &StatsCommand(),
+        &CaptureCommand(),
+        &ConvertCommand(),
+    };
     return commands;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/cli_error.h"
+#include "records/log_file_writer.h"
 #include "records/xls_writer.h"
 
 namespace tovrin::cli {
@@ -16,11 +17,7 @@ struct NamedFormat {
     RecordFormat format;
 };
 
-constexpr std::array<NamedFormat, 5> FORMATS{{{".txt", RecordFormat::Text},
-                                              {".xls", RecordFormat::Workbook},
-                                              {".log", RecordFormat::CandumpLog},
-                                              {".asc", RecordFormat::AscLog},
-                                              {".csv", RecordFormat::CsvLog}}};
+constexpr std::array<NamedFormat, 2> RECORD_FORMATS{{{".txt", RecordFormat::Text}, {".xls", RecordFormat::Workbook}}};
 
 constexpr int SHEET_DATA_ROWS = XLS_MAX_ROWS - 1;
 // A full sheet takes a while to write; the monitor must not fall behind the bus.
@@ -30,23 +27,30 @@ char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' +
 
 }  // namespace
 
-RecordFormat SaveFormatOf(std::string_view path) {
-    for (const NamedFormat& named : FORMATS) {
+SaveFormat SaveFormatOf(std::string_view path) {
+    for (const NamedFormat& named : RECORD_FORMATS) {
         if (path.size() <= named.extension.size()) continue;
         const std::string_view end = path.substr(path.size() - named.extension.size());
         if (std::equal(end.begin(), end.end(), named.extension.begin(), [](char a, char b) { return Lower(a) == b; }))
-            return named.format;
+            return {named.format, nullptr};
     }
-    throw UsageError("--save needs a name ending in .txt, .xls, .log, .asc or .csv, not \"" + std::string(path) + "\"");
+    // A log grows a frame at a time and is whole after each: not through gzip, not BLF.
+    const LogWriteFormat* log = NamesGzip(path) ? nullptr : LogWriteFormatForPath(path);
+    if (log && log->text) return {std::nullopt, log};
+    throw UsageError("--save needs a name ending in .txt, .xls, .log, .asc, .csv, .trc, .pcap or .pcapng, not \"" +
+                     std::string(path) + "\"");
 }
 
-RecordSaver::RecordSaver(std::string path) : m_path(std::move(path)), m_format(SaveFormatOf(m_path)) {
-    m_writer = MakeRecordWriter(m_format, m_path, true);
+RecordSaver::RecordSaver(std::string path) : m_path(std::move(path)) {
+    const SaveFormat format = SaveFormatOf(m_path);
+    m_workbook = format.record == RecordFormat::Workbook;
+    m_writer = format.record ? MakeRecordWriter(*format.record, m_path, true)
+                             : std::make_unique<LogFileWriter>(m_path, format.log->text());
     Check(m_writer->Create(TrafficList{}));
 }
 
 void RecordSaver::Add(const TrafficRecord& row) {
-    if (m_format != RecordFormat::Workbook) {
+    if (!m_workbook) {
         Check(m_writer->Append(row));
     } else if (m_sheetRows.size() < SHEET_DATA_ROWS) {
         m_sheetRows.ReplaceAt(m_sheetRows.size(), row);

@@ -1,18 +1,25 @@
 #pragma once
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "logs/log_formats.h"
 #include "records/record_files.h"
 #include "records/record_format.h"
 #include "records/traffic_list.h"
 
 namespace tovrin::cli {
 
-// The format a file name's extension names, case ignored: .txt, .xls, .log, .asc, .csv.
-// Throws UsageError for any other name.
-RecordFormat SaveFormatOf(std::string_view path);
+// What a file name's extension asks --save for, case ignored: a record file (.txt), a
+// workbook (.xls), or a log in a format that grows a frame at a time (.log, .asc,
+// .csv, .trc, .pcap, .pcapng). Throws UsageError for any other name.
+struct SaveFormat {
+    std::optional<RecordFormat> record;    // .txt or .xls
+    const LogWriteFormat* log = nullptr;  // the others
+};
+SaveFormat SaveFormatOf(std::string_view path);
 
 // The file monitor --save writes beside its output. Text formats grow by a line per
 // frame; a workbook cannot grow in place, so it keeps its rows and is written anew
@@ -34,7 +41,7 @@ private:
     void Check(const RecordFileResult& result);
 
     std::string m_path;
-    RecordFormat m_format;
+    bool m_workbook;
     std::unique_ptr<RecordWriter> m_writer;
     TrafficList m_sheetRows;
     bool m_sheetChanged = false;

@@ -19,10 +19,12 @@ struct FrameEvent {
     CanFrame frame;
     bool sent = false;
     FrameSource source = FrameSource::Converter;
+    uint8_t channel = 0;  // the bus a multi-channel log names, from 1; 0 where none is named
 };
 
 // Equal as a log tells them: time, direction, identifier, format, type, length and
-// the bytes a data frame carries. The source is not part of a log.
+// the bytes a data frame carries. The source is not part of a log; the channel is
+// not part of most.
 bool operator==(const FrameEvent& a, const FrameEvent& b);
 
 }  // namespace tovrin

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "logs/log_fields.h"
@@ -15,12 +16,24 @@ namespace {
 constexpr std::array<std::string_view, 7> DAYS{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 12> MONTHS{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// Writers on German systems put the local names there: the ones that differ.
+constexpr std::array<std::pair<std::string_view, int>, 6> GERMAN_MONTHS{
+    {{"M\xC3\xA4r", 2}, {"M\xE4r", 2}, {"Mrz", 2}, {"Mai", 4}, {"Okt", 9}, {"Dez", 11}}};
 constexpr int YEAR_MIN = 1970, YEAR_MAX = 9999;
 
 std::optional<int> MonthOf(std::string_view name) {
     for (size_t i = 0; i < MONTHS.size(); ++i)
         if (SameLetters(name, MONTHS[i])) return static_cast<int>(i);
+    for (const auto& [german, month] : GERMAN_MONTHS)
+        if (SameLetters(name, german)) return month;
     return std::nullopt;
+}
+
+// Writers disagree on the 12-hour clock: some write "pm" after a 24-hour time.
+// pm moves 1..11 to the afternoon, 12 am is midnight; any other hour stands.
+int TwentyFourHour(int hour, bool pm) {
+    if (pm) return hour >= 1 && hour <= 11 ? hour + 12 : hour;
+    return hour == 12 ? 0 : hour;
 }
 
 std::optional<int> NumberIn(std::string_view digits, int min, int max) {
@@ -69,10 +82,7 @@ std::optional<int64_t> ParseAscDate(std::string_view text) {
     const std::optional<int> year = NumberIn(words[4], YEAR_MIN, YEAR_MAX);
     const std::optional<int64_t> fraction = ReadTimeOfDay(words[3], day);
     if (!month || !monthDay || !year || !fraction) return std::nullopt;
-    if (words.size() == 6) {  // a 12-hour clock: 12 am is midnight, 12 pm noon
-        if (day.tm_hour < 1 || day.tm_hour > 12) return std::nullopt;
-        day.tm_hour = day.tm_hour % 12 + (words[5] == "pm" ? 12 : 0);
-    }
+    if (words.size() == 6) day.tm_hour = TwentyFourHour(day.tm_hour, words[5] == "pm");
     day.tm_mon = *month;
     day.tm_mday = *monthDay;
     day.tm_year = *year - 1900;

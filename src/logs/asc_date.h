@@ -11,8 +11,8 @@ namespace tovrin {
 std::string AscDateText(int64_t epochMicros);
 
 // The moment a date text names, in microseconds since the epoch, read as local time.
-// Takes what writers of the format put there: with or without milliseconds, with or
-// without "am"/"pm" before the year; the weekday is not checked.
+// Takes what writers of the format put there: English or German names, with or without
+// milliseconds, with or without "am"/"pm" before the year; the weekday is not checked.
 std::optional<int64_t> ParseAscDate(std::string_view text);
 
 }  // namespace tovrin

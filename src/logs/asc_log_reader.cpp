@@ -1,5 +1,6 @@
 #include "logs/asc_log_reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "logs/asc_date.h"
@@ -8,22 +9,42 @@
 namespace tovrin {
 namespace {
 
-constexpr uint32_t CLASSIC_LENGTH_MAX = 8;
+constexpr uint32_t CLASSIC_BYTES_MAX = 8;
+constexpr uint32_t LENGTH_CODE_MAX = 15;  // 9..15 on a classic bus still carry eight bytes
 // Flags of the CAN FD line form.
 constexpr uint32_t FD_REMOTE_FLAG = 0x10;
 constexpr uint32_t FD_EXTENDED_DATA_LENGTH_FLAG = 0x1000;  // a CAN FD frame, not a classic one
 
 bool IsBit(std::string_view word) { return word == "0" || word == "1"; }
 
-constexpr char FD_FRAME[] = "a CAN FD frame; the converter carries classic frames only";
+constexpr char STATISTICS[] = "a statistics line, not a frame";
+constexpr char TRANSPORT_EVENT[] = "a transport-protocol event, not a frame";
 
-// "123" or "18FF0001x" (extended) into the frame; an error text or nothing.
-std::string ReadIdentifier(std::optional<uint32_t> value, bool extended, CanFrame& frame) {
-    if (!value) return "the identifier is not a number";
+// Lines other writers put between the frames, by the word that tells them.
+std::optional<LineRead> EventOf(std::string_view word) {
+    if (word == "ErrorFrame") return LineRead::Skip(SkippedKind::ErrorFrame, ERROR_FRAME_TEXT);
+    if (word == "Statistic:") return LineRead::Problem(STATISTICS);
+    if (word == "J1939TP") return LineRead::Problem(TRANSPORT_EVENT);
+    return std::nullopt;
+}
+
+uint8_t ChannelOf(std::string_view word) {
+    return static_cast<uint8_t>(std::min<uint64_t>(ParseDecimal(word).value_or(0), 255));
+}
+
+uint8_t BytesOf(uint32_t lengthCode) { return static_cast<uint8_t>(std::min(lengthCode, CLASSIC_BYTES_MAX)); }
+
+// "123" or "18FF0001x" (extended) into the frame; why it is none, or nothing.
+std::optional<LineRead> ReadIdentifier(std::string_view id, std::optional<uint32_t> value, bool extended,
+                                       CanFrame& frame) {
+    if (!value) return LineRead::Problem("not a frame: " + Quoted(id) + ": the identifier is not a number");
     frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
-    if (*value > IdentifierMax(frame.format)) return IdentifierTooLargeText(frame.format);
+    if (*value > IdentifierMax(frame.format)) {
+        const std::string reason = "not a frame: " + Quoted(id) + ": " + IdentifierTooLargeText(frame.format);
+        return extended ? LineRead::Problem(reason) : LineRead::Skip(SkippedKind::WideStandardId, reason);
+    }
     frame.id = *value;
-    return {};
+    return std::nullopt;
 }
 
 std::string_view WithoutExtendedMark(std::string_view id) {
@@ -33,7 +54,8 @@ std::string_view WithoutExtendedMark(std::string_view id) {
 }  // namespace
 
 LineRead AscLogReader::Read(std::string_view line) {
-    const std::vector<std::string_view> words = SplitWords(line);
+    SplitWords(line, m_words);
+    const std::vector<std::string_view>& words = m_words;
     if (words.empty() || words[0].starts_with("//")) return LineRead::Nothing();
     const std::optional<int64_t> time = ParseSecondsAsMicros(words[0]);
     if (!time) return ReadHeader(words, line);
@@ -73,10 +95,12 @@ LineRead AscLogReader::ReadBase(std::span<const std::string_view> words) {
 
 LineRead AscLogReader::ReadEvent(std::span<const std::string_view> words, int64_t micros) const {
     if (words.size() < 3) return LineRead::Problem("a time and no frame");
+    // "<time> J1939TP ...", "<time> 1 ErrorFrame", "<time> 1 Statistic: ...", "<time> CANFD 1 Rx ErrorFrame ..."
+    for (size_t at = 1; at < std::min<size_t>(words.size(), 5); ++at)
+        if (std::optional<LineRead> event = EventOf(words[at])) return *event;
     if (words[1] == "CANFD") return ReadFd(words, micros);
     if (SameLetters(words[1], "start")) return LineRead::Nothing();  // "Start of measurement"
     if (!ParseDecimal(words[1])) return LineRead::Problem("an event, not a frame: " + Quoted(words[1]));
-    if (words[2] == "ErrorFrame") return LineRead::Problem("an error frame, not a data or remote frame");
     return ReadClassic(words, micros);
 }
 
@@ -89,10 +113,11 @@ std::optional<uint32_t> AscLogReader::Number(std::string_view text) const {
 
 LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int64_t micros) const {
     FrameEvent logged{micros, {}, false};
+    logged.channel = ChannelOf(words[1]);
     CanFrame& frame = logged.frame;
     const std::string_view id = words[2];
-    const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
-    if (!error.empty()) return LineRead::Problem("not a frame: " + Quoted(id) + ": " + error);
+    if (auto problem = ReadIdentifier(id, Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame))
+        return *problem;
     size_t next = 3;
     // Old logs have no direction: their frames were received.
     if (next < words.size() && (words[next] == "Rx" || words[next] == "Tx")) logged.sent = words[next++] == "Tx";
@@ -102,10 +127,10 @@ LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int6
     frame.type = remote ? FrameType::Remote : FrameType::Data;
     const std::optional<uint32_t> length = next < words.size() ? Number(words[next]) : std::nullopt;
     if (!length) return remote ? LineRead::Frame(logged) : LineRead::Problem("the data length is missing");
-    if (*length > CLASSIC_LENGTH_MAX) return LineRead::Problem("a data length above 8");
+    if (*length > LENGTH_CODE_MAX) return LineRead::Skip(SkippedKind::LengthCodeAbove15, "a data length code above F");
     frame.length = static_cast<uint8_t>(*length);
     if (remote) return LineRead::Frame(logged);
-    for (uint32_t i = 0; i < *length; ++i) {
+    for (uint32_t i = 0; i < BytesOf(*length); ++i) {
         const size_t at = next + 1 + i;
         const std::optional<uint32_t> byte = at < words.size() ? Number(words[at]) : std::nullopt;
         if (!byte || *byte > 0xFF)
@@ -113,7 +138,7 @@ LineRead AscLogReader::ReadClassic(std::span<const std::string_view> words, int6
                                      std::to_string(i + 1) + " is missing or not a byte");
         frame.data[i] = static_cast<uint8_t>(*byte);
     }
-    frame.carried = frame.length;
+    frame.carried = BytesOf(*length);
     return LineRead::Frame(logged);
 }
 
@@ -122,10 +147,11 @@ LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t m
     if (words.size() < 9 || (words[3] != "Rx" && words[3] != "Tx"))
         return LineRead::Problem("a CAN FD line form this reader does not know");
     FrameEvent logged{micros, {}, words[3] == "Tx"};
+    logged.channel = ChannelOf(words[2]);
     CanFrame& frame = logged.frame;
     const std::string_view id = words[4];
-    const std::string error = ReadIdentifier(Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame);
-    if (!error.empty()) return LineRead::Problem("not a frame: " + Quoted(id) + ": " + error);
+    if (auto problem = ReadIdentifier(id, Number(WithoutExtendedMark(id)), id != WithoutExtendedMark(id), frame))
+        return *problem;
     // A symbolic name may stand between the identifier and the two bit flags.
     const size_t flagsAt = IsBit(words[5]) && IsBit(words[6]) ? 5 : 6;
     if (words.size() < flagsAt + 4 || !IsBit(words[flagsAt]) || !IsBit(words[flagsAt + 1]))
@@ -137,21 +163,23 @@ LineRead AscLogReader::ReadFd(std::span<const std::string_view> words, int64_t m
     const size_t messageFlagsAt = dataAt + *length + 2;
     const std::optional<uint32_t> flags =
         *length <= words.size() && messageFlagsAt < words.size() ? ParseHex(words[messageFlagsAt]) : std::nullopt;
-    const bool fd = flags ? (*flags & FD_EXTENDED_DATA_LENGTH_FLAG) != 0 : words[flagsAt] == "1" || *length > 8;
-    if (fd || *dlc > CLASSIC_LENGTH_MAX || *length > CLASSIC_LENGTH_MAX) return LineRead::Problem(FD_FRAME);
+    const bool fd =
+        flags ? (*flags & FD_EXTENDED_DATA_LENGTH_FLAG) != 0 : words[flagsAt] == "1" || *length > CLASSIC_BYTES_MAX;
+    if (fd || *dlc > LENGTH_CODE_MAX || *length > CLASSIC_BYTES_MAX)
+        return LineRead::Skip(SkippedKind::FdFrame, FD_FRAME_TEXT);
     frame.length = static_cast<uint8_t>(*dlc);
     if (flags && (*flags & FD_REMOTE_FLAG)) {
         frame.type = FrameType::Remote;
         return LineRead::Frame(logged);
     }
-    if (*length != *dlc) return LineRead::Problem("the length code and the data length differ");
+    if (*length != BytesOf(*dlc)) return LineRead::Problem("the length code and the data length differ");
     for (size_t i = 0; i < *length; ++i) {
         const std::optional<uint32_t> byte = dataAt + i < words.size() ? Number(words[dataAt + i]) : std::nullopt;
         if (!byte || *byte > 0xFF)
             return LineRead::Problem("data byte " + std::to_string(i + 1) + " is missing or not a byte");
         frame.data[i] = static_cast<uint8_t>(*byte);
     }
-    frame.carried = frame.length;
+    frame.carried = static_cast<uint8_t>(*length);
     return LineRead::Frame(logged);
 }
 

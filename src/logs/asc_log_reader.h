@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "logs/log_line_reader.h"
 
@@ -27,6 +28,7 @@ private:
     bool m_relative = false;  // "timestamps relative": each time counts from the event before
     int64_t m_dateMicros = 0;
     int64_t m_lastMicros = 0;  // the moment of the last event
+    std::vector<std::string_view> m_words;  // kept from line to line
 };
 
 }  // namespace tovrin

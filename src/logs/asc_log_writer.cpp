@@ -28,9 +28,9 @@ std::string AscFrameLine(const FrameEvent& logged, int64_t dateMicros) {
     char id[16];
     std::snprintf(id, sizeof id, frame.extended() ? "%" PRIX32 "x" : "%" PRIX32, frame.id);
     char line[160];
-    int used = std::snprintf(line, sizeof line, "%4" PRId64 ".%06" PRId64 " 1  %-15s %s   %c %X", offset / 1'000'000,
-                             offset % 1'000'000, id, logged.sent ? "Tx" : "Rx", frame.remote() ? 'r' : 'd',
-                             static_cast<unsigned>(frame.length));
+    int used = std::snprintf(line, sizeof line, "%4" PRId64 ".%06" PRId64 " %u  %-15s %s   %c %X", offset / 1'000'000,
+                             offset % 1'000'000, std::max<unsigned>(logged.channel, 1), id, logged.sent ? "Tx" : "Rx",
+                             frame.remote() ? 'r' : 'd', static_cast<unsigned>(frame.length));
     if (!frame.remote()) {
         for (size_t i = 0; i < std::min<size_t>(frame.carried, frame.data.size()); ++i)
             used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), " %02X", frame.data[i]);

@@ -7,7 +7,7 @@
 
 namespace tovrin {
 
-// One frame line on channel 1, its time in seconds after the log's date:
+// One frame line on its channel (1 when it has none), its time in seconds after the log's date:
 // "   0.001234 1  123             Rx   d 2 11 22"; extended identifiers end in x.
 std::string AscFrameLine(const FrameEvent& logged, int64_t dateMicros);
 

@@ -1,81 +1,21 @@
 #include "logs/bus_log.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <memory>
 
-#include "logs/asc_log_reader.h"
-#include "logs/candump_log_reader.h"
-#include "logs/csv_log_reader.h"
-#include "logs/log_fields.h"
+#include "logs/byte_input.h"
+#include "logs/log_formats.h"
 
 namespace tovrin {
-namespace {
 
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-bool EndsWith(std::string_view path, std::string_view extension) {
-    if (path.size() <= extension.size()) return false;
-    return SameLetters(path.substr(path.size() - extension.size()), extension);
-}
-
-void StripLineEnd(std::string& line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-// Reads one line after another, handing each frame to `take` and each problem to `log`;
-// `first` is a line already taken from `in`. Returns the number of the last line read.
-size_t ReadLines(std::istream& in, std::optional<std::string> first, size_t firstNumber, LogLineReader& reader,
-                 std::string_view name, const FrameEventSink& take, BusLog& log) {
-    std::string line;
-    for (size_t number = firstNumber;; ++number) {
-        if (first) {
-            line = std::move(*first);
-            first.reset();
-        } else if (!std::getline(in, line)) {
-            return number - 1;
-        }
-        StripLineEnd(line);
-        LineRead read = reader.Read(line);
-        if (read.frame) take(*read.frame);
-        if (read.problem.empty()) continue;
-        if (++log.unreadLines <= BUS_LOG_PROBLEMS_KEPT)
-            log.problems.push_back(std::string(name) + ":" + std::to_string(number) + ": " + read.problem);
-    }
-}
-
-}  // namespace
-
-std::unique_ptr<LogLineReader> MakeLogReader(LogFormat format) {
-    switch (format) {
-        case LogFormat::Candump: return std::make_unique<CandumpLogReader>();
-        case LogFormat::Asc: return std::make_unique<AscLogReader>();
-        case LogFormat::Csv: return std::make_unique<CsvLogReader>();
-    }
-    return nullptr;
-}
-
-std::optional<LogFormat> LogFormatOf(std::string_view path, std::string_view firstLine) {
-    const std::vector<std::string_view> words = SplitWords(firstLine);
-    const std::string_view first = words.empty() ? std::string_view() : words[0];
-    if (first.starts_with('(')) return LogFormat::Candump;
-    if (first == "date" || first == "base" || first.starts_with("//")) return LogFormat::Asc;
-    const std::vector<std::string_view> cells = SplitCells(firstLine, ',');
-    const auto has = [&](std::string_view name) {
-        return std::any_of(cells.begin(), cells.end(), [&](std::string_view c) { return Trimmed(c) == name; });
-    };
-    if (has("ID") && has("LEN")) return LogFormat::Csv;
-    if (EndsWith(path, ".log")) return LogFormat::Candump;
-    if (EndsWith(path, ".asc")) return LogFormat::Asc;
-    if (EndsWith(path, ".csv")) return LogFormat::Csv;
-    return std::nullopt;
+void TellProblem(BusLog& log, std::string problem) {
+    if (++log.unreadLines <= BUS_LOG_PROBLEMS_KEPT) log.problems.push_back(std::move(problem));
 }
 
 BusLog ReadBusLog(std::istream& in, LogFormat format, std::string_view name) {
     BusLog log;
-    const std::unique_ptr<LogLineReader> reader = MakeLogReader(format);
-    ReadLines(in, std::nullopt, 1, *reader, name, [&](const FrameEvent& frame) { log.frames.push_back(frame); }, log);
+    StreamInput bytes(in);
+    const std::unique_ptr<LogReader> reader = MakeLogReader(format, bytes, std::string(name), log);
+    for (FrameEvent logged; reader->Next(logged);) log.frames.push_back(logged);
     return log;
 }
 
@@ -88,32 +28,10 @@ BusLog ReadBusLog(const std::string& path) {
 
 BusLog ReadBusLog(const std::string& path, const FrameEventSink& take) {
     BusLog log;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.error = path + ": " + std::strerror(errno);
-        return log;
-    }
-    // The first line that says anything tells the format.
-    std::string first;
-    size_t number = 0;
-    bool found = false;
-    while (!found && std::getline(in, first)) {
-        if (++number == 1 && first.starts_with(BYTE_ORDER_MARK)) first.erase(0, BYTE_ORDER_MARK.size());
-        StripLineEnd(first);
-        found = !Trimmed(first).empty();
-    }
-    if (in.bad()) {
-        log.error = path + ": " + std::strerror(errno);
-        return log;
-    }
-    const std::optional<LogFormat> format = LogFormatOf(path, found ? first : std::string());
-    if (!format) {
-        log.error = path + ": neither a candump log, an ASC log nor a CSV log";
-        return log;
-    }
-    const std::unique_ptr<LogLineReader> reader = MakeLogReader(*format);
-    if (found) number = ReadLines(in, std::move(first), number, *reader, path, take, log);
-    if (in.bad()) log.error = path + ": " + std::strerror(errno) + " after line " + std::to_string(number);
+    OpenedLog opened(path, log);
+    if (!opened.reader) return log;
+    for (FrameEvent logged; opened.reader->Next(logged);) take(logged);
+    opened.Finish();
     return log;
 }
 

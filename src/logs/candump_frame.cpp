@@ -4,8 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "logs/log_fields.h"
 #include "frame/frame_event.h"
+#include "logs/log_fields.h"
 
 namespace tovrin {
 namespace {
@@ -24,6 +24,15 @@ std::string ReadRemote(std::string_view length, CanFrame& frame) {
     return {};
 }
 
+// "_D" after eight bytes: a classic length code of 9..15, which still carries eight.
+std::string ReadLengthCode(std::string_view code, CanFrame& frame) {
+    const std::optional<uint32_t> value = code.size() == 1 ? ParseHex(code) : std::nullopt;
+    if (!value || *value <= DATA_BYTES_MAX) return "the length code after _ is one digit 9..F";
+    if (frame.length != DATA_BYTES_MAX) return "a length code after _ follows eight bytes";
+    frame.length = static_cast<uint8_t>(*value);
+    return {};
+}
+
 std::string ReadData(std::string_view data, CanFrame& frame) {
     size_t count = 0;
     for (size_t i = 0; i < data.size();) {
@@ -31,14 +40,19 @@ std::string ReadData(std::string_view data, CanFrame& frame) {
             ++i;
             continue;
         }
-        const std::optional<uint32_t> byte = i + 1 < data.size() ? ParseHex(data.substr(i, 2)) : std::nullopt;
-        if (!byte) return "data are pairs of hexadecimal digits";
+        const int high = HexDigitValue(data[i]), low = i + 1 < data.size() ? HexDigitValue(data[i + 1]) : -1;
+        if (high < 0 || low < 0) return "data are pairs of hexadecimal digits";
         if (count == DATA_BYTES_MAX) return "at most 8 data bytes";
-        frame.data[count++] = static_cast<uint8_t>(*byte);
+        frame.data[count++] = static_cast<uint8_t>(high << 4 | low);
         i += 2;
     }
     frame.length = frame.carried = static_cast<uint8_t>(count);
     return {};
+}
+
+void AppendLengthCode(std::string& text, uint8_t code) {
+    text += '_';
+    text += "0123456789ABCDEF"[code & 0x0F];
 }
 
 }  // namespace
@@ -49,11 +63,16 @@ CandumpIdentifierRead ParseCandumpIdentifier(std::string_view digits) {
     const std::optional<uint32_t> id = ParseHex(digits);
     if (!id || (!standard && digits.size() != EXTENDED_DIGITS))
         read.error = "the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)";
-    else if (!standard && (*id & ERROR_FRAME_FLAG))
+    else if (!standard && (*id & ERROR_FRAME_FLAG)) {
         read.error = "an error frame (identifier 20000000 and above), not a data or remote frame";
+        read.skipped = SkippedKind::ErrorFrame;
+    }
     read.id = id.value_or(0);
     read.format = standard ? FrameFormat::Standard : FrameFormat::Extended;
-    if (read.error.empty() && read.id > IdentifierMax(read.format)) read.error = IdentifierTooLargeText(read.format);
+    if (read.error.empty() && read.id > IdentifierMax(read.format)) {
+        read.error = IdentifierTooLargeText(read.format);
+        if (standard) read.skipped = SkippedKind::WideStandardId;
+    }
     return read;
 }
 
@@ -63,11 +82,16 @@ std::string CandumpFrameText(const CanFrame& frame) {
     std::string text = id;
     if (frame.remote()) {
         text += 'R';
-        // A classic length code of 1..8 is written as one digit; 0 and longer ones are not.
+        // A classic length code of 1..8 is written as one digit, 9..15 as 8 and the code; 0 is not.
         if (frame.length >= 1 && frame.length <= 8) text += static_cast<char>('0' + frame.length);
+        if (frame.length > DATA_BYTES_MAX && frame.length <= 15) {
+            text += '8';
+            AppendLengthCode(text, frame.length);
+        }
         return text;
     }
     for (size_t i = 0; i < std::min<size_t>(frame.carried, frame.data.size()); ++i) AppendHexByte(text, frame.data[i]);
+    if (frame.length > DATA_BYTES_MAX && frame.carried == DATA_BYTES_MAX) AppendLengthCode(text, frame.length);
     return text;
 }
 
@@ -80,16 +104,22 @@ CandumpFrameRead ParseCandumpFrame(std::string_view text) {
     }
     const std::string_view rest = text.substr(hash + 1);
     if (rest.starts_with('#')) {
-        read.error = "a CAN FD frame; the converter carries classic frames only";
+        read.error = FD_FRAME_TEXT;
+        read.skipped = SkippedKind::FdFrame;
         return read;
     }
     const CandumpIdentifierRead id = ParseCandumpIdentifier(text.substr(0, hash));
     read.error = id.error;
+    read.skipped = id.skipped;
     if (!read.error.empty()) return read;
     read.frame.id = id.id;
     read.frame.format = id.format;
-    read.error = !rest.empty() && (rest[0] == 'R' || rest[0] == 'r') ? ReadRemote(rest.substr(1), read.frame)
-                                                                     : ReadData(rest, read.frame);
+    const size_t underscore = rest.find('_');
+    const std::string_view body = rest.substr(0, underscore);
+    read.error = !body.empty() && (body[0] == 'R' || body[0] == 'r') ? ReadRemote(body.substr(1), read.frame)
+                                                                     : ReadData(body, read.frame);
+    if (read.error.empty() && underscore != std::string_view::npos)
+        read.error = ReadLengthCode(rest.substr(underscore + 1), read.frame);
     return read;
 }
 

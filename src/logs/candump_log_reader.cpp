@@ -8,7 +8,8 @@
 namespace tovrin {
 
 LineRead CandumpLogReader::Read(std::string_view line) {
-    const std::vector<std::string_view> words = SplitWords(line);
+    SplitWords(line, m_words);
+    const std::vector<std::string_view>& words = m_words;
     if (words.empty()) return LineRead::Nothing();
     const std::string_view time = words[0];
     const std::optional<int64_t> micros = time.size() > 2 && time.front() == '(' && time.back() == ')'
@@ -18,7 +19,7 @@ LineRead CandumpLogReader::Read(std::string_view line) {
     if (words.size() < 3) return LineRead::Problem("an interface name and a frame should follow the time");
     if (words.size() > 4) return LineRead::Problem("more than a frame and its direction after the interface name");
     const CandumpFrameRead read = ParseCandumpFrame(words[2]);
-    if (!read.error.empty()) return LineRead::Problem("frame " + Quoted(words[2]) + ": " + read.error);
+    if (!read.error.empty()) return {std::nullopt, "frame " + Quoted(words[2]) + ": " + read.error, read.skipped};
     FrameEvent logged{*micros, read.frame, false};
     if (words.size() == 4) {
         if (words[3] != "T" && words[3] != "R")

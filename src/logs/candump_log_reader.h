@@ -1,4 +1,7 @@
 #pragma once
+#include <string_view>
+#include <vector>
+
 #include "logs/log_line_reader.h"
 
 namespace tovrin {
@@ -8,6 +11,9 @@ namespace tovrin {
 class CandumpLogReader final : public LogLineReader {
 public:
     LineRead Read(std::string_view line) override;
+
+private:
+    std::vector<std::string_view> m_words;  // kept from line to line
 };
 
 }  // namespace tovrin

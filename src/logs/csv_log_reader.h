@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "logs/csv_columns.h"
 #include "logs/log_line_reader.h"
@@ -12,16 +13,16 @@ namespace tovrin {
 
 // A CSV log as Tovrin writes it: the header line first, its columns found by name,
 // then one row per frame. Files from before the "Remote" column read as well: there a
-// row with a length and no data bytes was a remote frame.
+// row with a length and no data bytes was a remote frame; so do files without "Dir"
+// (received frames) and rows whose unused data cells hold 00.
 class CsvLogReader final : public LogLineReader {
 public:
     LineRead Read(std::string_view line) override;
 
 private:
-    // Where each column is in a row; Remote may be missing.
+    // Where each column is in a row; Dir, Bus and Remote may be missing.
     struct Columns {
-        std::array<size_t, CSV_REMOTE> at;
-        std::optional<size_t> remote;
+        std::array<std::optional<size_t>, CSV_COLUMNS.size()> at;
         size_t needed;  // cells a row must have
     };
 
@@ -30,6 +31,7 @@ private:
 
     bool m_headerSeen = false;
     std::optional<Columns> m_columns;  // nothing after a header it could not read
+    std::vector<std::string_view> m_cells;  // kept from line to line
 };
 
 }  // namespace tovrin

@@ -1,7 +1,6 @@
 #include "logs/log_fields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
@@ -21,19 +20,31 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 }  // namespace
 
+int HexDigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    const char lower = Lower(c);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// Logs hold millions of these: a plain loop, faster than the library's general parser.
 std::optional<uint32_t> ParseHex(std::string_view digits) {
     if (digits.empty() || digits.size() > HEX_DIGITS_MAX) return std::nullopt;
     uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    for (const char c : digits) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
     return value;
 }
 
 std::optional<uint64_t> ParseDecimal(std::string_view digits) {
-    if (digits.empty() || digits.size() > DECIMAL_DIGITS_MAX || !std::all_of(digits.begin(), digits.end(), IsDigit))
-        return std::nullopt;
+    if (digits.empty() || digits.size() > DECIMAL_DIGITS_MAX) return std::nullopt;
     uint64_t value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    for (const char c : digits) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
     return value;
 }
 
@@ -89,6 +100,12 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
     std::vector<std::string_view> words;
+    SplitWords(line, words);
+    return words;
+}
+
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && IsSpace(line[i])) ++i;
@@ -96,15 +113,20 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
         while (i < line.size() && !IsSpace(line[i])) ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
-    return words;
 }
 
 std::vector<std::string_view> SplitCells(std::string_view line, char separator) {
     std::vector<std::string_view> cells;
+    SplitCells(line, separator, cells);
+    return cells;
+}
+
+void SplitCells(std::string_view line, char separator, std::vector<std::string_view>& cells) {
+    cells.clear();
     for (size_t start = 0;;) {
         const size_t end = line.find(separator, start);
         cells.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return cells;
+        if (end == std::string_view::npos) return;
         start = end + 1;
     }
 }

@@ -13,6 +13,8 @@ namespace tovrin {
 // The latest moment a log line can hold: twelve digits of seconds, six of microseconds.
 inline constexpr int64_t LOG_MICROS_MAX = 999'999'999'999'999'999;
 
+// A hexadecimal digit's value, either case; -1 for any other character.
+int HexDigitValue(char c);
 // 1 to 8 hexadecimal digits, either case.
 std::optional<uint32_t> ParseHex(std::string_view digits);
 // 1 to 18 decimal digits.
@@ -37,8 +39,11 @@ bool SameLetters(std::string_view a, std::string_view b);
 
 // The words of a line between runs of spaces and tabs.
 std::vector<std::string_view> SplitWords(std::string_view line);
+// The same into a list kept from line to line, which then needs no new memory.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words);
 // The cells between the separators; "a,,b" has three.
 std::vector<std::string_view> SplitCells(std::string_view line, char separator);
+void SplitCells(std::string_view line, char separator, std::vector<std::string_view>& cells);
 // Without spaces and tabs at either end.
 std::string_view Trimmed(std::string_view text);
 

@@ -19,10 +19,20 @@ int64_t Scaled(int64_t micros, double speed) {
 
 }  // namespace
 
+ReplaySchedule::ReplaySchedule(ReplayFrames& frames, ReplayOptions options)
+    : m_frames(frames), m_options(std::move(options)) {
+    CountChosen();
+}
+
 ReplaySchedule::ReplaySchedule(std::span<const FrameEvent> log, ReplayOptions options)
-    : m_log(log), m_options(std::move(options)) {
-    m_framesPerLoop = static_cast<uint64_t>(
-        std::count_if(log.begin(), log.end(), [this](const FrameEvent& f) { return Chosen(f); }));
+    : m_inMemory(std::make_unique<ReplayFramesInMemory>(log)), m_frames(*m_inMemory), m_options(std::move(options)) {
+    CountChosen();
+}
+
+void ReplaySchedule::CountChosen() {
+    while (const FrameEvent* logged = m_frames.Next())
+        if (Chosen(*logged)) ++m_framesPerLoop;
+    m_frames.Rewind();
 }
 
 bool ReplaySchedule::Chosen(const FrameEvent& logged) const {
@@ -33,13 +43,15 @@ bool ReplaySchedule::Chosen(const FrameEvent& logged) const {
 std::optional<ReplayStep> ReplaySchedule::Next() {
     if (m_framesPerLoop == 0) return std::nullopt;
     for (;;) {
-        if (m_next == m_log.size()) {
+        const FrameEvent* next = m_frames.Next();
+        if (!next) {
             if (m_options.loops != 0 && m_loop + 1 >= m_options.loops) return std::nullopt;
             ++m_loop;
-            m_next = 0;
+            m_frames.Rewind();
             m_previousTime.reset();
+            continue;
         }
-        const FrameEvent& logged = m_log[m_next++];
+        const FrameEvent& logged = *next;
         if (!Chosen(logged)) continue;
         if (m_previousTime) {
             const int64_t gap = std::max<int64_t>(logged.epochMicros - *m_previousTime, 0);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,28 @@ struct ReplayStep {
     uint64_t loop;      // counted from 0
 };
 
+// The frames a replay goes through, again from the first for each loop.
+class ReplayFrames {
+public:
+    virtual ~ReplayFrames() = default;
+    // The next frame, valid until the next call; null after the last.
+    virtual const FrameEvent* Next() = 0;
+    // Back before the first frame.
+    virtual void Rewind() = 0;
+};
+
+// The frames of a log in memory.
+class ReplayFramesInMemory final : public ReplayFrames {
+public:
+    explicit ReplayFramesInMemory(std::span<const FrameEvent> log) : m_log(log) {}
+    const FrameEvent* Next() override { return m_next < m_log.size() ? &m_log[m_next++] : nullptr; }
+    void Rewind() override { m_next = 0; }
+
+private:
+    std::span<const FrameEvent> m_log;
+    size_t m_next = 0;
+};
+
 // When each frame of a log goes out in a replay. A frame is due after the one before
 // it by their recorded gap divided by the speed; due times count from the start and
 // never from the moment a frame really went, so a late frame does not delay the rest.
@@ -37,6 +60,8 @@ struct ReplayStep {
 // the caller, so the schedule runs on any clock.
 class ReplaySchedule {
 public:
+    // Goes through the frames once to count those chosen; they must outlive the schedule.
+    ReplaySchedule(ReplayFrames& frames, ReplayOptions options);
     ReplaySchedule(std::span<const FrameEvent> log, ReplayOptions options);
 
     // The next frame and when it is due; nothing once every loop is done. No frame is
@@ -48,12 +73,13 @@ public:
     uint64_t FramesPerLoop() const { return m_framesPerLoop; }
 
 private:
+    void CountChosen();
     bool Chosen(const FrameEvent& logged) const;
 
-    std::span<const FrameEvent> m_log;
+    std::unique_ptr<ReplayFrames> m_inMemory;  // the frames when the schedule was given a log
+    ReplayFrames& m_frames;
     ReplayOptions m_options;
     uint64_t m_framesPerLoop = 0;
-    size_t m_next = 0;  // the next frame of the log to look at
     uint64_t m_loop = 0;
     std::optional<int64_t> m_previousTime;  // the last chosen frame's time in this loop
     int64_t m_recordedMicros = 0;           // the recorded gaps so far

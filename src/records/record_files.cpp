@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "logs/asc_log_writer.h"
-#include "logs/candump_log_writer.h"
-#include "logs/csv_log_writer.h"
+#include "logs/log_formats.h"
 #include "records/file_output.h"
 #include "records/log_file_writer.h"
 #include "records/record_text_file.h"
@@ -78,18 +76,21 @@ private:
     std::vector<std::array<std::string, TRAFFIC_COLUMN_COUNT>> rows_;
 };
 
+// A bus log in a format of the registry every log writer comes from.
+std::unique_ptr<RecordWriter> LogRecordWriter(std::string path, std::string_view formatName) {
+    return std::make_unique<LogFileWriter>(std::move(path), FindLogWriteFormat(formatName)->text());
+}
+
 }  // namespace
 
 std::unique_ptr<RecordWriter> MakeRecordWriter(RecordFormat format, std::string path, bool english) {
     switch (format) {
         case RecordFormat::Text: return std::make_unique<TextRecordWriter>(std::move(path), english);
         case RecordFormat::Workbook: return std::make_unique<WorkbookRecordWriter>(std::move(path), english);
-        case RecordFormat::CandumpLog:
-            return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CandumpLog>(false));
-        case RecordFormat::CandumpLogWithDirection:
-            return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CandumpLog>(true));
-        case RecordFormat::AscLog: return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<AscLog>());
-        case RecordFormat::CsvLog: return std::make_unique<LogFileWriter>(std::move(path), std::make_unique<CsvLog>());
+        case RecordFormat::CandumpLog: return LogRecordWriter(std::move(path), "candump");
+        case RecordFormat::CandumpLogWithDirection: return LogRecordWriter(std::move(path), "candump-direction");
+        case RecordFormat::AscLog: return LogRecordWriter(std::move(path), "asc");
+        case RecordFormat::CsvLog: return LogRecordWriter(std::move(path), "csv");
     }
     return nullptr;
 }

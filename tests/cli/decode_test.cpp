@@ -132,11 +132,19 @@ TEST_F(Decode, EveryLogFormatGivesTheSameSignalLines) {
     }
 }
 
+// An ASC log names each frame's channel; the others do not.
+Lines WithChannel(Lines lines, bool channel) {
+    if (!channel) return lines;
+    for (std::string& line : lines) line.insert(line.find(" data=str:"), " channel=int:1");
+    return lines;
+}
+
 TEST_F(Decode, JsonReadsBackKeyByKey) {
     for (const LogFile& log : LOGS) {
         SCOPED_TRACE(log.name);
         const std::string out = Run({"decode", "--dbc", "test.dbc", log.name, "--format", "json"});
-        EXPECT_EQ(test::ReadWithJsonReader(out, dir.path()), JSON_READ);
+        EXPECT_EQ(test::ReadWithJsonReader(out, dir.path()),
+                  WithChannel(JSON_READ, log.name == std::string("bus.asc")));
     }
 }
 
@@ -173,6 +181,17 @@ TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
                      "tovrin-cli: second.dbc:6: signal Bad of message Seven: length 0 is not 1-64 bits",
                      "tovrin-cli: second.dbc: message Other: its identifier is already message Climate of an earlier "
                      "file; left out"}));
+}
+
+TEST_F(Decode, ALogWithoutFramesFailsAsPlayDoes) {
+    test::WriteFileBytes(dir.File("empty.log"), "\n(1.000000) can0 123##1AA\n");
+    const test::CliResult result = test::RunCli({"decode", "empty.log", "--format", "json"}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(test::SplitLines(result.err),
+              Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
+                     "only",
+                     "tovrin-cli: empty.log: skipped 1 CAN FD frame", "tovrin-cli: no frames in empty.log"}));
 }
 
 TEST_F(Decode, NoUsableDbcFailsWithOne) {

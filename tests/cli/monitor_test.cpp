@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli_process.h"
+#include "logs/bus_log.h"
 #include "records/record_files.h"
 #include "signals_fixture.h"
 #include "records/record_text_file.h"
@@ -149,6 +151,19 @@ TEST_F(Monitor, CandumpLinesAndTheLogFileAgree) {
     }
     EXPECT_EQ(frames, Lines({"123#1122", "18FF0001#R", "00000ABC#0102030405060708", "7FF#"}));
     EXPECT_EQ(test::ReadFileBytes(dir.File("bus.log")), out);
+}
+
+TEST_F(Monitor, SavesTraceAndCaptureFilesWithTheFramesItPrints) {
+    for (const std::string name : {"bus.trc", "bus.pcap", "bus.pcapng"}) {
+        SCOPED_TRACE(name);
+        const std::string out = Run({"--format", "candump-direction", "--count", "4", "--save", dir.File(name)}, 4);
+        std::istringstream printed(out);
+        const BusLog expected = ReadBusLog(printed, LogFormat::Candump, "printed");
+        const BusLog saved = ReadBusLog(dir.File(name));
+        EXPECT_EQ(saved.problems, Lines{});
+        ASSERT_EQ(expected.frames.size(), 4u);
+        EXPECT_EQ(saved.frames, expected.frames);
+    }
 }
 
 TEST_F(Monitor, CandumpWithDirectionMarksEveryFrameReceived) {
@@ -317,7 +332,8 @@ TEST_F(Monitor, APortThatHangsUpEndsWithOneAndKeepsWhatCame) {
     EXPECT_EQ(cli.Wait(), 1);
     const Lines errors = test::SplitLines(cli.Err());
     ASSERT_EQ(errors.size(), 1u) << cli.Err();
-    EXPECT_NE(errors[0].find(converter.DevicePath()), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0], "tovrin-cli: " + converter.DevicePath() +
+                             ": the device is gone (unplugged?); reconnect the converter and run the command again");
     const Lines lines = test::SplitLines(cli.Out());
     ASSERT_EQ(lines.size(), 7u) << cli.Out();
     EXPECT_EQ(lines.back(), "End TriggerBlock");

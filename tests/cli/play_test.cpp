@@ -118,8 +118,9 @@ TEST_F(Play, LoopsAndIdentifiersChooseWhatGoesOut) {
         << "00000123 is an extended identifier: the standard frame 123 is not it";
 }
 
-// Ctrl+C with frames still to come: sent in time, or as fast as a slow line takes them.
-TEST_F(Play, CtrlCStopsAtOnceAndNothingGoesOutAfterIt) {
+// Ctrl+C or SIGTERM with frames still to come: sent in time, or as fast as a slow line
+// takes them.
+TEST_F(Play, CtrlCOrSigtermStopsAtOnceAndNothingGoesOutAfterIt) {
     std::vector<LogLine> slow, many;
     for (int i = 0; i < 200; ++i) slow.push_back({i * 100'000LL, "123#11", ""});
     for (int i = 0; i < 2000; ++i) many.push_back({i, "123#1122334455667788", ""});
@@ -127,7 +128,10 @@ TEST_F(Play, CtrlCStopsAtOnceAndNothingGoesOutAfterIt) {
         const char* name;
         std::vector<LogLine> log;
         std::vector<std::string> options;
-    } cases[] = {{"recorded gaps", slow, {}}, {"no gaps at 9600 baud", many, {"--speed", "0", "--baud", "9600"}}};
+        int signal;
+        const char* stoppedBy;
+    } cases[] = {{"recorded gaps", slow, {}, SIGINT, ", stopped by Ctrl+C\n"},
+                 {"no gaps at 9600 baud", many, {"--speed", "0", "--baud", "9600"}, SIGTERM, ", stopped by SIGTERM\n"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = converter.State().hostFrames.size();
@@ -135,7 +139,7 @@ TEST_F(Play, CtrlCStopsAtOnceAndNothingGoesOutAfterIt) {
         words.insert(words.end(), c.options.begin(), c.options.end());
         test::CliRun cli(words, dir.path());
         Arrived(before + 3);
-        cli.Signal(SIGINT);
+        cli.Signal(c.signal);
         const size_t atSignal = converter.State().hostFrames.size() - before;
         ASSERT_EQ(cli.Wait(), 0) << cli.Err();
         std::this_thread::sleep_for(300ms);  // anything still on its way has come by now
@@ -145,7 +149,7 @@ TEST_F(Play, CtrlCStopsAtOnceAndNothingGoesOutAfterIt) {
         EXPECT_LT(arrived, c.log.size());
         const std::string summary = "sent " + std::to_string(arrived) + " frames from " + dir.File("bus.log") + " in ";
         EXPECT_EQ(cli.Out().rfind(summary, 0), 0u) << cli.Out();
-        EXPECT_NE(cli.Out().find(", stopped by Ctrl+C\n"), std::string::npos) << cli.Out();
+        EXPECT_NE(cli.Out().find(c.stoppedBy), std::string::npos) << cli.Out();
         EXPECT_EQ(cli.Err(), "");
     }
 }
@@ -159,7 +163,8 @@ TEST_F(Play, APortThatHangsUpEndsItWithOneLineNamingThePort) {
     EXPECT_EQ(cli.Wait(), 1);
     const Lines errors = test::SplitLines(cli.Err());
     ASSERT_EQ(errors.size(), 1u) << cli.Err();
-    EXPECT_EQ(errors[0].rfind("tovrin-cli: " + converter.DevicePath() + ": ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0], "tovrin-cli: " + converter.DevicePath() +
+                             ": the device is gone (unplugged?); reconnect the converter and run the command again");
     EXPECT_EQ(cli.Out(), "");
 }
 
@@ -169,7 +174,9 @@ TEST_F(Play, LinesThatCannotBeReadAreToldAndTheRestIsSent) {
     const test::CliResult result = test::RunCli(Words({path}), dir.path());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "tovrin-cli: " + path +
-                              ":2: frame \"123##1AABB\": a CAN FD frame; the converter carries classic frames only\n");
+                              ":2: frame \"123##1AABB\": a CAN FD frame; the converter carries classic frames only\n"
+                              "tovrin-cli: " +
+                              path + ": skipped 1 CAN FD frame\n");
     EXPECT_EQ(FramesOf(Arrived(2)), Lines({"123#11", "456#22"}));
 }
 
@@ -179,7 +186,7 @@ TEST_F(Play, NothingToPlayFailsBeforeAnythingIsSent) {
         std::string error;
     } cases[] = {
         {{dir.File("missing.log")}, dir.File("missing.log") + ": No such file or directory"},
-        {{LogFile({}, "empty.log")}, dir.File("empty.log") + ": no frames to play"},
+        {{LogFile({}, "empty.log")}, "no frames in " + dir.File("empty.log")},
         {{LogFile(LOG), "--ids", "456"}, dir.File("bus.log") + ": no frame passes --ids"},
     };
     for (const auto& c : cases) {

@@ -13,8 +13,10 @@ namespace {
 using test::RunCli;
 using test::SplitLines;
 
-const std::vector<std::string> COMMANDS = {"ports",    "start",       "monitor", "send",   "bus-state", "receive-ids",
-                                           "set-baud", "transparent", "play",    "decode", "stats"};
+const std::vector<std::string> COMMANDS = {
+    "ports", "start", "monitor", "send", "bus-state", "receive-ids", "set-baud", "transparent", "play", "decode",
+    "stats", "convert",
+};
 
 // A port that cannot be opened: a run that reaches the port fails with 1, not 2.
 constexpr char NO_SUCH_PORT[] = "/nonexistent/ttyUSB9";
@@ -45,7 +47,7 @@ TEST(CliUsage, HelpTellsOfTheSignalOptions) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"monitor", {"[--dbc FILE...]", "signals (each frame's signal values", "json (one object per frame"}},
         {"send", {"send --dbc FILE MESSAGE [SIGNAL=VALUE...]", "signals not named are 0"}},
-        {"decode", {"decode --dbc FILE [--dbc FILE...] LOG [--format signals|json]", "candump, ASC or CSV log"}},
+        {"decode", {"decode --dbc FILE [--dbc FILE...] LOG [--format signals|json]", "candump, ASC, CSV, TRC,"}},
     };
     test::TempDir dir;
     for (const auto& [command, texts] : cases) {

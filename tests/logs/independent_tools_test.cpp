@@ -14,6 +14,7 @@
 #include "logs/asc_log_writer.h"
 #include "logs/bus_log.h"
 #include "logs/candump_log_writer.h"
+#include "logs/log_formats.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -116,6 +117,83 @@ TEST_F(IndependentTools, TsharkReadsThePlainCandumpForm) {
     for (size_t i = 0; i < rows.size() && i < expected.size(); ++i)
         if (LogCases()[i].logged.frame.remote()) rows[i] = rows[i].substr(0, rows[i].rfind('\t') + 1);
     EXPECT_EQ(rows, expected);
+}
+
+// Frames on two channels, both directions, every kind a classic bus carries.
+std::vector<FrameEvent> TwoChannelFrames() {
+    std::vector<FrameEvent> frames = test::LoggedFramesOf(LogCases());
+    for (size_t i = 0; i < frames.size(); ++i) frames[i].channel = i < 3 ? 1 : 2;
+    return frames;
+}
+
+std::string WrittenFile(const std::string& path, std::string_view formatName, const std::vector<FrameEvent>& frames) {
+    FileOutput out(path);
+    const std::unique_ptr<LogWriter> writer = FindLogWriteFormat(formatName)->writer(out);
+    for (const FrameEvent& logged : frames) writer->Write(logged);
+    writer->Finish();
+    EXPECT_EQ(out.Close(), "");
+    return path;
+}
+
+// What tshark shows of each frame: time, interface, direction (1 received, 0 sent),
+// identifier, extended, remote, length, data.
+std::vector<std::string> TsharkRows(const std::vector<FrameEvent>& frames, const std::string& interfacePrefix,
+                                    int firstInterface) {
+    std::vector<std::string> rows;
+    for (const FrameEvent& logged : frames) {
+        const CanFrame& f = logged.frame;
+        char line[160];
+        std::snprintf(line, sizeof line, "%" PRId64 ".%06" PRId64 "000\t%s%d\t%d\t%" PRIu32 "\t%d\t%d\t%u\t",
+                      logged.epochMicros / 1'000'000, logged.epochMicros % 1'000'000, interfacePrefix.c_str(),
+                      logged.channel - 1 + firstInterface, logged.sent ? 0 : 1, f.id, f.extended(), f.remote(),
+                      static_cast<unsigned>(f.length));
+        std::string row = line;
+        for (size_t i = 0; i < f.carried && !f.remote(); ++i) {
+            std::snprintf(line, sizeof line, "%02x", f.data[i]);
+            row += line;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(IndependentTools, TsharkReadsOurBlfAndPcapngWithIdenticalFramesAndTimes) {
+    const std::optional<std::string> tshark = Tool("tshark");
+    if (!tshark) GTEST_SKIP() << "tshark is not installed";
+    const std::vector<FrameEvent> frames = TwoChannelFrames();
+    const struct {
+        const char* format;
+        const char* interfacePrefix;
+        int firstInterface;
+    } cases[] = {{"blf", "CAN-", 1}, {"pcapng", "can", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string log = WrittenFile(dir.File(std::string("ours.") + c.format), c.format, frames);
+        const std::string fields = dir.File("fields");
+        // The start of a BLF file is local time: tshark reads it in the test's UTC.
+        const std::string command = *tshark + " -r " + log +
+                                    " --disable-protocol autosar-nm -T fields -e frame.time_epoch -e "
+                                    "frame.interface_name -e frame.p2p_dir -e can.id -e can.flags.xtd -e "
+                                    "can.flags.rtr -e can.len -e data.data > " +
+                                    fields + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_EQ(test::Lines(test::ReadFileBytes(fields)), TsharkRows(frames, c.interfacePrefix, c.firstInterface));
+    }
+}
+
+TEST_F(IndependentTools, TsharkTurnsOurBlfIntoPcapngWeReadIdentically) {
+    const std::optional<std::string> tshark = Tool("tshark");
+    if (!tshark) GTEST_SKIP() << "tshark is not installed";
+    const std::vector<FrameEvent> frames = TwoChannelFrames();
+    const std::string blf = WrittenFile(dir.File("ours.blf"), "blf", frames);
+    const std::string theirs = dir.File("theirs.pcapng");
+    const std::string command = *tshark + " -r " + blf + " -F pcapng -w " + theirs + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const BusLog log = ReadBusLog(theirs);
+    EXPECT_EQ(log.problems, std::vector<std::string>{});
+    EXPECT_EQ(log.frames, frames);
+    for (size_t i = 0; i < log.frames.size() && i < frames.size(); ++i)
+        EXPECT_EQ(log.frames[i].channel, frames[i].channel) << i;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "log_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -15,6 +17,26 @@ FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType typ
     logged.frame.carried = static_cast<uint8_t>(data.size());
     std::copy(data.begin(), data.end(), logged.frame.data.begin());
     return logged;
+}
+
+FrameEvent OnChannel(uint8_t channel, FrameEvent logged) {
+    logged.channel = channel;
+    return logged;
+}
+
+std::vector<int> Channels(const std::vector<FrameEvent>& frames) {
+    std::vector<int> channels;
+    for (const FrameEvent& logged : frames) channels.push_back(logged.channel);
+    return channels;
+}
+
+void ExpectRead(LogFormat format, const std::string& name, const std::string& bytes, const ExpectedRead& expected) {
+    std::istringstream in(bytes);
+    const BusLog log = ReadBusLog(in, format, name);
+    EXPECT_EQ(log.problems, expected.problems);
+    EXPECT_EQ(log.skipped.Note(), expected.skipped);
+    EXPECT_EQ(log.frames, expected.frames);
+    EXPECT_EQ(Channels(log.frames), Channels(expected.frames));
 }
 
 const std::vector<LogCase>& LogCases() {

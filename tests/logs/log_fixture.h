@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "logs/bus_log.h"
 #include "logs/log_text.h"
 #include "frame/frame_event.h"
 #include "support/logged_frame_print.h"
@@ -15,6 +16,20 @@ constexpr int64_t T0 = 1796997807045123;
 
 FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
                    std::vector<uint8_t> data, bool sent);
+
+// The frame on a channel, as multi-channel logs give it.
+FrameEvent OnChannel(uint8_t channel, FrameEvent logged);
+// The channels of the frames, in order: frames compare equal whatever their channel.
+std::vector<int> Channels(const std::vector<FrameEvent>& frames);
+
+// What reading a file must give: its frames (with their channels), the problems it
+// names and the note of what it skipped.
+struct ExpectedRead {
+    std::vector<FrameEvent> frames;
+    std::vector<std::string> problems;
+    std::string skipped;
+};
+void ExpectRead(LogFormat format, const std::string& name, const std::string& bytes, const ExpectedRead& expected);
 
 // Frames of every kind a log holds, each with its line in every format.
 struct LogCase {

@@ -90,6 +90,22 @@ TEST_P(LogFormats, ReadBackTheFramesTheyWrote) {
     EXPECT_EQ(log.frames, expected);
 }
 
+TEST_P(LogFormats, KeepALengthCodeAboveEightWithItsEightBytes) {
+    using enum FrameFormat;
+    using enum FrameType;
+    const std::vector<FrameEvent> frames = {
+        test::Logged(test::T0, 0x123, Standard, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, true),
+        test::Logged(test::T0 + 1, 0x18FF0001, Extended, Remote, 15, {}, true)};
+    const std::string text = Written(*GetParam().make(), frames);
+    std::istringstream in(text);
+    const BusLog log = ReadBusLog(in, GetParam().format, "bus");
+    EXPECT_EQ(log.problems, std::vector<std::string>{});
+    std::vector<FrameEvent> expected = frames;
+    if (!GetParam().keepsDirection)
+        for (FrameEvent& frame : expected) frame.sent = false;
+    EXPECT_EQ(log.frames, expected) << text;
+}
+
 TEST_P(LogFormats, AnEmptyLogReadsAsNoFrames) {
     const std::unique_ptr<LogText> text = GetParam().make();
     std::istringstream in(Written(*text, {}));
@@ -98,8 +114,7 @@ TEST_P(LogFormats, AnEmptyLogReadsAsNoFrames) {
     EXPECT_EQ(log.unreadLines, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, LogFormats, ::testing::ValuesIn(Formats()),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Each, LogFormats, ::testing::ValuesIn(Formats()), test::CaseName());
 
 }  // namespace
 }  // namespace tovrin

@@ -59,11 +59,22 @@ const std::vector<ProblemCase>& ProblemCases() {
          "frame \"12345#11\": the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)"},
         {"CandumpRemoteLength", Candump, "(1.000000) can0 123#R9",
          "frame \"123#R9\": a remote frame's length is one digit 0..8"},
+        {"CandumpLengthCodeAfterFewBytes", Candump, "(1.000000) can0 123#1122_D",
+         "frame \"123#1122_D\": a length code after _ follows eight bytes"},
+        {"CandumpLengthCodeEight", Candump, "(1.000000) can0 123#1122334455667788_8",
+         "frame \"123#1122334455667788_8\": the length code after _ is one digit 9..F"},
         {"CandumpDirection", Candump, "(1.000000) can0 123#11 X",
          "the direction is T (sent) or R (received), not \"X\""},
         {"CandumpTerminalControl", Candump, "(1.000000) can0 \x1b[2J#11",
          "frame \"\\x1B[2J#11\": the identifier takes 1 to 3 hexadecimal digits (standard) or 8 (extended)"},
         {"AscErrorFrame", Asc, "   1.000000 1  ErrorFrame", "an error frame, not a data or remote frame"},
+        {"AscFdChannelErrorFrame", Asc,
+         "   1.000000 CANFD   1 Rx ErrorFrame                                   0 0 0  0 0 0 0 0 0 0 0 0",
+         "an error frame, not a data or remote frame"},
+        {"AscStatistics", Asc, "   1.000000 1  Statistic: D 0 R 0 XD 0 XR 0 E 0 O 0 B 0.00%",
+         "a statistics line, not a frame"},
+        {"AscTransportEvent", Asc, "   1.000000 J1939TP FEE3p 6 0 0 - Rx d 23 01 02 03",
+         "a transport-protocol event, not a frame"},
         {"AscStatus", Asc, "   1.000000 CAN 1 Status:chip status error active", "an event, not a frame: \"CAN\""},
         {"AscFdFrame", Asc,
          "   0.003877 CANFD   1 Rx        123                                   1 0 9 10 AA BB CC DD EE FF 00 11 22 33 "
@@ -72,14 +83,16 @@ const std::vector<ProblemCase>& ProblemCases() {
         {"AscShortData", Asc, "   1.000000 1  123             Rx   d 8 01 02",
          "the length is 8 but data byte 3 is missing or not a byte"},
         {"AscNoLength", Asc, "   1.000000 1  123             Rx   d", "the data length is missing"},
-        {"AscLongFrame", Asc, "   1.000000 1  123             Rx   d 9 01 02 03 04 05 06 07 08 09",
-         "a data length above 8"},
+        {"AscLengthCodeAboveF", Asc, "   1.000000 1  123             Rx   d 10 01 02 03 04 05 06 07 08",
+         "a data length code above F"},
+        {"AscLengthCodeWithSevenBytes", Asc, "   1.000000 1  123             Rx   d 9 01 02 03 04 05 06 07",
+         "the length is 9 but data byte 8 is missing or not a byte"},
         {"AscNoType", Asc, "   1.000000 1  123             Rx   q 1 01",
          "expected d (data frame) or r (remote frame) after the identifier and direction"},
         {"AscWideStandard", Asc, "   1.000000 1  800             Rx   d 0",
          "not a frame: \"800\": a standard identifier is at most 7FF"},
-        {"AscNotAnIdentifier", Asc, "   1.000000 1  Statistic: D 0 R 0 XD 0 XR 0 E 0 O 0 B 0.00%",
-         "not a frame: \"Statistic:\": the identifier is not a number"},
+        {"AscNotAnIdentifier", Asc, "   1.000000 1  12G             Rx   d 0",
+         "not a frame: \"12G\": the identifier is not a number"},
         {"AscBadDate", Asc, "date someday", "the date \"someday\" is not understood; times count from 0"},
         {"AscBadBase", Asc, "base oct  timestamps absolute", "expected \"base hex|dec  timestamps absolute|relative\""},
         {"AscStranger", Asc, "hello there", "neither a header line nor an event: \"hello\" is not a time"},
@@ -90,7 +103,9 @@ const std::vector<ProblemCase>& ProblemCases() {
         {"CsvWideStandard", Csv, "1,00000800,false,Rx,0,0,,,,,,,,,false",
          "the identifier \"00000800\": a standard identifier is at most 7FF"},
         {"CsvDirection", Csv, "1,00000123,false,In,0,0,,,,,,,,,false", "Dir is Rx or Tx, not \"In\""},
-        {"CsvLength", Csv, "1,00000123,false,Rx,0,9,,,,,,,,,false", "LEN is 0 to 8, not \"9\""},
+        {"CsvLength", Csv, "1,00000123,false,Rx,0,16,,,,,,,,,false", "LEN is 0 to 15, not \"16\""},
+        {"CsvLengthCodeWithFewBytes", Csv, "1,00000123,false,Rx,0,9,11,22,,,,,,,false",
+         "LEN is 9 but the row has 2 data bytes"},
         {"CsvFewerBytes", Csv, "1,00000123,false,Rx,0,3,11,22,,,,,,,false", "LEN is 3 but the row has 2 data bytes"},
         {"CsvGap", Csv, "1,00000123,false,Rx,0,2,11,,33,,,,,,false", "a data byte after an empty data cell"},
         {"CsvByte", Csv, "1,00000123,false,Rx,0,1,1G,,,,,,,,false", "D1 is not a hexadecimal byte: \"1G\""},
@@ -116,8 +131,7 @@ TEST_P(LineProblems, NameTheFileTheLineAndTheReasonAndTheRestIsRead) {
     EXPECT_EQ(log.frames[0].frame.id, 0x456u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, LineProblems, ::testing::ValuesIn(ProblemCases()),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Each, LineProblems, ::testing::ValuesIn(ProblemCases()), test::CaseName());
 
 // Lines written by other programs, or in forms Tovrin does not write, that hold frames.
 struct ForeignCase {
@@ -175,6 +189,45 @@ const std::vector<ForeignCase>& ForeignCases() {
          Asc,
          "   1.5 1  123  d 1 AB\n",
          {Logged(1'500000, 0x123, Standard, Data, 1, {0xAB}, false)}},
+        {"ClassicLengthCodesAboveEightCarryEightBytes",
+         Candump,
+         "(1.000000) can0 123#1122334455667788_D\n(2.000000) can0 123#R8_D T\n(3.000000) can0 123#R8_9\n",
+         {Logged(1'000000, 0x123, Standard, Data, 13, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, false),
+          Logged(2'000000, 0x123, Standard, Remote, 13, {}, true),
+          Logged(3'000000, 0x123, Standard, Remote, 9, {}, false)}},
+        {"AscClassicLengthCodesAboveEight",
+         Asc,
+         "   1.000000 1 3FF Tx d D 55 AA 01 02 03 04 05 06\n"
+         "   2.000000 CANFD   1 Rx        123                                   0 0 f  8 01 02 03 04 05 06 07 08   "
+         "130000  130        0 0 0 0 0 0\n",
+         {Logged(1'000000, 0x3FF, Standard, Data, 13, {0x55, 0xAA, 1, 2, 3, 4, 5, 6}, true),
+          Logged(2'000000, 0x123, Standard, Data, 15, {1, 2, 3, 4, 5, 6, 7, 8}, false)}},
+        {"AscGermanDateWithPm",
+         Asc,
+         "date Mi Mai 27 04:09:35.000 pm 2014\n   0.000001 1  1  Rx d 0\n"
+         "date Sam Sep 30 15:06:13.191 pm 2017\n   0.000001 1  2  Rx d 0\n"
+         "date Di Dez 01 12:00:00.000 am 2020\n   0.000001 1  3  Rx d 0\n"
+         "date Do M\xC3\xA4r 05 12:30:00 pm 2020\n   0.000001 1  4  Rx d 0\n"
+         "date Mo Okt 05 00:30:00 am 2020\n   0.000001 1  5  Rx d 0\n",
+         {Logged(1401206975'000001, 0x1, Standard, Data, 0, {}, false),
+          Logged(1506783973'191001, 0x2, Standard, Data, 0, {}, false),
+          Logged(1606780800'000001, 0x3, Standard, Data, 0, {}, false),
+          Logged(1583411400'000001, 0x4, Standard, Data, 0, {}, false),
+          Logged(1601857800'000001, 0x5, Standard, Data, 0, {}, false)}},
+        {"CsvPaddedWithZeros",
+         Csv,
+         "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote\n"
+         "5,00000123,false,Tx,0,3,01,02,03,00,00,00,00,00,\n"
+         "6,00000124,false,Rx,0,2,00,00,00,00,00,00,00,00,true\n"
+         "7,00000125,false,Rx,0,13,01,02,03,04,05,06,07,08,false\n"
+         "8,00000126,false,Rx,0,2,,,,,,,,,\n",
+         {Logged(5, 0x123, Standard, Data, 3, {1, 2, 3}, true), Logged(6, 0x124, Standard, Remote, 2, {}, false),
+          Logged(7, 0x125, Standard, Data, 13, {1, 2, 3, 4, 5, 6, 7, 8}, false),
+          Logged(8, 0x126, Standard, Remote, 2, {}, false)}},
+        {"CsvWithoutDirection",
+         Csv,
+         "Time Stamp,ID,Extended,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8\n5,00000123,false,0,1,AB,,,,,,,\n",
+         {Logged(5, 0x123, Standard, Data, 1, {0xAB}, false)}},
         {"CsvBeforeTheRemoteColumn",
          Csv,
          "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8\n"
@@ -198,8 +251,7 @@ TEST_P(ForeignLines, ReadAsTheFramesTheyHold) {
     EXPECT_EQ(log.frames, GetParam().frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, ForeignLines, ::testing::ValuesIn(ForeignCases()),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Each, ForeignLines, ::testing::ValuesIn(ForeignCases()), test::CaseName());
 
 TEST(AscTimes, ThatRunPastWhatALogHoldsAreProblemsNotOverflows) {
     const BusLog log = Read(
@@ -246,10 +298,25 @@ TEST_F(LogFiles, TheFirstLineTellsTheFormatBeforeTheName) {
 TEST_F(LogFiles, AFileThatCannotBeReadSaysWhy) {
     EXPECT_EQ(ReadBusLog(dir.File("missing.log")).error, dir.File("missing.log") + ": No such file or directory");
     const std::string unknown = Write("notes.txt", "shopping list\n");
-    EXPECT_EQ(ReadBusLog(unknown).error, unknown + ": neither a candump log, an ASC log nor a CSV log");
+    EXPECT_EQ(ReadBusLog(unknown).error,
+              unknown + ": not a log Tovrin reads (candump, ASC, CSV, TRC, BLF, pcap or pcapng)");
     const std::string empty = Write("empty.dat", "");
-    EXPECT_EQ(ReadBusLog(empty).error, empty + ": neither a candump log, an ASC log nor a CSV log");
+    EXPECT_EQ(ReadBusLog(empty).error,
+              empty + ": not a log Tovrin reads (candump, ASC, CSV, TRC, BLF, pcap or pcapng)");
     EXPECT_EQ(ReadBusLog(dir.path().string()).error, dir.path().string() + ": Is a directory");
+}
+
+TEST_F(LogFiles, ALineWithoutEndIsCutAndReadingGoesOn) {
+    const std::string path =
+        Write("bus.log", "(1.000000) can0 101#\n" + std::string(200'000, '7') + "\r\n(2.000000) can0 102#\n");
+    const BusLog log = ReadBusLog(path);
+    EXPECT_EQ(log.problems, std::vector<std::string>{
+                                path + ":2: a line longer than 64 KiB, far more than a log line holds; skipped"});
+    ASSERT_EQ(log.frames.size(), 2u);
+    EXPECT_EQ(log.frames[1].frame.id, 0x102u);
+    // Endless bytes without a line end: the first line already says it is no log.
+    EXPECT_EQ(ReadBusLog("/dev/zero").error,
+              "/dev/zero: not a log Tovrin reads (candump, ASC, CSV, TRC, BLF, pcap or pcapng)");
 }
 
 TEST_F(LogFiles, AnEmptyLogWithItsExtensionHasNoFrames) {

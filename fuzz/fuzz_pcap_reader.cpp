@@ -1,0 +1,7 @@
+// Capture files come from files anyone may have written: reading one never fails.
+#include "read_log_checked.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    tovrin::fuzz::ReadLogChecked(tovrin::LogFormat::Pcap, data, size);
+    return 0;
+}

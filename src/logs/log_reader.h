@@ -1,0 +1,15 @@
+#pragma once
+#include "frame/frame_event.h"
+
+namespace tovrin {
+
+// The frames of a log, one at a time in file order, so that a log of any size takes
+// little memory. What cannot be read goes to the report the reader was made with.
+class LogReader {
+public:
+    virtual ~LogReader() = default;
+    // False at the end of the log.
+    virtual bool Next(FrameEvent& logged) = 0;
+};
+
+}  // namespace tovrin
