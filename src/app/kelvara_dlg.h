@@ -206,6 +206,7 @@ private:
     void FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section, const std::string& key,
                       int fallback);
     void ReadStartupSettings();
+    void TellSettingsProblem(const std::string& problem);
     void EnableControls(std::initializer_list<int> ids, bool enabled);
     BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning,
                       BoxButtons buttons = BoxButtons::Ok);
@@ -236,6 +237,8 @@ private:
 
     Platform& m_platform;
     Profile m_profile;
+    bool m_bStarted = false;                      // start-up has ended
+    std::vector<std::string> m_settingsProblems;  // met during start-up, told at its end
     ControlModel m_controls;
     uint64_t m_nExchangedChanges = UINT64_MAX;  // change count at the last clean read exchange
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/profile.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -15,6 +14,7 @@
 #include "cli/quiet_notice.h"
 #include "cli/record_saver.h"
 #include "cli/send_schedule.h"
+#include "cli/settings_file.h"
 #include "cli/standard_output.h"
 #include "records/received_record.h"
 
@@ -138,7 +138,7 @@ int RunMonitor(const Arguments& args) {
     if (savePath) SaveFormatOf(*savePath);  // a name without a format is refused before the port opens
     SendSchedule sending = SendingOf(args);
     if (decoding) LoadDbcFiles(args, dbc);
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
 
     const InterruptSignal interrupt;
     std::optional<RecordSaver> saver;

@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/profile.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/interrupt_signal.h"
 #include "cli/log_input.h"
 #include "cli/play_progress.h"
+#include "cli/settings_file.h"
 #include "link/packet.h"
 #include "logs/candump_frame.h"
 #include "logs/log_fields.h"
@@ -175,7 +175,7 @@ int RunPlay(const Arguments& args) {
     ReplayOptions options = OptionsOf(args);
     const std::string& path = args.Positionals()[0];
     const BusLog log = ReadLogTellingProblems(path);
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     options.lineBaud = port.baud;
     const uint64_t loops = options.loops;
     ReplaySchedule schedule(log.frames, std::move(options));
