@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -136,6 +137,81 @@ TEST_F(BridgeCommand, BothDoorsCarryTheConverterAndAreToldWhenItVanishes) {
     for (const std::string& error : test::SplitLines(cli.Err()))
         reports += error.find(converter.DevicePath()) != std::string::npos;
     EXPECT_EQ(reports, 1u) << cli.Err();
+}
+
+// The converter's port takes no byte (its output held) while one client sends a flood:
+// the other client is answered meanwhile, the user hears what is happening, and once
+// the port goes again every frame reaches it in order and both clients are still there.
+TEST_F(BridgeCommand, AConverterThatTakesNothingHoldsUpOnlyTheClientThatSends) {
+    line.PrepareHold();
+    test::CliRun cli({"bridge", "socketcand", "--listen", "127.0.0.1:0", "--port", line.DevicePath()},
+                     dir.path().string());
+    const Lines lines = FirstLines(cli, 1);
+    ASSERT_EQ(lines.size(), 1u) << cli.Err();
+    line.Hold();
+    const auto port = static_cast<uint16_t>(std::stoul(lines[0].substr(10)));
+    test::SocketcandClient sender(port), asker(port);
+    std::string answers;
+    const auto answered = [&](test::SocketcandClient& client, const std::string& element) {
+        std::string got;
+        WaitFor([&] {
+            got += client.ReadAvailable();
+            return !test::Elements(got).empty();
+        });
+        answers += got;
+        return got == element;
+    };
+    for (test::SocketcandClient* client : {&sender, &asker}) {
+        ASSERT_TRUE(answered(*client, "< hi >"));
+        client->Send("< open can0 >");
+        ASSERT_TRUE(answered(*client, "< ok >"));
+        client->Send("< rawmode >");
+        ASSERT_TRUE(answered(*client, "< ok >"));
+    }
+
+    constexpr int FRAMES = 3000;  // more than the port's transmit queue holds
+    std::string flood;
+    for (int k = 0; k < FRAMES; ++k) {
+        char element[40];
+        std::snprintf(element, sizeof element, "< send 123 2 %X %X >", k >> 8, k & 0xFF);
+        flood += element;
+    }
+    sender.Send(flood);
+    ASSERT_TRUE(WaitFor([&] { return cli.Err().find("the converter has taken nothing for 1 s") != std::string::npos; }))
+        << cli.Err();
+    asker.Send("< echo >");
+    EXPECT_TRUE(answered(asker, "< echo >")) << answers;
+
+    line.Resume();
+    for (int k = 0; k < FRAMES; ++k) {
+        char packet[40];
+        std::snprintf(packet, sizeof packet, "AA C2 23 01 %02X %02X 55", k >> 8, k & 0xFF);
+        ASSERT_EQ(Next(7), packet) << k;
+    }
+    EXPECT_TRUE(WaitFor([&] { return cli.Err().find("the converter takes frames again") != std::string::npos; }));
+    asker.Send("< echo >");
+    EXPECT_TRUE(answered(asker, "< echo >")) << answers;
+
+    cli.Signal(SIGINT);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Err();
+    EXPECT_TRUE(answered(sender, "< error the bridge was stopped >"));
+}
+
+// Every address but the machine's own loopback opens the bus to whoever reaches it.
+TEST_F(BridgeCommand, ListeningBeyondLoopbackIsToldOnStandardError) {
+    const std::string warning = "is open to the network without authentication";
+    for (const std::string& address : {"0.0.0.0", "127.0.0.2"}) {
+        test::CliRun cli({"bridge", "socketcand", "--listen", address + ":0", "--port", line.DevicePath()},
+                         dir.path().string());
+        const Lines lines = FirstLines(cli, 1);
+        ASSERT_EQ(lines.size(), 1u) << cli.Err();
+        cli.Signal(SIGINT);
+        EXPECT_EQ(cli.Wait(), 0);
+        EXPECT_EQ(cli.Err().find(warning) != std::string::npos, address == "0.0.0.0") << address << ": " << cli.Err();
+        if (address == "0.0.0.0")
+            EXPECT_EQ(cli.Err(), "tovrin-cli: socketcand on " + lines[0] + " " + warning +
+                                     ": whoever reaches it can read and write the bus\n");
+    }
 }
 
 TEST_F(BridgeCommand, RefusesWhatItCannotDo) {

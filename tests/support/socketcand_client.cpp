@@ -29,6 +29,8 @@ void SocketcandClient::Send(std::string_view text) {
         throw std::runtime_error("socketcand client: send failed");
 }
 
+void SocketcandClient::ShutdownSending() { shutdown(m_fd, SHUT_WR); }
+
 bool SocketcandClient::Readable() const {
     pollfd fd{m_fd, POLLIN, 0};
     return poll(&fd, 1, 0) == 1;

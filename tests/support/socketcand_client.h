@@ -18,6 +18,8 @@ public:
     SocketcandClient& operator=(const SocketcandClient&) = delete;
 
     void Send(std::string_view text);
+    // Ends what it sends, as netcat does at the end of its input; it still reads.
+    void ShutdownSending();
     bool Readable() const;
     // One read of at most `size` bytes, as a client that takes each answer with one
     // read does; empty when nothing is there.
