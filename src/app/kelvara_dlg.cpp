@@ -161,7 +161,7 @@ void CKelvaraDlg::SystemCommand(int command) {
 // The close takes back what a run queued and the line has not begun.
 void CKelvaraDlg::ReleasePort() {
     StopReplay();
-    StopShare();
+    EndShare("the converter's port was closed", m_bEnglish ? "the converter's port was closed" : "转换器的端口已关闭");
     if (!m_bPortOpen) return;
     m_port.ClosePort();
     m_virtualConverter.reset();

@@ -197,6 +197,8 @@ private:
     bool PortUsable() const;
     // The open port's device went away: what uses it stops.
     void ConverterLost();
+    // Lets the share's clients go, telling them why, and shows the notice.
+    void EndShare(const std::string& why, const std::string& notice);
     std::string LogProblemsText(const std::string& path, size_t unreadLines,
                                 const std::vector<std::string>& problems) const;
     RecordFormat AutoSaveFormat() const;

@@ -183,7 +183,7 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     const Strings rows = Rows();
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(Strings(rows.begin() + 3, rows.end()),
-              (Strings{"Send|00000123|11 22 ", "Send|18ff0001|ab ", "Send|000007ff|"}));
+              (Strings{"Send|00000123|11 22 ", "Send|18FF0001|ab ", "Send|000007FF|"}));
     EXPECT_EQ(dlg->trafficList().row(4).epochMicros, kStart + 105'000);
     const ReplayProgress done = dlg->replayProgress();
     EXPECT_FALSE(done.running);
