@@ -199,18 +199,18 @@ TEST_F(BridgeCommand, AConverterThatTakesNothingHoldsUpOnlyTheClientThatSends) {
 
 // Every address but the machine's own loopback opens the bus to whoever reaches it.
 TEST_F(BridgeCommand, ListeningBeyondLoopbackIsToldOnStandardError) {
-    const std::string warning = "is open to the network without authentication";
-    for (const std::string& address : {"0.0.0.0", "127.0.0.2"}) {
+    for (const bool open : {true, false}) {
+        const std::string address = open ? "0.0.0.0" : "127.0.0.2";
         test::CliRun cli({"bridge", "socketcand", "--listen", address + ":0", "--port", line.DevicePath()},
                          dir.path().string());
         const Lines lines = FirstLines(cli, 1);
         ASSERT_EQ(lines.size(), 1u) << cli.Err();
         cli.Signal(SIGINT);
         EXPECT_EQ(cli.Wait(), 0);
-        EXPECT_EQ(cli.Err().find(warning) != std::string::npos, address == "0.0.0.0") << address << ": " << cli.Err();
-        if (address == "0.0.0.0")
-            EXPECT_EQ(cli.Err(), "tovrin-cli: socketcand on " + lines[0] + " " + warning +
-                                     ": whoever reaches it can read and write the bus\n");
+        const std::string warning = "tovrin-cli: socketcand on " + lines[0] +
+                                    " is open to the network without authentication: whoever reaches it can "
+                                    "read and write the bus\n";
+        EXPECT_EQ(cli.Err(), open ? warning : "") << address;
     }
 }
 

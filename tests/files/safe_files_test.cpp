@@ -82,7 +82,9 @@ TEST(FollowOwnLinks, FollowsOnlyTheUsersOwnLinksToTheUsersOwnFiles) {
     ASSERT_EQ(chown(dir.File("theirs").c_str(), OTHER_USER, OTHER_USER), 0);
     const auto link = [&](const std::string& name, const std::string& target, bool foreign) {
         fs::create_symlink(target, dir.path() / name);
-        if (foreign) EXPECT_EQ(lchown(dir.File(name).c_str(), OTHER_USER, OTHER_USER), 0);
+        if (foreign) {
+            EXPECT_EQ(lchown(dir.File(name).c_str(), OTHER_USER, OTHER_USER), 0);
+        }
         return dir.File(name);
     };
     const struct {

@@ -298,7 +298,7 @@ TEST_F(LogAndShareWindow, ShareStopsOnlyOnPurposeTellsTheClientsWhyAndStartsAgai
     EXPECT_TRUE(dlg->shareStatus().active);
     const auto lastWords = [&](SocketcandClient& client) {
         std::string got;
-        QTest::qWaitFor(
+        [[maybe_unused]] const bool closed = QTest::qWaitFor(
             [&] {
                 got += client.ReadAvailable();
                 return client.Closed();
@@ -317,7 +317,7 @@ TEST_F(LogAndShareWindow, ShareStopsOnlyOnPurposeTellsTheClientsWhyAndStartsAgai
     SocketcandClient again(PortOf(dialog->tcpAddress()));
     const auto answered = [&](const std::string& element) {
         std::string got;
-        QTest::qWaitFor(
+        [[maybe_unused]] const bool came = QTest::qWaitFor(
             [&] {
                 got += again.ReadAvailable();
                 return !got.empty();
