@@ -214,13 +214,7 @@ TEST_F(SocketcandDoor, AConverterThatTakesNothingHoldsOnlyTheClientThatSends) {
     Handshake(sender);
     Handshake(asker);
     constexpr int FRAMES = 3000;
-    std::string flood;
-    for (int k = 0; k < FRAMES; ++k) {
-        char element[40];
-        std::snprintf(element, sizeof element, "< send 123 2 %X %X >", k >> 8, k & 0xFF);
-        flood += element;
-    }
-    sender.Send(flood);
+    sender.Send(NumberedSends(FRAMES));
     const auto serveStopped = [&](const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + 20s;
         while (!done() && std::chrono::steady_clock::now() < end) {
@@ -242,11 +236,7 @@ TEST_F(SocketcandDoor, AConverterThatTakesNothingHoldsOnlyTheClientThatSends) {
     EXPECT_EQ(answer, "< echo >");
 
     ASSERT_TRUE(PumpUntil([&] { return requests.size() == FRAMES; }));
-    for (int k = 0; k < FRAMES; ++k) {
-        char packet[40];
-        std::snprintf(packet, sizeof packet, "AA C2 23 01 %02X %02X 55", k >> 8, k & 0xFF);
-        ASSERT_EQ(ToHex(requests[static_cast<size_t>(k)].packet), packet) << k;
-    }
+    for (int k = 0; k < FRAMES; ++k) ASSERT_EQ(ToHex(requests[static_cast<size_t>(k)].packet), NumberedSendPacket(k));
     EXPECT_EQ(notices.back(), "the converter takes frames again");
     EXPECT_EQ(bridge.ClientCount(), 2u);
 }

@@ -2,7 +2,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -170,24 +169,14 @@ TEST_F(BridgeCommand, AConverterThatTakesNothingHoldsUpOnlyTheClientThatSends) {
     }
 
     constexpr int FRAMES = 3000;  // more than the port's transmit queue holds
-    std::string flood;
-    for (int k = 0; k < FRAMES; ++k) {
-        char element[40];
-        std::snprintf(element, sizeof element, "< send 123 2 %X %X >", k >> 8, k & 0xFF);
-        flood += element;
-    }
-    sender.Send(flood);
+    sender.Send(test::NumberedSends(FRAMES));
     ASSERT_TRUE(WaitFor([&] { return cli.Err().find("the converter has taken nothing for 1 s") != std::string::npos; }))
         << cli.Err();
     asker.Send("< echo >");
     EXPECT_TRUE(answered(asker, "< echo >")) << answers;
 
     line.Resume();
-    for (int k = 0; k < FRAMES; ++k) {
-        char packet[40];
-        std::snprintf(packet, sizeof packet, "AA C2 23 01 %02X %02X 55", k >> 8, k & 0xFF);
-        ASSERT_EQ(Next(7), packet) << k;
-    }
+    for (int k = 0; k < FRAMES; ++k) ASSERT_EQ(Next(7), test::NumberedSendPacket(k));
     EXPECT_TRUE(WaitFor([&] { return cli.Err().find("the converter takes frames again") != std::string::npos; }));
     asker.Send("< echo >");
     EXPECT_TRUE(answered(asker, "< echo >")) << answers;
