@@ -1,4 +1,5 @@
-// Settings files may be damaged in any way: reading and rewriting one must never fail.
+// Settings files may be damaged in any way: reading and rewriting one must never fail,
+// and a file a write refuses is left byte for byte as it was.
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)tovrin::ParseListValue(list, 5);
     (void)profile.ReadInt("RECEIVE SETTING", "Total", 5000);
     (void)profile.ReadText("COM", "COM", "", 128);
-    profile.WriteText("COM", "COM Baud rate", "2000000");
+    if (!profile.WriteText("COM", "COM Baud rate", "2000000") &&
+        ReadAll(path) != std::string(reinterpret_cast<const char*>(data), size))
+        __builtin_trap();
     if (profile.ReadText("COM", "COM Baud rate", "") != "2000000") __builtin_trap();
     // A second write of the same value changes nothing: lines and their breaks are kept.
     const std::string once = ReadAll(path);

@@ -1,5 +1,7 @@
 #include "app/kelvara_dlg.h"
 
+#include <utility>
+
 #include "app/captions.h"
 #include "app/control_ids.h"
 #include "app/selector_restore.h"
@@ -17,7 +19,9 @@ constexpr const char* kDefaultRowData = "11 22 33 44 55 66 77 88";
 }  // namespace
 
 CKelvaraDlg::CKelvaraDlg(Platform& platform, std::string settingsPath)
-    : m_platform(platform), m_profile(std::move(settingsPath)), m_port(platform.ArrivalClock()) {
+    : m_platform(platform),
+      m_profile(std::move(settingsPath), [this](const std::string& problem) { TellSettingsProblem(problem); }),
+      m_port(platform.ArrivalClock()) {
     for (int row = 0; row < 8; ++row) {
         m_strRowId[row] = kRowIdDefaults[row];
         m_strRowData[row] = kDefaultRowData;
@@ -80,6 +84,15 @@ void CKelvaraDlg::OnInitDialog() {
     UpdateData(false);
     OnLanguageSwitch();
     m_platform.StartTimer(REFRESH_TIMER, REFRESH_PERIOD_MS);
+    m_bStarted = true;
+    for (const std::string& problem : std::exchange(m_settingsProblems, {})) TellSettingsProblem(problem);
+}
+
+// Told in the language the window has settled on, so a problem met while it starts waits.
+void CKelvaraDlg::TellSettingsProblem(const std::string& problem) {
+    if (!m_bStarted) return m_settingsProblems.push_back(problem);
+    Message(problem + (m_bEnglish ? "\n\nThe file is left as it is. Settings changed now last until the window closes."
+                                  : "\n\n该文件保持原样。现在更改的设置只保留到窗口关闭。"));
 }
 
 void CKelvaraDlg::ReadStartupSettings() {
@@ -148,7 +161,7 @@ void CKelvaraDlg::SystemCommand(int command) {
 // The close takes back what a run queued and the line has not begun.
 void CKelvaraDlg::ReleasePort() {
     StopReplay();
-    StopShare();
+    EndShare("the converter's port was closed", m_bEnglish ? "the converter's port was closed" : "转换器的端口已关闭");
     if (!m_bPortOpen) return;
     m_port.ClosePort();
     m_virtualConverter.reset();

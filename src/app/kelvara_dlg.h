@@ -201,6 +201,8 @@ private:
     void ConverterLost();
     std::string NoFramesText(const std::string& path, const BusLog& log) const;
     std::string UnreadLinesText(const std::string& path, const BusLog& log) const;
+    // Lets the share's clients go, telling them why, and shows the notice.
+    void EndShare(const std::string& why, const std::string& notice);
     RecordFormat AutoSaveFormat() const;
     void TellAutoSaveTrouble(const RecordFileResult& result);
     void ReportOpenFailure(const PortTarget& target);
@@ -208,6 +210,7 @@ private:
     void FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section, const std::string& key,
                       int fallback);
     void ReadStartupSettings();
+    void TellSettingsProblem(const std::string& problem);
     void EnableControls(std::initializer_list<int> ids, bool enabled);
     BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning,
                       BoxButtons buttons = BoxButtons::Ok);
@@ -239,6 +242,8 @@ private:
 
     Platform& m_platform;
     Profile m_profile;
+    bool m_bStarted = false;                      // start-up has ended
+    std::vector<std::string> m_settingsProblems;  // met during start-up, told at its end
     ControlModel m_controls;
     uint64_t m_nExchangedChanges = UINT64_MAX;  // change count at the last clean read exchange
 

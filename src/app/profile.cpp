@@ -1,13 +1,16 @@
 #include "app/profile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "app/file_replace.h"
+#include "files/file_replace.h"
+#include "files/own_links.h"
+#include "files/regular_file.h"
 #include "text/gbk.h"
 #include "text/utf.h"
 
@@ -15,31 +18,10 @@ namespace tovrin {
 namespace {
 
 // A damaged file may be huge; nothing this program writes comes near this size.
-constexpr std::streamsize kMaxFileBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The file's text in UTF-8, without the byte order mark some editors put first.
-struct FileText {
-    std::string text;
-    bool byteOrderMark = false;
-};
-
-FileText LoadUtf8(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamsize size = std::min<std::streamsize>(in.tellg(), kMaxFileBytes);
-    if (size <= 0) return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    FileText file;
-    file.byteOrderMark = bytes.starts_with(kByteOrderMark);
-    if (file.byteOrderMark) bytes.erase(0, kByteOrderMark.size());
-    file.text = IsValidUtf8(bytes) ? std::move(bytes) : GbkToUtf8(bytes);
-    return file;
-}
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD, what GBK cannot read becomes
 
 // A line of the file and the break that ended it, kept so that a rewrite gives every
 // line back as it was: "\r\n", "\n", or, at the very end, "\r" or nothing.
@@ -112,8 +94,7 @@ std::optional<std::string> KeyOf(const std::string& line) {
     return Trim(line.substr(0, eq));
 }
 
-std::optional<std::string> Lookup(const std::vector<Line>& lines, const std::string& section,
-                                  const std::string& key) {
+std::optional<std::string> Lookup(const std::vector<Line>& lines, const std::string& section, const std::string& key) {
     bool inSection = false;
     for (const Line& entry : lines) {
         const std::string& line = entry.text;
@@ -136,21 +117,116 @@ std::string CutToUnits(const std::string& text, size_t n) {
     return Utf16ToUtf8(wide);
 }
 
+// Sets the key's value, or adds the key at the end of its section, or the section at
+// the end of the file.
+void SetValue(std::vector<Line>& lines, const Profile::Entry& entry) {
+    const std::string lineBreak = LineBreakOf(lines);
+    const std::string text = entry.key + "=" + entry.value;
+    bool inSection = false;
+    size_t sectionEnd = std::string::npos;  // insertion point after the section's last line
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i].text)) {
+            inSection = SameName(*name, entry.section);
+            if (inSection) sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        if (auto k = KeyOf(lines[i].text); k && SameName(*k, entry.key)) {
+            lines[i].text = text;
+            return;
+        }
+        if (!Trim(lines[i].text).empty()) sectionEnd = i + 1;
+    }
+    if (sectionEnd == std::string::npos) {
+        lines.push_back({"[" + entry.section + "]", lineBreak});
+        lines.push_back({text, lineBreak});
+    } else {
+        lines.insert(lines.begin() + static_cast<long>(sectionEnd), Line{text, lineBreak});
+    }
+}
+
+// The bytes as UTF-8 text, and whether that text holds them exactly: bytes that are
+// neither UTF-8 nor GBK would be changed by a rewrite. GBK has no character of its
+// own that reads as the replacement character.
+struct Decoded {
+    std::string text;
+    bool exact = true;
+};
+
+Decoded Decode(std::string bytes) {
+    if (IsValidUtf8(bytes)) return {std::move(bytes), true};
+    std::string text = GbkToUtf8(bytes);
+    const bool exact = text.find(kReplacementCharacter) == std::string::npos;
+    return {std::move(text), exact};
+}
+
 }  // namespace
+
+// The file's text in UTF-8, without the byte order mark some editors put first, and
+// where a write goes. A problem leaves the file as it is.
+struct Profile::Loaded {
+    std::string text;
+    bool byteOrderMark = false;
+    std::string target;
+    std::string problem;
+};
+
+Profile::Loaded Profile::Load() const {
+    Loaded file;
+    const LinkEnd end = FollowOwnLinks(m_path);
+    if (!end.problem.empty()) {
+        file.problem = m_path + " " + end.problem + ": it is not followed";
+        return file;
+    }
+    file.target = end.path;
+    RegularFileRead read = ReadRegularFile(end.path, kMaxFileBytes);
+    if (!read.problem.empty()) {
+        file.problem = m_path + " " + read.problem;
+        return file;
+    }
+    if (!read.whole) file.problem = m_path + " is larger than 16 MiB: only its start is read";
+    file.byteOrderMark = read.bytes.starts_with(kByteOrderMark);
+    if (file.byteOrderMark) read.bytes.erase(0, kByteOrderMark.size());
+    Decoded decoded = Decode(std::move(read.bytes));
+    file.text = std::move(decoded.text);  // what can be read of it still reads
+    if (!decoded.exact && file.problem.empty()) file.problem = m_path + " is neither UTF-8 nor GBK text";
+    return file;
+}
+
+std::optional<std::string> Profile::Value(const std::string& section, const std::string& key) const {
+    for (const Entry& entry : m_unsaved)
+        if (SameName(entry.section, section) && SameName(entry.key, key)) return entry.value;
+    const Loaded file = Load();
+    if (!file.problem.empty()) Tell(file.problem);
+    return Lookup(SplitLines(file.text), section, key);
+}
+
+void Profile::Keep(const Entry& kept) const {
+    for (Entry& entry : m_unsaved)
+        if (SameName(entry.section, kept.section) && SameName(entry.key, kept.key)) {
+            entry.value = kept.value;
+            return;
+        }
+    m_unsaved.push_back(kept);
+}
+
+void Profile::Tell(const std::string& problem) const {
+    if (m_notice && m_told.insert(problem).second) m_notice(problem);
+}
 
 std::string Profile::ReadText(const std::string& section, const std::string& key, const std::string& fallback,
                               size_t capacity) const {
-    const auto value = Lookup(SplitLines(LoadUtf8(m_path).text), section, key);
+    const auto value = Value(section, key);
     return CutToUnits(value ? *value : fallback, capacity > 0 ? capacity - 1 : 0);
 }
 
 std::string Profile::ReadWholeText(const std::string& section, const std::string& key,
                                    const std::string& fallback) const {
-    return Lookup(SplitLines(LoadUtf8(m_path).text), section, key).value_or(fallback);
+    return Value(section, key).value_or(fallback);
 }
 
 int Profile::ReadInt(const std::string& section, const std::string& key, int fallback) const {
-    const auto value = Lookup(SplitLines(LoadUtf8(m_path).text), section, key);
+    const auto value = Value(section, key);
     if (!value) return fallback;
     long long n = 0;
     for (char c : *value) {
@@ -162,41 +238,25 @@ int Profile::ReadInt(const std::string& section, const std::string& key, int fal
 }
 
 bool Profile::WriteText(const std::string& section, const std::string& key, const std::string& value) const {
-    const FileText file = LoadUtf8(m_path);
-    std::vector<Line> lines = SplitLines(file.text);
-    const std::string lineBreak = LineBreakOf(lines);
     std::string oneLine = value;  // a line break in a value would cut the file's lines apart
     for (char& c : oneLine)
         if (c == '\r' || c == '\n') c = ' ';
-    const std::string entry = key + "=" + oneLine;
-
-    bool inSection = false, written = false;
-    size_t sectionEnd = std::string::npos;  // insertion point after the section's last line
-    for (size_t i = 0; i < lines.size() && !written; ++i) {
-        if (auto name = SectionName(lines[i].text)) {
-            inSection = SameName(*name, section);
-            if (inSection) sectionEnd = i + 1;
-            continue;
-        }
-        if (!inSection) continue;
-        if (auto k = KeyOf(lines[i].text); k && SameName(*k, key)) {
-            lines[i].text = entry;
-            written = true;
-        } else if (!Trim(lines[i].text).empty()) {
-            sectionEnd = i + 1;
-        }
+    Keep({section, key, oneLine});
+    const Loaded file = Load();
+    if (!file.problem.empty()) {
+        Tell(file.problem);
+        return false;
     }
-    if (!written) {
-        if (sectionEnd == std::string::npos) {
-            lines.push_back({"[" + section + "]", lineBreak});
-            lines.push_back({entry, lineBreak});
-        } else {
-            lines.insert(lines.begin() + static_cast<long>(sectionEnd), Line{entry, lineBreak});
-        }
-    }
+    std::vector<Line> lines = SplitLines(file.text);
+    for (const Entry& entry : m_unsaved) SetValue(lines, entry);
     // The mark stays where the file had it, so a rewrite changes only the value.
     const std::string mark = file.byteOrderMark ? std::string(kByteOrderMark) : std::string();
-    return ReplaceFileContents(m_path, mark + JoinLines(lines));
+    if (!ReplaceFileContents(file.target, mark + JoinLines(lines))) {
+        Tell(m_path + " cannot be written: " + std::strerror(errno));
+        return false;
+    }
+    m_unsaved.clear();
+    return true;
 }
 
 }  // namespace tovrin

@@ -11,6 +11,9 @@ namespace {
 
 constexpr char SHARE_ADDRESS[] = "127.0.0.1";
 constexpr char SHARE_BUS[] = "can0";
+// What the clients' frames may fill of the port's transmit queue: the rest waits in
+// the bridge, which holds back only the clients that send.
+constexpr size_t SHARE_SEND_WINDOW = 16 * 1024;
 
 // The port asked for, or any free one when another program has it.
 uint16_t OpenSocketcand(bridge::Bridge& bridge, uint16_t tcpPort) {
@@ -46,13 +49,16 @@ void CKelvaraDlg::StartShare(uint16_t tcpPort) {
     m_platform.StartTimer(SHARE_TIMER, SHARE_PERIOD_MS);
 }
 
-// The clients see the terminal hang up and their connections close.
-void CKelvaraDlg::StopShare() {
+void CKelvaraDlg::StopShare() { EndShare("sharing was stopped", m_bEnglish ? "sharing stopped" : "已停止共享"); }
+
+// socketcand clients hear why; the SLCAN client sees the terminal hang up.
+void CKelvaraDlg::EndShare(const std::string& why, const std::string& notice) {
     m_platform.StopTimer(SHARE_TIMER);
     if (!m_share) return;
+    m_share->Close(why);
     m_share.reset();
     m_shareStatus.active = false;
-    m_shareStatus.notice = m_bEnglish ? "sharing stopped" : "已停止共享";
+    m_shareStatus.notice = notice;
 }
 
 // What the clients ask goes to the converter, their frames shown as sent; what the
@@ -60,7 +66,9 @@ void CKelvaraDlg::StopShare() {
 void CKelvaraDlg::OnShareTimer() {
     if (!m_share) return;
     m_share->PollOnce({}, std::chrono::milliseconds(0));
-    for (const bridge::ConverterRequest& request : m_share->TakeConverterRequests()) {
+    const size_t pending = m_port.PendingWriteBytes();
+    const size_t room = pending >= SHARE_SEND_WINDOW ? 0 : SHARE_SEND_WINDOW - pending;
+    for (const bridge::ConverterRequest& request : m_share->TakeConverterRequests(room)) {
         RequestWrite(request.packet);
         if (request.sentFrame) RecordOutgoingFrame(*request.sentFrame);
     }
@@ -75,12 +83,7 @@ ShareStatus CKelvaraDlg::shareStatus() const {
 
 void CKelvaraDlg::ConverterLost() {
     StopReplay();
-    if (!m_share) return;
-    m_platform.StopTimer(SHARE_TIMER);
-    m_share->ConverterGone();
-    m_share.reset();
-    m_shareStatus.active = false;
-    m_shareStatus.notice = m_bEnglish ? "the converter is gone" : "转换器已断开";
+    EndShare("the converter is gone", m_bEnglish ? "the converter is gone" : "转换器已断开");
 }
 
 }  // namespace tovrin

@@ -1,5 +1,6 @@
 #include "bridge/bridge.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,14 +27,24 @@ std::string LostFramesText(uint64_t dropped) {
     return " (" + std::to_string(dropped) + " frames dropped: it did not read them in time)";
 }
 
+std::string DurationText(std::chrono::milliseconds span) {
+    if (span.count() % 1000 == 0) return std::to_string(span.count() / 1000) + " s";
+    return std::to_string(span.count()) + " ms";
+}
+
 }  // namespace
 
 struct Bridge::Client {
+    uint64_t id;
     int fd;
     bool socket;
     std::string name;
     std::unique_ptr<ClientSession> session;
     ClientOutput out;
+    Clock::time_point connected{};
+    size_t waitingBytes = 0;  // of its requests the converter has not taken yet
+    bool inputEnded = false;  // it shut down its sending side: it still takes frames
+    std::string endingAs{};   // not empty: it goes once its output is written, told so
     bool gone = false;
 };
 
@@ -43,7 +54,8 @@ struct Bridge::Target {
     Client* client = nullptr;
 };
 
-Bridge::Bridge(BridgeNotice notice, size_t outputLimit) : m_notice(std::move(notice)), m_outputLimit(outputLimit) {
+Bridge::Bridge(BridgeNotice notice, size_t outputLimit, std::chrono::milliseconds handshakeLimit)
+    : m_notice(std::move(notice)), m_outputLimit(outputLimit), m_handshakeLimit(handshakeLimit) {
     if (!m_notice) m_notice = [](const std::string&) {};
 }
 
@@ -53,9 +65,8 @@ Bridge::~Bridge() {
 
 const std::string& Bridge::OpenSlcan(const std::string& linkPath) {
     m_pty = std::make_unique<PtyDoor>(linkPath);
-    m_slcan = std::make_unique<Client>(
-        Client{m_pty->Fd(), false, "SLCAN client", std::make_unique<SlcanSession>(),
-               ClientOutput(m_outputLimit)});
+    m_slcan = std::make_unique<Client>(Client{++m_lastClientId, m_pty->Fd(), false, "SLCAN client",
+                                              std::make_unique<SlcanSession>(), ClientOutput(m_outputLimit)});
     return m_pty->Path();
 }
 
@@ -95,10 +106,12 @@ void Bridge::BusStateFromConverter(const BusStateReport& report) {
     AskBusStateIfAwaited(now);
 }
 
-void Bridge::ConverterGone() {
+void Bridge::Close(const std::string& why) {
     for (const auto& client : m_socketcand) {
-        client->out.Reply(client->session->Farewell());
-        client->out.WriteTo(client->fd, client->socket);
+        if (!client->gone) {
+            client->out.Reply(client->session->Farewell(why));
+            client->out.WriteTo(client->fd, client->socket);
+        }
         close(client->fd);
     }
     m_socketcand.clear();
@@ -108,7 +121,22 @@ void Bridge::ConverterGone() {
     m_beacon.reset();
 }
 
-std::vector<ConverterRequest> Bridge::TakeConverterRequests() { return std::exchange(m_requests, {}); }
+std::vector<ConverterRequest> Bridge::TakeConverterRequests(size_t room) {
+    std::vector<ConverterRequest> taken;
+    while (!m_waiting.empty() && m_waiting.front().request.packet.size() <= room) {
+        Waiting& first = m_waiting.front();
+        const size_t size = first.request.packet.size();
+        room -= size;
+        if (Client* client = ClientWithId(first.clientId)) client->waitingBytes -= size;
+        taken.push_back(std::move(first.request));
+        m_waiting.pop_front();
+    }
+    if (m_waiting.empty() && m_stallTold) {
+        m_stallTold = false;
+        m_notice("the converter takes frames again");
+    }
+    return taken;
+}
 
 void Bridge::PollOnce(std::span<pollfd> callerFds, std::chrono::milliseconds maxWait) {
     Clock::time_point now = Clock::now();
@@ -134,9 +162,12 @@ void Bridge::AddOwnFds(std::vector<pollfd>& fds, std::vector<Target>& targets) c
         targets.push_back(target);
     };
     const auto peerEvents = [](const Client& client) {
-        short events = 0;
-        // A client whose answers pile up, or who waits for one, is not read meanwhile.
-        if (!client.out.Full() && !client.session->AwaitingBusState()) events |= POLLIN;
+        // A client whose answers pile up, who waits for one, who has much waiting for the
+        // converter or who is being let go is not read meanwhile.
+        const bool reading = !client.out.Full() && !client.session->AwaitingBusState() &&
+                             client.waitingBytes < WAITING_PER_CLIENT_MAX && !client.inputEnded &&
+                             client.endingAs.empty();
+        short events = reading ? POLLIN : 0;
         if (!client.out.Empty()) events |= POLLOUT;
         return events;
     };
@@ -160,6 +191,12 @@ void Bridge::ServeInput(Client& client, Clock::time_point now) {
     char bytes[READ_CHUNK];
     const ssize_t size = read(client.fd, bytes, sizeof bytes);
     if (size < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (size == 0 && client.socket) {
+        // The client shut down its sending side (netcat at the end of its input): it
+        // still reads, so frames go on until it closes.
+        client.inputEnded = true;
+        return;
+    }
     if (size <= 0) {
         if (&client == m_slcan.get()) return SlcanAway(now);
         return Drop(client, "left");
@@ -168,8 +205,30 @@ void Bridge::ServeInput(Client& client, Clock::time_point now) {
         m_slcanUsed = true;
         m_notice(client.name + " opened " + m_pty->Path());
     }
-    SessionIo io{client.out, m_requests};
+    SessionIo io{client.out, m_fresh};
     client.session->Take(std::string_view(bytes, static_cast<size_t>(size)), now, io);
+    Enqueue(client.id, now);
+}
+
+// What a session just asked of the converter joins the queue, its bytes counted to
+// the client that asked.
+void Bridge::Enqueue(uint64_t clientId, Clock::time_point now) {
+    size_t bytes = 0;
+    for (ConverterRequest& request : m_fresh) {
+        bytes += request.packet.size();
+        m_waiting.push_back({std::move(request), clientId, now});
+    }
+    m_fresh.clear();
+    if (Client* client = ClientWithId(clientId)) client->waitingBytes += bytes;
+}
+
+// Also the SLCAN client while nobody has the terminal open, and one let go but not yet
+// removed: what they asked for still goes out.
+Bridge::Client* Bridge::ClientWithId(uint64_t id) {
+    if (m_slcan && m_slcan->id == id) return m_slcan.get();
+    for (const auto& client : m_socketcand)
+        if (client->id == id) return client.get();
+    return nullptr;
 }
 
 void Bridge::AcceptClients() {
@@ -182,19 +241,27 @@ void Bridge::AcceptClients() {
         }
         if (!accepted) return;
         if (m_socketcand.size() >= SOCKETCAND_CLIENTS_MAX) {
-            close(accepted->fd);
-            m_notice("socketcand client " + accepted->name + " turned away: " +
-                     std::to_string(SOCKETCAND_CLIENTS_MAX) + " clients are connected");
+            TurnAway(accepted->fd, accepted->name);
             continue;
         }
-        auto client = std::make_unique<Client>(Client{accepted->fd, true, "socketcand client " + accepted->name,
-                                                      std::make_unique<SocketcandSession>(m_busName),
-                                                      ClientOutput(m_outputLimit)});
-        SessionIo io{client->out, m_requests};
+        auto client = std::make_unique<Client>(
+            Client{++m_lastClientId, accepted->fd, true, "socketcand client " + accepted->name,
+                   std::make_unique<SocketcandSession>(m_busName), ClientOutput(m_outputLimit), Clock::now()});
+        SessionIo io{client->out, m_fresh};
         client->session->Begin(io);
         m_notice(client->name + " connected");
         m_socketcand.push_back(std::move(client));
+        Enqueue(m_socketcand.back()->id, Clock::now());
     }
+}
+
+// A new connection with no place left hears why before it is closed.
+void Bridge::TurnAway(int fd, const std::string& name) {
+    constexpr std::string_view refusal = "< error too many clients >";
+    [[maybe_unused]] const ssize_t sent = send(fd, refusal.data(), refusal.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
+    m_notice("socketcand client " + name + " turned away: " + std::to_string(SOCKETCAND_CLIENTS_MAX) +
+             " clients are connected");
 }
 
 // The client closed the terminal: the next one that opens it starts afresh.
@@ -223,6 +290,26 @@ void Bridge::RunTimers(Clock::time_point now) {
         m_beaconTroubleTold = true;
         m_notice(std::string("beacon not sent: ") + std::strerror(errno));
     }
+    LetGoSlowHandshakes(now);
+    TellConverterStall(now);
+}
+
+void Bridge::LetGoSlowHandshakes(Clock::time_point now) {
+    for (const auto& client : m_socketcand) {
+        if (client->gone || !client->endingAs.empty() || client->session->HandshakeDone()) continue;
+        if (now < client->connected + m_handshakeLimit) continue;
+        const std::string limit = DurationText(m_handshakeLimit);
+        client->out.Reply("< error no rawmode within " + limit + " >");
+        client->endingAs = "let go: no rawmode within " + limit;
+    }
+}
+
+void Bridge::TellConverterStall(Clock::time_point now) {
+    if (m_stallTold || m_waiting.empty() || now < m_waiting.front().since + CONVERTER_STALL) return;
+    m_stallTold = true;
+    m_notice("the converter has taken nothing for " + DurationText(CONVERTER_STALL) + ": " +
+             std::to_string(m_waiting.size()) +
+             " packets from clients wait, and clients that send more are not read until it takes them");
 }
 
 void Bridge::AskBusStateIfAwaited(Clock::time_point now) {
@@ -231,23 +318,25 @@ void Bridge::AskBusStateIfAwaited(Clock::time_point now) {
     ForEachClient([&](Client& client) { awaited = awaited || client.session->AwaitingBusState(); });
     if (!awaited) return;
     const SettingsPacket query = BuildBusStateQuery();
-    m_requests.push_back({Bytes(query.begin(), query.end()), std::nullopt});
+    m_waiting.push_back({{Bytes(query.begin(), query.end()), std::nullopt}, 0, now});
     m_busStateDeadline = now + BUS_STATE_WAIT;
 }
 
 void Bridge::ResumeAwaiting(const std::optional<BusStateReport>& report, Clock::time_point now) {
     ForEachClient([&](Client& client) {
-        SessionIo io{client.out, m_requests};
+        SessionIo io{client.out, m_fresh};
         client.session->ResumeWithBusState(report, now, io);
+        Enqueue(client.id, now);
     });
 }
 
 void Bridge::Flush() {
     ForEachClient([&](Client& client) {
-        if (client.out.Empty()) return;
-        if (client.out.WriteTo(client.fd, client.socket) != ClientOutput::Write::Failed) return;
-        if (&client == m_slcan.get()) return SlcanAway(Clock::now());
-        Drop(client, "left");
+        if (!client.out.Empty() && client.out.WriteTo(client.fd, client.socket) == ClientOutput::Write::Failed) {
+            if (&client == m_slcan.get()) return SlcanAway(Clock::now());
+            return Drop(client, "left");
+        }
+        if (!client.endingAs.empty()) Drop(client, client.endingAs);
     });
     for (const auto& client : m_socketcand)
         if (!client->gone && client->session->Finished() && client->out.Empty()) Drop(*client, "was refused");
@@ -275,6 +364,10 @@ Bridge::Clock::time_point Bridge::NextDeadline(Clock::time_point now, std::chron
     if (m_busStateDeadline) deadline = std::min(deadline, *m_busStateDeadline);
     if (m_beacon) deadline = std::min(deadline, m_beacon->Due());
     if (m_tcp && now < m_acceptPausedUntil) deadline = std::min(deadline, m_acceptPausedUntil);
+    for (const auto& client : m_socketcand)
+        if (!client->gone && client->endingAs.empty() && !client->session->HandshakeDone())
+            deadline = std::min(deadline, client->connected + m_handshakeLimit);
+    if (!m_stallTold && !m_waiting.empty()) deadline = std::min(deadline, m_waiting.front().since + CONVERTER_STALL);
     return deadline;
 }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,7 +28,9 @@ using BridgeNotice = std::function<void(const std::string&)>;
 // frames in and sends the packets the clients ask for, so the port stays with its
 // owner (the command line's session, or the window that keeps showing the traffic).
 // Every frame goes to every client that takes frames now; a client that falls behind
-// loses its own frames, never anyone else's. One thread drives it all.
+// loses its own frames, never anyone else's. What clients send waits here while the
+// converter takes no more: a client with much waiting is not read meanwhile, the others
+// are served as before. One thread drives it all.
 class Bridge {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,8 +39,16 @@ public:
     // How often a pseudo-terminal nobody has open is looked at for a new client.
     static constexpr std::chrono::milliseconds PTY_RECHECK{50};
     static constexpr size_t SOCKETCAND_CLIENTS_MAX = 32;
+    // A socketcand client that has not asked for raw mode by then is let go, so clients
+    // that connect and say nothing cannot take every place.
+    static constexpr std::chrono::milliseconds HANDSHAKE_LIMIT{5000};
+    // Bytes a client may have waiting for the converter before it is no longer read.
+    static constexpr size_t WAITING_PER_CLIENT_MAX = 4096;
+    // How long the converter may take nothing of what waits before the user is told.
+    static constexpr std::chrono::milliseconds CONVERTER_STALL{1000};
 
-    explicit Bridge(BridgeNotice notice = {}, size_t outputLimit = ClientOutput::DEFAULT_LIMIT);
+    explicit Bridge(BridgeNotice notice = {}, size_t outputLimit = ClientOutput::DEFAULT_LIMIT,
+                    std::chrono::milliseconds handshakeLimit = HANDSHAKE_LIMIT);
     ~Bridge();
     Bridge(const Bridge&) = delete;
     Bridge& operator=(const Bridge&) = delete;
@@ -50,10 +61,13 @@ public:
     // The converter's side.
     void FromConverter(const ReceivedFrame& frame);
     void BusStateFromConverter(const BusStateReport& report);
-    // Tells every client as its protocol allows, then closes every door and client.
-    void ConverterGone();
-    // What the clients asked of the converter since the last call, in order.
-    std::vector<ConverterRequest> TakeConverterRequests();
+    // Tells every client why as its protocol allows, then closes every door and client.
+    void Close(const std::string& why);
+    void ConverterGone() { Close("the converter is gone"); }
+    // What the clients asked of the converter, in order, as far as `room` bytes take;
+    // the rest waits for the next call.
+    std::vector<ConverterRequest> TakeConverterRequests(size_t room = SIZE_MAX);
+    bool RequestsWaiting() const { return !m_waiting.empty(); }
 
     // Waits up to maxWait for the bridge's descriptors and the caller's, and serves
     // what is ready; the caller then looks at the revents of its own.
@@ -67,15 +81,25 @@ public:
 private:
     struct Client;
     struct Target;
+    struct Waiting {
+        ConverterRequest request;
+        uint64_t clientId;  // 0: the bridge's own
+        Clock::time_point since;
+    };
 
     void AddOwnFds(std::vector<pollfd>& fds, std::vector<Target>& targets) const;
     void Serve(const Target& target, short revents, Clock::time_point now);
     void ServeInput(Client& client, Clock::time_point now);
+    void Enqueue(uint64_t clientId, Clock::time_point now);
+    Client* ClientWithId(uint64_t id);
     void AcceptClients();
+    void TurnAway(int fd, const std::string& name);
     void SlcanAway(Clock::time_point now);
     void RunTimers(Clock::time_point now);
     void AskBusStateIfAwaited(Clock::time_point now);
     void ResumeAwaiting(const std::optional<BusStateReport>& report, Clock::time_point now);
+    void LetGoSlowHandshakes(Clock::time_point now);
+    void TellConverterStall(Clock::time_point now);
     void RemoveEnded();
     void Drop(Client& client, const std::string& how);
     Clock::time_point NextDeadline(Clock::time_point now, std::chrono::milliseconds maxWait) const;
@@ -83,6 +107,8 @@ private:
 
     BridgeNotice m_notice;
     size_t m_outputLimit;
+    std::chrono::milliseconds m_handshakeLimit;
+    uint64_t m_lastClientId = 0;
 
     std::unique_ptr<PtyDoor> m_pty;
     std::unique_ptr<Client> m_slcan;
@@ -98,7 +124,9 @@ private:
     std::unique_ptr<Beacon> m_beacon;
     bool m_beaconTroubleTold = false;
 
-    std::vector<ConverterRequest> m_requests;
+    std::vector<ConverterRequest> m_fresh;  // what the session served last asked for
+    std::deque<Waiting> m_waiting;
+    bool m_stallTold = false;
     std::optional<BusStateReport> m_lastBusState;
     std::optional<Clock::time_point> m_busStateDeadline;
     uint64_t m_droppedByGone = 0;  // frames lost by clients no longer here

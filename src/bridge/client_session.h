@@ -52,8 +52,12 @@ public:
     virtual bool AwaitingBusState() const { return false; }
     virtual void ResumeWithBusState(const std::optional<BusStateReport>&, Clock::time_point, SessionIo&) {}
 
-    // What the client is told when the converter is gone, before it is let go.
-    virtual std::string Farewell() const { return {}; }
+    // Whether the client has done what it must before it is served (socketcand's
+    // handshake); one that takes too long is let go.
+    virtual bool HandshakeDone() const { return true; }
+    // What the client is told, when its protocol can say it, before the bridge lets it
+    // go: why, in a few words ("the converter is gone").
+    virtual std::string Farewell(const std::string&) const { return {}; }
     // The session has ended itself: its client goes once its output is written.
     virtual bool Finished() const { return false; }
 };

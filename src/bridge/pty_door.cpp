@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
+
+#include "files/new_file_beside.h"
 
 namespace tovrin::bridge {
 namespace {
@@ -23,12 +26,11 @@ void MakeLink(const std::string& target, const std::string& linkPath) {
     struct stat existing {};
     if (lstat(linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode))
         Fail(EEXIST, linkPath + " exists and is not a symbolic link");
-    const std::string temporary = linkPath + ".tmp" + std::to_string(getpid());
-    unlink(temporary.c_str());
-    if (symlink(target.c_str(), temporary.c_str()) != 0) Fail(errno, "symlink " + linkPath);
-    if (rename(temporary.c_str(), linkPath.c_str()) != 0) {
+    const std::optional<std::string> temporary = NewSymlinkBeside(linkPath, target);
+    if (!temporary) Fail(errno, "symlink " + linkPath);
+    if (rename(temporary->c_str(), linkPath.c_str()) != 0) {
         const int error = errno;
-        unlink(temporary.c_str());
+        unlink(temporary->c_str());
         Fail(error, "rename to " + linkPath);
     }
 }

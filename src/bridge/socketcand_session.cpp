@@ -87,6 +87,6 @@ std::string SocketcandSession::FrameText(const ReceivedFrame& received, Clock::t
     return SocketcandFrameElement(received);
 }
 
-std::string SocketcandSession::Farewell() const { return "< error the converter is gone >"; }
+std::string SocketcandSession::Farewell(const std::string& why) const { return "< error " + why + " >"; }
 
 }  // namespace tovrin::bridge

@@ -25,7 +25,8 @@ public:
     void Take(std::string_view bytes, Clock::time_point now, SessionIo& io) override;
     // Remote frames have no form in raw mode and are left out.
     std::string FrameText(const ReceivedFrame& frame, Clock::time_point now) const override;
-    std::string Farewell() const override;
+    std::string Farewell(const std::string& why) const override;
+    bool HandshakeDone() const override { return m_state == State::Raw; }
     bool Finished() const override { return m_state == State::Refused; }
 
 private:

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "app/profile.h"
 #include "cli/cli_session.h"
 #include "cli/converter_answer.h"
 #include "cli/port_choice.h"
+#include "cli/settings_file.h"
 
 namespace tovrin::cli {
 
 void SendCheckedCommand(const Arguments& args, std::span<const uint8_t> command, const std::string& done) {
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     if (args.Has(NO_CHECK_OPTION.name)) {
         SendPacket(port, command);
         return;

@@ -56,6 +56,11 @@ void CliSession::Send(std::span<const uint8_t> packet) {
     }
 }
 
+size_t CliSession::SendRoom() const {
+    const size_t pending = m_port.PendingWriteBytes();
+    return pending >= SEND_WINDOW ? 0 : SEND_WINDOW - pending;
+}
+
 void CliSession::FinishWrites() { WaitForWrites(0); }
 
 CliSession::PumpEnd CliSession::PumpUntil(const std::function<bool()>& done, Clock::time_point deadline,

@@ -28,6 +28,8 @@ public:
 
     // Queues the packet as soon as the transmit queue has room for it.
     void Send(std::span<const uint8_t> packet);
+    // Bytes Send takes now without waiting.
+    size_t SendRoom() const;
     // Returns once every byte sent has been written to the port.
     void FinishWrites();
     // Bytes sent and not yet written to the port.

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "app/profile.h"
 #include "bridge/beacon.h"
 #include "bridge/bridge.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/settings_file.h"
 #include "logs/candump_log_writer.h"
 
 namespace tovrin::cli {
@@ -33,6 +33,8 @@ constexpr std::string_view USAGE =
     "  --listen A:P    where it listens (default 127.0.0.1:29536). socketcand has no\n"
     "                  authentication: whoever reaches the address can read and write the bus,\n"
     "                  so listen elsewhere than 127.0.0.1 only on a network you trust.\n"
+    "                  At most 32 clients: one that has not asked for raw mode within 5 s is\n"
+    "                  let go, and one more is told \"< error too many clients >\".\n"
     "  --bus NAME      the bus name clients open (default can0)\n"
     "  --beacon        announce the server by UDP broadcast to port 42000 every 3 s\n"
     "  --show-sent     print every frame the clients send, one candump log line each\n"
@@ -47,6 +49,7 @@ constexpr char DEFAULT_BUS[] = "can0";
 constexpr size_t BUS_NAME_MAX = 32;
 constexpr char BROADCAST[] = "255.255.255.255";
 constexpr auto LONGEST_WAIT = 1000ms;
+constexpr auto WRITE_RECHECK = 2ms;
 
 struct Listen {
     std::string address = DEFAULT_ADDRESS;
@@ -154,11 +157,22 @@ std::string HostName() {
     return name;
 }
 
+bool Loopback(const std::string& address) {
+    in_addr where{};
+    return inet_pton(AF_INET, address.c_str(), &where) == 1 && (ntohl(where.s_addr) >> 24) == 127;
+}
+
 void OpenDoors(bridge::Bridge& bridge, const BridgeChoice& choice) {
     if (choice.slcan) Print(bridge.OpenSlcan(choice.link) + "\n");
     if (choice.socketcand) {
         const uint16_t port = bridge.OpenSocketcand(choice.listen.address, choice.listen.port, choice.bus);
-        Print(choice.listen.address + ":" + std::to_string(port) + "\n");
+        const std::string address = choice.listen.address + ":" + std::to_string(port);
+        if (!Loopback(choice.listen.address))
+            std::fprintf(stderr,
+                         "tovrin-cli: socketcand on %s is open to the network without authentication: whoever "
+                         "reaches it can read and write the bus\n",
+                         address.c_str());
+        Print(address + "\n");
         if (choice.beacon) bridge.StartBeacon(HostName(), BROADCAST, bridge::Beacon::DISCOVERY_PORT);
     }
     FlushOutput();
@@ -176,15 +190,18 @@ void OnConverter(bridge::Bridge& bridge, Step step) {
     }
 }
 
+// What the clients ask goes to the converter only as far as the port takes it now, so
+// a converter that takes nothing holds up none of the clients; while requests wait the
+// port is looked at often.
 void Serve(bridge::Bridge& bridge, CliSession& session, const InterruptSignal& interrupt, bool showSent) {
     while (!interrupt.Raised()) {
         pollfd fds[] = {{session.NotifyFd(), POLLIN, 0}, {interrupt.fd(), POLLIN, 0}};
-        bridge.PollOnce(fds, LONGEST_WAIT);
+        bridge.PollOnce(fds, bridge.RequestsWaiting() ? WRITE_RECHECK : LONGEST_WAIT);
         if (fds[0].revents) {
             OnConverter(bridge, [&] { session.DeliverReady(); });
             bridge.Flush();
         }
-        const std::vector<bridge::ConverterRequest> requests = bridge.TakeConverterRequests();
+        const std::vector<bridge::ConverterRequest> requests = bridge.TakeConverterRequests(session.SendRoom());
         for (const bridge::ConverterRequest& request : requests) {
             OnConverter(bridge, [&] { session.Send(request.packet); });
             if (showSent && request.sentFrame) Print(SentLine(*request.sentFrame));
@@ -195,13 +212,14 @@ void Serve(bridge::Bridge& bridge, CliSession& session, const InterruptSignal& i
 
 int RunBridge(const Arguments& args) {
     const BridgeChoice choice = ChoiceOf(args);
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     const InterruptSignal interrupt;
     bridge::Bridge bridge([](const std::string& notice) { std::fprintf(stderr, "tovrin-cli: %s\n", notice.c_str()); });
     ConverterFeed feed(bridge);
     CliSession session(port, &feed);
     OpenDoors(bridge, choice);
     Serve(bridge, session, interrupt, choice.showSent);
+    bridge.Close("the bridge was stopped");
     return 0;
 }
 

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/profile.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/converter_answer.h"
+#include "cli/settings_file.h"
 #include "records/bus_state_text.h"
 
 namespace tovrin::cli {
@@ -24,7 +24,7 @@ std::string WithLineFeeds(const std::string& text) {
 
 int RunBusState(const Arguments& args) {
     CheckPositionalCount(args, 0, 0);
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     BusStateAnswer answer;
     CliSession session(port, &answer);
     const auto fields = AskBusState(session, answer, port);

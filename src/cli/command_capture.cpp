@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "analysis/capture_recorder.h"
-#include "app/profile.h"
+#include "cli/settings_file.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -195,7 +195,7 @@ int RunCapture(const Arguments& args) {
     if (const std::optional<std::string> expression = args.Value("trigger"))
         trigger = CompileExpression("--trigger", *expression, args.Has("dbc") ? &dbc : nullptr);
     settings.directory = OutDirectory(args);
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
 
     CaptureRecorder recorder(std::move(settings), std::move(trigger));
     CaptureRun run(recorder, count);

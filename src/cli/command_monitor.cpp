@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/profile.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -17,6 +16,7 @@
 #include "cli/received_frames.h"
 #include "cli/record_saver.h"
 #include "cli/send_schedule.h"
+#include "cli/settings_file.h"
 #include "cli/standard_output.h"
 #include "records/received_record.h"
 
@@ -147,7 +147,7 @@ int RunMonitor(const Arguments& args) {
     SendSchedule sending = SendingOf(args);
     if (decoding) LoadDbcFiles(args, dbc);
     std::optional<FilterProgram> filter = FilterOf(args, decoding ? &dbc : nullptr);
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
 
     const InterruptSignal interrupt;
     std::optional<RecordSaver> saver;

@@ -11,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/profile.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -20,6 +19,7 @@
 #include "cli/interrupt_signal.h"
 #include "cli/log_input.h"
 #include "cli/play_progress.h"
+#include "cli/settings_file.h"
 #include "link/packet.h"
 #include "logs/candump_frame.h"
 #include "logs/log_fields.h"
@@ -213,7 +213,7 @@ int RunPlay(const Arguments& args) {
     std::optional<FilteredFrames> filtered;
     if (filter) filtered.emplace(logFrames, *filter);
     ReplayFrames& frames = filtered ? static_cast<ReplayFrames&>(*filtered) : logFrames;
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     options.lineBaud = port.baud;
     const uint64_t loops = options.loops;
     ReplaySchedule schedule(frames, std::move(options));

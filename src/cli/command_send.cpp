@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/profile.h"
 #include "cli/checked_command.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
@@ -20,6 +19,7 @@
 #include "cli/frame_line_input.h"
 #include "cli/interrupt_signal.h"
 #include "cli/send_schedule.h"
+#include "cli/settings_file.h"
 #include "link/packet.h"
 
 namespace tovrin::cli {
@@ -93,7 +93,7 @@ int RunSend(const Arguments& args) {
     const uint64_t rounds = repeatText ? ParseUnsigned(*repeatText, 0, REPEAT_MAX, "--repeat") : 1;
     const bool check = !args.Has(NO_CHECK_OPTION.name);
 
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     const InterruptSignal interrupt;
     BusStateAnswer answer;
     CliSession session(port, &answer);

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/profile.h"
 #include "cli/checked_command.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
 #include "cli/converter_answer.h"
+#include "cli/settings_file.h"
 #include "config/com_baud.h"
 
 namespace tovrin::cli {
@@ -69,7 +69,7 @@ void ChangeAndConfirm(const PortChoice& before, const PortChoice& after, const S
 int RunSetBaud(const Arguments& args) {
     CheckPositionalCount(args, 1, 1);
     const ConverterBaudEntry& entry = EntryOf(args.Positionals()[0]);
-    const PortChoice before = ChoosePort(args, Profile());
+    const PortChoice before = ChoosePort(args, SettingsFile());
     const SettingsPacket change = BuildComBaudPacket(entry.code);
     if (args.Has(NO_CHECK_OPTION.name)) {
         SendPacket(before, change);

@@ -2,13 +2,13 @@
 #include <array>
 #include <string>
 
-#include "app/profile.h"
 #include "cli/can_option_values.h"
 #include "cli/checked_command.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/frame_syntax.h"
 #include "cli/saved_can_settings.h"
+#include "cli/settings_file.h"
 #include "config/bit_timing.h"
 #include "config/start_command.h"
 
@@ -41,7 +41,7 @@ constexpr std::array<OptionSpec, 8> OPTIONS{{{"bitrate", true},
 
 StartCommandInput InputFrom(const Arguments& args) {
     if (args.Has("bitrate") && args.Has("custom")) throw UsageError("give --bitrate or --custom, not both");
-    StartCommandInput input = SavedStartInput(Profile());
+    StartCommandInput input = SavedStartInput(SettingsFile());
     if (const auto text = args.Value("bitrate")) {
         input.customBitRate = false;
         input.standardEntry = StandardBitRateEntryOf(*text);

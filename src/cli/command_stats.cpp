@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/bus_statistics.h"
-#include "app/profile.h"
+#include "cli/settings_file.h"
 #include "cli/can_option_values.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
@@ -62,7 +62,7 @@ void ReadLog(const std::string& path, BusStatistics& statistics, const StatsOutp
 void ReadConverter(const Arguments& args, BusStatistics& statistics, const StatsOutput& output) {
     const std::optional<double> seconds =
         args.Has("seconds") ? std::optional(ParseSeconds(*args.Value("seconds"), "--seconds")) : std::nullopt;
-    const PortChoice port = ChoosePort(args, Profile());
+    const PortChoice port = ChoosePort(args, SettingsFile());
     const InterruptSignal interrupt;
     ReceivedFrames receiver([&](const FrameEvent& event) { statistics.Add(event); });
     CliSession session(port, &receiver);
@@ -92,7 +92,7 @@ int RunStats(const Arguments& args) {
     const StatsOutput output(args.Value("format").value_or("text"));
     const double interval = args.Has("interval") ? ParseSeconds(*args.Value("interval"), "--interval") : 1.0;
     const uint32_t bitRate = args.Has("bitrate") ? BitRateOf(*args.Value("bitrate"), "--bitrate")
-                                                 : static_cast<uint32_t>(StartedBitRate(SavedStartInput(Profile())));
+                                                 : static_cast<uint32_t>(StartedBitRate(SavedStartInput(SettingsFile())));
     const bool fromLog = !args.Positionals().empty();
     if (fromLog && args.Has("seconds")) throw UsageError("--seconds goes with the converter, not with a log");
 

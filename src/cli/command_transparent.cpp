@@ -1,13 +1,13 @@
 #include <array>
 #include <string>
 
-#include "app/profile.h"
 #include "cli/can_option_values.h"
 #include "cli/checked_command.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/frame_syntax.h"
 #include "cli/saved_can_settings.h"
+#include "cli/settings_file.h"
 #include "config/transparent.h"
 
 namespace tovrin::cli {
@@ -40,7 +40,7 @@ int RunTransparent(const Arguments& args) {
         CheckPositionalCount(args, 0, 0);
     }
     const std::optional<std::string> type = args.Value("type");
-    const int frameTypeEntry = type ? FrameTypeEntryOf(*type) : SavedStartInput(Profile()).frameTypeEntry;
+    const int frameTypeEntry = type ? FrameTypeEntryOf(*type) : SavedStartInput(SettingsFile()).frameTypeEntry;
     const Checked<SettingsPacket> command = BuildTransparentCommand(setup, frameTypeEntry);
     SendCheckedCommand(args, command.value.value(), SetUpText(setup, frameTypeEntry));
     return 0;

@@ -29,7 +29,9 @@ extern "C" void OnSignal(int signal) {
 void Handle(int signal, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;  // a write to standard output goes on; poll() still wakes
+    // SA_RESTART: a write to standard output goes on; poll() still wakes. SA_RESETHAND:
+    // a second signal ends the process, wherever the first one could not be heard.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
 }

@@ -5,7 +5,7 @@ namespace tovrin::cli {
 
 // While one exists (one at a time), Ctrl+C (SIGINT) and SIGTERM ask the running
 // command to finish cleanly instead of ending the process: its fd becomes readable
-// and Raised() true.
+// and Raised() true. A second one ends the process.
 class InterruptSignal {
 public:
     InterruptSignal();  // throws CommandFailure when the signals cannot be taken over

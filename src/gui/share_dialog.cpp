@@ -25,14 +25,16 @@ ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
       m_dlg(dlg),
       m_clientsCaption(new QLabel(this)),
       m_clients(new QLabel(this)),
-      m_notice(new QLabel(this)),
-      m_stop(new QPushButton(this)) {
+      m_notice(new QLabel(this)) {
     auto* form = new QFormLayout;
     m_pty = AddAddressRow(*form);
     m_tcp = AddAddressRow(*form);
     form->addRow(m_clientsCaption, m_clients);
+    m_start = AddButton();
+    m_stop = AddButton();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(m_start);
     buttons->addWidget(m_stop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -40,6 +42,7 @@ ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
     layout->addLayout(buttons);
     ShowCaptions(dlg.english());
 
+    connect(m_start, &QPushButton::clicked, this, [this] { Begin(); });
     connect(m_stop, &QPushButton::clicked, this, [this] {
         m_dlg.StopShare();
         Refresh();
@@ -49,8 +52,15 @@ ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
 
 ShareDialog::~ShareDialog() { m_dlg.StopShare(); }
 
+// Pressed on purpose only: Enter in a field of the window presses no button.
+QPushButton* ShareDialog::AddButton() {
+    auto* button = new QPushButton(this);
+    button->setAutoDefault(false);
+    return button;
+}
+
 ShareDialog::AddressRow ShareDialog::AddAddressRow(QFormLayout& form) {
-    AddressRow row{new QLabel(this), new QLineEdit(this), new QPushButton(this)};
+    AddressRow row{new QLabel(this), new QLineEdit(this), AddButton()};
     row.address->setReadOnly(true);
     row.address->setMinimumWidth(
         row.address->fontMetrics().horizontalAdvance(QStringLiteral("127.000.000.001:65535xxxx")));
@@ -71,11 +81,13 @@ void ShareDialog::ShowCaptions(bool english) {
     m_tcp.caption->setText(Pick(english, "socketcand 服务器：", "socketcand server:"));
     m_tcp.copy->setText(Pick(english, "复制地址(&A)", "Copy &address"));
     m_clientsCaption->setText(Pick(english, "客户端：", "Clients:"));
+    m_start->setText(Pick(english, "开始共享(&S)", "&Start sharing"));
     m_stop->setText(Pick(english, "停止共享(&T)", "S&top sharing"));
-    // A screen reader names each value by its caption, without the colon.
+    // A screen reader names each field by its caption, without the colon. The count is a
+    // label: it says its number, and its caption says what it counts.
     m_pty.address->setAccessibleName(m_pty.caption->text().chopped(1));
     m_tcp.address->setAccessibleName(m_tcp.caption->text().chopped(1));
-    m_clients->setAccessibleName(m_clientsCaption->text().chopped(1));
+    m_clients->setAccessibleDescription(m_clientsCaption->text().chopped(1));
 }
 
 bool ShareDialog::Begin() {
@@ -102,6 +114,7 @@ void ShareDialog::Refresh() {
     const ShareStatus status = m_dlg.shareStatus();
     m_clients->setText(QString::number(status.clients));
     m_notice->setText(FromUtf8(status.notice));
+    m_start->setEnabled(!status.active);
     m_stop->setEnabled(status.active);
 }
 

@@ -16,8 +16,9 @@ class CKelvaraDlg;
 namespace tovrin::gui {
 
 // The converter shared with other CAN tools: where they connect (each address with a
-// copy button), how many are connected, and Stop. Closing it stops sharing, so the
-// bus is never open to others without this window saying so.
+// copy button), how many are connected, Stop and Start again. Closing it stops
+// sharing, so the bus is never open to others without this window saying so. No
+// button is the default: Enter in an address field lets no client go.
 class ShareDialog : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +43,7 @@ private:
         QPushButton* copy;
     };
     AddressRow AddAddressRow(QFormLayout& form);
+    QPushButton* AddButton();
     void ShowCaptions(bool english);
     void Refresh();
 
@@ -51,6 +53,7 @@ private:
     QLabel* m_clientsCaption;
     QLabel* m_clients;
     QLabel* m_notice;
+    QPushButton* m_start;
     QPushButton* m_stop;
     QTimer m_refresh;
     std::optional<bool> m_english;  // the language of the captions shown

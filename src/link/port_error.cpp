@@ -20,6 +20,8 @@ std::string OpenFailureText(const std::string& devicePath, int errorNumber, cons
         return devicePath +
                ": permission denied. Add your user to the group that owns the device "
                "(usually: sudo usermod -aG dialout $USER), then log in again.";
+    if (errorNumber == EBUSY && holder && !holder->problem.empty())
+        return devicePath + ": " + holder->problem + "; remove it if no program uses the device.";
     if (errorNumber == EBUSY && holder && holder->pid > 0)
         return devicePath + ": in use by process " + std::to_string(holder->pid) +
                (holder->program.empty() ? "" : " (" + holder->program + ")") + ".";

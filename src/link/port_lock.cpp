@@ -12,17 +12,15 @@
 #include <fstream>
 #include <limits>
 
+#include "files/new_file_beside.h"
+#include "files/regular_file.h"
+
 namespace tovrin {
 namespace fs = std::filesystem;
 namespace {
 
-std::string ReadSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text(64, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return text;
-}
+// More than any process number needs.
+constexpr size_t kLockFileBytesMax = 64;
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
@@ -52,21 +50,18 @@ std::string ProgramOf(pid_t pid) {
     return name;
 }
 
+// A lock file that is no plain file (a FIFO, a link) is not read, nor taken over: it
+// keeps the device locked until someone looks at it.
 std::optional<LockHolder> HolderIn(const std::string& lockFile, const std::string& realDevice) {
-    const std::optional<pid_t> pid = ParseLockFile(ReadSmallFile(lockFile));
+    const RegularFileRead read = ReadRegularFile(lockFile, kLockFileBytesMax);
+    if (!read.problem.empty()) return LockHolder{0, {}, "the lock file " + lockFile + " " + read.problem};
+    const std::optional<pid_t> pid = ParseLockFile(read.bytes);
     if (!pid || !Alive(*pid) || !MayHaveOpen(*pid, realDevice)) return std::nullopt;
-    return LockHolder{*pid, ProgramOf(*pid)};
+    return LockHolder{*pid, ProgramOf(*pid), {}};
 }
 
 std::string LockFileFor(const std::string& realDevice) {
     return (fs::path(LockDirectory()) / ("LCK.." + fs::path(realDevice).filename().string())).string();
-}
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    return close(fd) == 0 && written;
 }
 
 }  // namespace
@@ -117,30 +112,29 @@ bool PortLock::Take(int fd, const std::string& devicePath) {
     return false;
 }
 
-// The file is written whole under a name of this process's own, then linked into
-// place, so no reader ever sees half a lock file.
+// The file is written whole under a new name of its own, then linked into place, so
+// no reader ever sees half a lock file.
 bool PortLock::TakeLockFile(const std::string& lockFile, const std::string& realDevice) {
-    const std::string temporary = (fs::path(lockFile).parent_path() / ("LTMP." + std::to_string(getpid()))).string();
-    if (!WriteWhole(temporary, LockFileText(getpid()))) {
-        unlink(temporary.c_str());
-        return true;  // no lock directory to write in: the flock() alone guards the device
-    }
-    bool placed = link(temporary.c_str(), lockFile.c_str()) == 0;
+    const std::optional<std::string> temporary = WriteNewFileBeside(lockFile, LockFileText(getpid()), 0644);
+    if (!temporary) return true;  // no lock directory to write in: the flock() alone guards the device
+    bool placed = link(temporary->c_str(), lockFile.c_str()) == 0;
     if (!placed && errno == EEXIST) {
-        if (const std::optional<LockHolder> holder = HolderIn(lockFile, realDevice); holder && holder->pid != getpid()) {
+        if (const std::optional<LockHolder> holder = HolderIn(lockFile, realDevice);
+            holder && holder->pid != getpid()) {
             m_holder = *holder;
-            unlink(temporary.c_str());
+            unlink(temporary->c_str());
             return false;
         }
-        placed = rename(temporary.c_str(), lockFile.c_str()) == 0;  // the owner is gone
+        placed = rename(temporary->c_str(), lockFile.c_str()) == 0;  // the owner is gone
     }
-    unlink(temporary.c_str());
+    unlink(temporary->c_str());
     if (placed) m_lockFile = lockFile;
     return true;
 }
 
 void PortLock::Release() {
-    if (!m_lockFile.empty() && ParseLockFile(ReadSmallFile(m_lockFile)) == getpid()) unlink(m_lockFile.c_str());
+    if (!m_lockFile.empty() && ParseLockFile(ReadRegularFile(m_lockFile, kLockFileBytesMax).bytes) == getpid())
+        unlink(m_lockFile.c_str());
     m_lockFile.clear();
     if (m_fd >= 0) {
         flock(m_fd, LOCK_UN);

@@ -11,6 +11,7 @@ namespace tovrin {
 struct LockHolder {
     pid_t pid = 0;        // 0: the device is locked but its owner left no lock file
     std::string program;  // empty when the system does not say
+    std::string problem;  // a lock file that cannot be read, in words: it is left alone
 };
 
 // The two claims serial programs honour on a device: the lock file LCK..<device name>

@@ -28,4 +28,10 @@ std::string ReceivedFrameIdText(uint32_t id) {
     return text;
 }
 
+std::string SentFrameIdText(uint32_t id) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(id));
+    return text;
+}
+
 }  // namespace tovrin

@@ -15,5 +15,7 @@ std::string TimeScaleText(const LocalTime& time);
 std::string DataText(std::span<const uint8_t> bytes);
 // A received identifier: its 32-bit value as eight lowercase hexadecimal digits.
 std::string ReceivedFrameIdText(uint32_t id);
+// A sent identifier: eight upper-case digits, as the send rows show theirs.
+std::string SentFrameIdText(uint32_t id);
 
 }  // namespace tovrin

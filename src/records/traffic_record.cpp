@@ -78,7 +78,8 @@ std::string TrafficRecord::MadeText(TrafficColumn column) const {
     case TrafficColumn::TimeScale: return TimeScaleText(TimeOfDay(millisecondOfDay_));
     case TrafficColumn::FrameType: return std::string(FrameTypeText(frame.type, english_));
     case TrafficColumn::FrameFormat: return std::string(FrameFormatText(frame.format, direction, english_));
-    case TrafficColumn::FrameId: return ReceivedFrameIdText(frame.id);
+    case TrafficColumn::FrameId:
+        return direction == Direction::Send ? SentFrameIdText(frame.id) : ReceivedFrameIdText(frame.id);
     case TrafficColumn::DataLength: return std::to_string(frame.length);
     case TrafficColumn::Data: {
         const size_t carried = std::min<size_t>(frame.carried, frame.data.size());

@@ -119,7 +119,8 @@ TEST_F(ConverterShare, ClientsOfBothDoorsTradeFramesWithTheConverterWhileTheWind
     slcan.Write("T1ABCDEF01CC\r");
     EXPECT_TRUE(ConverterSent(0x123));
     EXPECT_TRUE(ConverterSent(0x1ABCDEF0));
-    ASSERT_TRUE(ServeUntil([&] { return RowsOf("Send", "00000123") == 1 && RowsOf("Send", "1abcdef0") == 1; }));
+    // Upper case, as every Send row shows its identifier.
+    ASSERT_TRUE(ServeUntil([&] { return RowsOf("Send", "00000123") == 1 && RowsOf("Send", "1ABCDEF0") == 1; }));
 }
 
 TEST_F(ConverterShare, APausedListStillPassesFramesToTheClients) {
@@ -157,16 +158,22 @@ TEST_F(ConverterShare, AVanishedConverterIsToldToEveryClientAndOnceToTheUser) {
     EXPECT_FALSE(dlg->shareStatus().active);
 }
 
+// socketcand clients hear why they are let go; the SLCAN client sees the terminal hang up.
 TEST_F(ConverterShare, StopAndClosingThePortLetTheClientsGo) {
     test::SocketcandClient tcp(TcpPort());
     Handshake(tcp);
     dlg->StopShare();
+    EXPECT_EQ(ReadUntil(tcp, "< error"), "< error sharing was stopped >");
     EXPECT_TRUE(test::WaitUntil([&] { return tcp.Closed(); }));
     EXPECT_FALSE(dlg->shareStatus().active);
 
     dlg->StartShare(0);
+    test::SocketcandClient again(TcpPort());
+    Handshake(again);
     test::SlcanClient slcan(dlg->shareStatus().ptyPath);
     dlg->Click(id::CLOSE);
+    EXPECT_EQ(ReadUntil(again, "< error"), "< error the converter's port was closed >");
+    EXPECT_TRUE(test::WaitUntil([&] { return again.Closed(); }));
     EXPECT_TRUE(test::WaitUntil([&] { return slcan.HungUp(); }));
     EXPECT_FALSE(dlg->shareStatus().active);
     EXPECT_TRUE(platform.boxes.empty());

@@ -53,6 +53,28 @@ TEST_F(DamagedSettings, StartUpCompletesWithDefaultsForWhatCannotBeRead) {
     }
 }
 
+// A file that a rewrite would change beyond the value written is left as it is. The
+// user hears of it once, when the window has settled on its language; what changes
+// meanwhile lasts the run, through a language switch that reads the settings again.
+TEST_F(DamagedSettings, AFileThatCannotBeRewrittenIsToldOnceAndLeftAsItIs) {
+    const std::string file = Garbage(4096) + "\n[SEND SETTING]\nINTERVAL=250\n";
+    WriteSettings(file);
+    Start();
+    EXPECT_EQ(C(id::INTERVAL).text, "250");
+    ASSERT_EQ(platform.boxes.size(), 1u);
+    EXPECT_EQ(platform.boxes[0].text, SettingsPath() +
+                                          " is neither UTF-8 nor GBK text\n\nThe file is left as it is. Settings "
+                                          "changed now last until the window closes.");
+    dlg->Choose(id::FRAME_TYPE, 0);
+    dlg->Type(id::INTERVAL, "75");
+    dlg->OnLanguageSwitch();
+    dlg->OnLanguageSwitch();
+    EXPECT_EQ(C(id::FRAME_TYPE).selection, 0);
+    EXPECT_EQ(dlg->profile().ReadInt("SEND SETTING", "INTERVAL", 0), 75);
+    EXPECT_TRUE(Settings() == file);
+    EXPECT_EQ(platform.boxes.size(), 1u);
+}
+
 TEST_F(DamagedSettings, DamagedListValuesGiveBoundedRows) {
     struct Case {
         const char* what;

@@ -255,7 +255,7 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     const Strings rows = Rows();
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(Strings(rows.begin() + 3, rows.end()),
-              (Strings{"Send|00000123|11 22 ", "Send|18ff0001|ab ", "Send|000007ff|"}));
+              (Strings{"Send|00000123|11 22 ", "Send|18FF0001|ab ", "Send|000007FF|"}));
     EXPECT_EQ(dlg->trafficList().row(4).epochMicros, kStart + 105'000);
     const ReplayProgress done = dlg->replayProgress();
     EXPECT_FALSE(done.running);
@@ -273,7 +273,7 @@ TEST_F(LogReplay, ReplayedRowsFollowALogLongerThanTotal) {
     for (const int64_t at : {0, 100'002, 150'002}) TickAt(at);
     ASSERT_TRUE(ConverterHas(3));
     EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|",
-                               "Send|000007ff|", "Send|18ff0001|ab "}));
+                               "Send|000007FF|", "Send|18FF0001|ab "}));
     EXPECT_EQ(dlg->trafficList().row(3)[TrafficColumn::No], "3");
     EXPECT_EQ(dlg->lastPlacedRow(), 3);
 }

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/deadline_child.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -145,8 +151,113 @@ TEST(Profile, DamagedFileNeverBreaksReading) {
     Profile p(path);
     EXPECT_EQ(p.ReadText("COM", "COM", ""), "COM5");
     EXPECT_EQ(p.ReadText("CAN", "TYPE", "dflt"), "dflt");
-    EXPECT_TRUE(p.WriteText("COM", "COM", "COM6"));
+    EXPECT_FALSE(p.WriteText("COM", "COM", "COM6")) << "bytes it cannot decode are not rewritten";
     EXPECT_EQ(p.ReadText("COM", "COM", ""), "COM6");
+    EXPECT_EQ(ReadFileBytes(path), garbage + "\n[COM]\nCOM=COM5\n");
+}
+
+// The temporary file once had a fixed name: a link planted under it, in a directory
+// others may write, turned the write onto the link's target.
+TEST(Profile, APlantedLinkAtTheOldTemporaryNameIsNeverWrittenThrough) {
+    TempDir dir, elsewhere;
+    const std::string victim = elsewhere.File("victim");
+    WriteFileBytes(victim, "precious\n");
+    const std::string path = dir.File("cfgCANA.ini");
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(Profile(path).WriteText("COM", "COM", "COM4"));
+    EXPECT_EQ(ReadFileBytes(victim), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadFileBytes(path), "[COM]\nCOM=COM4\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".tmp")) << "left as it was";
+}
+
+// A link another user planted (a copy of /etc/passwd behind it here) is not followed,
+// whoever runs the program; the settings live on in memory and the user hears of it once.
+TEST(Profile, AnotherUsersLinkIsNeitherFollowedNorReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    TempDir dir, elsewhere;
+    const std::string target = elsewhere.File("passwd");
+    const std::string accounts = "root:x:0:0:root:/root:/bin/bash\n";
+    WriteFileBytes(target, accounts);
+    const std::string path = dir.File("cfgCANA.ini");
+    std::filesystem::create_symlink(target, path);
+    ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0);
+    std::vector<std::string> told;
+    Profile p(path, [&](const std::string& text) { told.push_back(text); });
+    EXPECT_FALSE(p.WriteText("COM", "COM", "COM4"));
+    EXPECT_FALSE(p.WriteText("WINDOW", "Place", "1 2 3 4"));
+    EXPECT_EQ(p.ReadText("COM", "COM", ""), "COM4");
+    EXPECT_EQ(ReadFileBytes(target), accounts);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(told, std::vector<std::string>{path + " is a symbolic link owned by another user: it is not followed"});
+}
+
+// A file that could not be read whole, or only by changing its bytes, is never
+// rewritten: a rewrite would cut or re-encode what was not understood. Once the file
+// is fit again, the next write puts in what was kept meanwhile.
+TEST(Profile, AFileNotReadWholeIsKeptAsItIs) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 131 + 7) % 256));
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"larger than the reader takes", std::string(16 * 1024 * 1024, ';') + "\n[COM]\nCOM=COM3\n",
+         " is larger than 16 MiB: only its start is read"},
+        {"binary", binary + "\n[COM]\nCOM=COM3\n", " is neither UTF-8 nor GBK text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("cfgCANA.ini");
+        WriteFileBytes(path, c.bytes);
+        std::vector<std::string> told;
+        Profile p(path, [&](const std::string& text) { told.push_back(text); });
+        EXPECT_FALSE(p.WriteText("CAN", "TYPE", "x"));
+        EXPECT_FALSE(p.WriteText("COM", "COM Baud rate", "9600"));
+        EXPECT_TRUE(ReadFileBytes(path) == c.bytes) << "the file is as it was";
+        EXPECT_EQ(told, std::vector<std::string>{path + c.problem});
+        EXPECT_EQ(p.ReadText("CAN", "TYPE", ""), "x");
+
+        WriteFileBytes(path, "[COM]\nCOM=COM3\n");
+        ASSERT_TRUE(p.WriteText("SEND SETTING", "INTERVAL", "250"));
+        EXPECT_EQ(ReadFileBytes(path),
+                  "[COM]\nCOM=COM3\nCOM Baud rate=9600\n[CAN]\nTYPE=x\n[SEND SETTING]\nINTERVAL=250\n");
+    }
+    {
+        SCOPED_TRACE("GBK that converts back whole is still rewritten, in UTF-8");
+        TempDir dir;
+        const std::string path = dir.File("cfgCANA.ini");
+        WriteFileBytes(path, "[CAN]\r\nTYPE=\xC0\xA9\xD5\xB9\xD6\xA1\r\n");
+        ASSERT_TRUE(Profile(path).WriteText("CAN", "MODE", "m"));
+        EXPECT_EQ(ReadFileBytes(path), "[CAN]\r\nTYPE=扩展帧\r\nMODE=m\r\n");
+    }
+}
+
+// A FIFO where the file belongs once held every read for ever (and the window with
+// it): whatever is there and is no plain file is refused at once and left alone. The
+// reads run in a child, so a hang fails the test instead of the suite.
+TEST(Profile, WhatIsNoPlainFileIsRefusedAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.File("fifo.ini"), folder = dir.File("folder.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(folder);
+    for (const auto& [path, problem] : {std::pair{fifo, " is a FIFO, not a regular file"},
+                                        std::pair{folder, " is a directory, not a regular file"}}) {
+        std::vector<std::string> told;
+        Profile p(path, [&](const std::string& text) { told.push_back(text); });
+        EXPECT_EQ(test::ResultWithin([&] {
+                      const bool defaults = p.ReadText("COM", "COM", "dflt") == "dflt" && p.ReadInt("S", "K", 7) == 7;
+                      const bool refused = !p.WriteText("COM", "COM", "COM4");
+                      const bool kept = p.ReadText("COM", "COM", "") == "COM4";
+                      return defaults && refused && kept && told == std::vector<std::string>{path + problem} ? 0 : 1;
+                  }),
+                  0)
+            << path;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "nothing written beside";
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(Profile, LineBreakInValueCannotSplitTheFile) {

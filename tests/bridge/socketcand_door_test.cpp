@@ -5,6 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +192,55 @@ TEST_F(SocketcandDoor, TwoClientsBothGetEveryFrameAndBothCanSend) {
     EXPECT_EQ(bridge.ClientCount(), 2u);
 }
 
+// netcat ends what it sends at the end of its input and goes on reading.
+TEST_F(SocketcandDoor, AClientThatEndsItsSendingStillGetsFrames) {
+    SocketcandClient client(port);
+    Handshake(client);
+    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    client.Send("< send 1 0 >");
+    client.ShutdownSending();
+    ASSERT_TRUE(PumpUntil([&] { return requests.size() == 1; }));
+    PumpFor(20ms);
+    Feed(StandardFrame(0x123, {1}), 0);
+    EXPECT_EQ(ReadElements(client, 1), Strings{"< frame 123 0.000000 01 >"});
+    EXPECT_EQ(bridge.ClientCount(), 1u);
+}
+
+// The converter takes nothing (the owner has no room for it): a client that sends is
+// no longer read once enough of its frames wait, the others are served, the user is
+// told, and once the converter takes bytes again every frame goes, in order.
+TEST_F(SocketcandDoor, AConverterThatTakesNothingHoldsOnlyTheClientThatSends) {
+    SocketcandClient sender(port), asker(port);
+    Handshake(sender);
+    Handshake(asker);
+    constexpr int FRAMES = 3000;
+    sender.Send(NumberedSends(FRAMES));
+    const auto serveStopped = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            bridge.PollOnce({}, 5ms);
+            EXPECT_TRUE(bridge.TakeConverterRequests(0).empty());
+        }
+        return done();
+    };
+    const std::string stalled = "the converter has taken nothing for 1 s";
+    ASSERT_TRUE(serveStopped([&] {
+        return std::any_of(notices.begin(), notices.end(), [&](const std::string& n) { return n.starts_with(stalled); });
+    }));
+    asker.Send("< echo >");
+    std::string answer;
+    EXPECT_TRUE(serveStopped([&] {
+        answer += asker.ReadAvailable();
+        return Elements(answer).size() == 1;
+    }));
+    EXPECT_EQ(answer, "< echo >");
+
+    ASSERT_TRUE(PumpUntil([&] { return requests.size() == FRAMES; }));
+    for (int k = 0; k < FRAMES; ++k) ASSERT_EQ(ToHex(requests[static_cast<size_t>(k)].packet), NumberedSendPacket(k));
+    EXPECT_EQ(notices.back(), "the converter takes frames again");
+    EXPECT_EQ(bridge.ClientCount(), 2u);
+}
+
 TEST_F(SocketcandDoor, BeaconNamesHostPortAndBus) {
     const int listener = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in where{};
@@ -206,6 +259,53 @@ TEST_F(SocketcandDoor, BeaconNamesHostPortAndBus) {
     EXPECT_EQ(std::string(text, static_cast<size_t>(got)),
               "<CANBeacon name=\"bench7\" type=\"SocketCAN\" description=\"Tovrin converter\">\n"
               "<URL>can://127.0.0.1:" + std::to_string(port) + "</URL>\n<Bus name=\"can0\"/>\n</CANBeacon>\n");
+}
+
+// Clients that connect and say nothing cannot keep every place: each is let go after
+// the handshake's time, and one that finds no place hears why.
+TEST(BridgePlaces, SilentClientsAreLetGoAndOneTooManyIsToldWhy) {
+    constexpr auto HANDSHAKE = 300ms;
+    std::vector<std::string> notices;
+    bridge::Bridge bridge([&](const std::string& notice) { notices.push_back(notice); },
+                          bridge::ClientOutput::DEFAULT_LIMIT, HANDSHAKE);
+    const uint16_t port = bridge.OpenSocketcand("127.0.0.1", 0, "can0");
+    const auto serveUntil = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!done() && std::chrono::steady_clock::now() < end) bridge.PollOnce({}, 5ms);
+        return done();
+    };
+    std::vector<std::unique_ptr<SocketcandClient>> silent;
+    for (size_t k = 0; k < bridge::Bridge::SOCKETCAND_CLIENTS_MAX; ++k) {
+        silent.push_back(std::make_unique<SocketcandClient>(port));
+        bridge.PollOnce({}, 0ms);  // accepted as they come: the listening queue is short
+    }
+    ASSERT_TRUE(serveUntil([&] { return bridge.ClientCount() == bridge::Bridge::SOCKETCAND_CLIENTS_MAX; }));
+    const auto started = std::chrono::steady_clock::now();
+
+    SocketcandClient refused(port);
+    std::string told;
+    EXPECT_TRUE(serveUntil([&] {
+        told += refused.ReadAvailable();
+        return refused.Closed();
+    }));
+    EXPECT_EQ(told, "< error too many clients >");
+
+    std::string lastWords;
+    EXPECT_TRUE(serveUntil([&] {
+        lastWords += silent.back()->ReadAvailable();
+        return silent.back()->Closed();
+    }));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, HANDSHAKE - 50ms);
+    EXPECT_EQ(lastWords, "< hi >< error no rawmode within 300 ms >");
+    EXPECT_TRUE(serveUntil([&] { return bridge.ClientCount() == 0; }));
+
+    SocketcandClient welcome(port);
+    std::string greeting;
+    EXPECT_TRUE(serveUntil([&] {
+        greeting += welcome.ReadAvailable();
+        return !greeting.empty();
+    }));
+    EXPECT_EQ(greeting, "< hi >");
 }
 
 TEST(BridgeConverterGone, EveryClientHearsOfItTheWayItsProtocolAllows) {

@@ -138,6 +138,71 @@ TEST_F(BridgeCommand, BothDoorsCarryTheConverterAndAreToldWhenItVanishes) {
     EXPECT_EQ(reports, 1u) << cli.Err();
 }
 
+// The converter's port takes no byte (its output held) while one client sends a flood:
+// the other client is answered meanwhile, the user hears what is happening, and once
+// the port goes again every frame reaches it in order and both clients are still there.
+TEST_F(BridgeCommand, AConverterThatTakesNothingHoldsUpOnlyTheClientThatSends) {
+    line.PrepareHold();
+    test::CliRun cli({"bridge", "socketcand", "--listen", "127.0.0.1:0", "--port", line.DevicePath()},
+                     dir.path().string());
+    const Lines lines = FirstLines(cli, 1);
+    ASSERT_EQ(lines.size(), 1u) << cli.Err();
+    line.Hold();
+    const auto port = static_cast<uint16_t>(std::stoul(lines[0].substr(10)));
+    test::SocketcandClient sender(port), asker(port);
+    std::string answers;
+    const auto answered = [&](test::SocketcandClient& client, const std::string& element) {
+        std::string got;
+        WaitFor([&] {
+            got += client.ReadAvailable();
+            return !test::Elements(got).empty();
+        });
+        answers += got;
+        return got == element;
+    };
+    for (test::SocketcandClient* client : {&sender, &asker}) {
+        ASSERT_TRUE(answered(*client, "< hi >"));
+        client->Send("< open can0 >");
+        ASSERT_TRUE(answered(*client, "< ok >"));
+        client->Send("< rawmode >");
+        ASSERT_TRUE(answered(*client, "< ok >"));
+    }
+
+    constexpr int FRAMES = 3000;  // more than the port's transmit queue holds
+    sender.Send(test::NumberedSends(FRAMES));
+    ASSERT_TRUE(WaitFor([&] { return cli.Err().find("the converter has taken nothing for 1 s") != std::string::npos; }))
+        << cli.Err();
+    asker.Send("< echo >");
+    EXPECT_TRUE(answered(asker, "< echo >")) << answers;
+
+    line.Resume();
+    for (int k = 0; k < FRAMES; ++k) ASSERT_EQ(Next(7), test::NumberedSendPacket(k));
+    EXPECT_TRUE(WaitFor([&] { return cli.Err().find("the converter takes frames again") != std::string::npos; }));
+    asker.Send("< echo >");
+    EXPECT_TRUE(answered(asker, "< echo >")) << answers;
+
+    cli.Signal(SIGINT);
+    EXPECT_EQ(cli.Wait(), 0) << cli.Err();
+    EXPECT_TRUE(answered(sender, "< error the bridge was stopped >"));
+}
+
+// Every address but the machine's own loopback opens the bus to whoever reaches it.
+TEST_F(BridgeCommand, ListeningBeyondLoopbackIsToldOnStandardError) {
+    for (const bool open : {true, false}) {
+        const std::string address = open ? "0.0.0.0" : "127.0.0.2";
+        test::CliRun cli({"bridge", "socketcand", "--listen", address + ":0", "--port", line.DevicePath()},
+                         dir.path().string());
+        const Lines lines = FirstLines(cli, 1);
+        ASSERT_EQ(lines.size(), 1u) << cli.Err();
+        cli.Signal(SIGINT);
+        EXPECT_EQ(cli.Wait(), 0);
+        const std::string warning = "tovrin-cli: socketcand on " + lines[0] +
+                                    " is open to the network without authentication: whoever reaches it can "
+                                    "read and write the bus\n";
+        EXPECT_EQ(cli.Err(), open ? warning : "") << address;
+    }
+}
+
 TEST_F(BridgeCommand, RefusesWhatItCannotDo) {
     const std::vector<std::vector<std::string>> cases = {
         {"bridge"},

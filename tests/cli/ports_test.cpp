@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
@@ -168,6 +170,40 @@ TEST_F(CliLock, StaleLockFilesAreTakenOver) {
         EXPECT_EQ(result.out, QUIET_BUS);
         EXPECT_FALSE(fs::exists(LockFile()));
     }
+}
+
+// A FIFO where the lock file or the settings file belongs once held the program for
+// ever, Ctrl+C or not: now the lock keeps the port closed with a message, the
+// settings are done without, and each run ends as asked, within the test's deadline.
+TEST_F(CliLock, AFifoForTheLockFileOrTheSettingsHoldsNothingUp) {
+    constexpr auto DEADLINE = std::chrono::seconds(5);
+    ASSERT_EQ(mkfifo(LockFile().c_str(), 0644), 0);
+    test::CliRun locked({"monitor", "--port", converter.DevicePath()}, dir.path());
+    EXPECT_EQ(locked.Wait(DEADLINE), 1);
+    EXPECT_EQ(locked.Err(), "tovrin-cli: cannot open " + converter.DevicePath() + ": the lock file " + LockFile() +
+                                " is a FIFO, not a regular file; remove it if no program uses the device.\n");
+    EXPECT_TRUE(fs::is_fifo(LockFile()));
+    fs::remove(LockFile());
+
+    ASSERT_EQ(mkfifo((dir.path() / "cfgCANA.ini").c_str(), 0644), 0);
+    test::CliRun unsettled({"monitor", "--port", converter.DevicePath()}, dir.path());
+    EXPECT_TRUE(unsettled.WaitListening(DEADLINE));
+    unsettled.Signal(SIGINT);
+    EXPECT_EQ(unsettled.Wait(DEADLINE), 0);
+    EXPECT_EQ(unsettled.Err(), "tovrin-cli: cfgCANA.ini is a FIFO, not a regular file\n");
+}
+
+// Wherever a command waits, a second Ctrl+C ends it: here the record file is a FIFO
+// nobody reads, so opening it waits for a reader.
+TEST_F(CliLock, ASecondCtrlCEndsACommandThatWaitsElsewhere) {
+    const std::string fifo = (dir.path() / "records.txt").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    test::CliRun monitor({"monitor", "--port", converter.DevicePath(), "--save", fifo}, dir.path());
+    ASSERT_TRUE(monitor.WaitListening());
+    monitor.Signal(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    monitor.Signal(SIGINT);
+    EXPECT_EQ(monitor.Wait(std::chrono::seconds(5)), 128 + SIGINT);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -84,10 +85,21 @@ QPushButton& Button(QWidget& dialog, const QString& text) {
     throw std::logic_error("no button " + text.toStdString());
 }
 
-QLabel& Label(QWidget& dialog, const QString& name) {
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->accessibleName() == name) return *label;
-    throw std::logic_error("no label " + name.toStdString());
+// The value the form shows beside a caption.
+QLabel& Value(QWidget& dialog, const QString& caption) {
+    auto* form = dialog.findChild<QFormLayout*>();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() != caption) continue;
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(label, &row, &role);
+        if (auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget())) return *value;
+    }
+    throw std::logic_error("no value beside " + caption.toStdString());
+}
+
+uint16_t PortOf(const QLineEdit& address) {
+    return static_cast<uint16_t>(address.text().section(QLatin1Char(':'), 1).toUInt());
 }
 
 class LogAndShareWindow : public WindowTest {
@@ -291,7 +303,7 @@ TEST_F(LogAndShareWindow, ToolsShareConverterServesBothDoorsWhileTheWindowShowsT
     ASSERT_TRUE(tcpGot("< ok >"));
     SlcanClient slcan(pty);
     slcan.Write("S6\rO\r");
-    QLabel& clients = Label(*dialog, QStringLiteral("Clients"));
+    QLabel& clients = Value(*dialog, QStringLiteral("Clients:"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("2"); }, WAIT_MS));
     QTest::qWait(static_cast<int>(bridge::SocketcandSession::RAW_MODE_SETTLE.count()) + 20);
 
@@ -333,7 +345,7 @@ TEST_F(LogAndShareWindow, ShareStopLetsTheClientsGo) {
     auto* dialog = window->findChild<gui::ShareDialog*>();
     ASSERT_NE(dialog, nullptr);
     SocketcandClient tcp(static_cast<uint16_t>(dialog->tcpAddress().text().section(QLatin1Char(':'), 1).toUInt()));
-    QLabel& clients = Label(*dialog, QStringLiteral("Clients"));
+    QLabel& clients = Value(*dialog, QStringLiteral("Clients:"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("1"); }, WAIT_MS));
     QTest::mouseClick(&Button(*dialog, QStringLiteral("S&top sharing")), Qt::LeftButton);
     EXPECT_FALSE(dlg->shareStatus().active);
@@ -343,6 +355,68 @@ TEST_F(LogAndShareWindow, ShareStopLetsTheClientsGo) {
             return tcp.Closed();
         },
         WAIT_MS));
+}
+
+// Enter in an address field lets nobody go; Stop and closing the port tell the clients
+// why they are let go, and sharing starts again from the same window. A screen reader
+// reads the count as its number.
+TEST_F(LogAndShareWindow, ShareStopsOnlyOnPurposeTellsTheClientsWhyAndStartsAgain) {
+    OpenPort();
+    UseMenu(Qt::Key_T, Qt::Key_S);
+    auto* dialog = window->findChild<gui::ShareDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    SocketcandClient first(PortOf(dialog->tcpAddress()));
+    QLabel& clients = Value(*dialog, QStringLiteral("Clients:"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("1"); }, WAIT_MS));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&clients)->text(QAccessible::Name), QStringLiteral("1"));
+
+    for (QLineEdit* field : {&dialog->ptyPath(), &dialog->tcpAddress()}) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter);
+    }
+    EXPECT_TRUE(dlg->shareStatus().active);
+    const auto lastWords = [&](SocketcandClient& client) {
+        std::string got;
+        [[maybe_unused]] const bool closed = QTest::qWaitFor(
+            [&] {
+                got += client.ReadAvailable();
+                return client.Closed();
+            },
+            WAIT_MS);
+        return got;
+    };
+    QTest::mouseClick(&Button(*dialog, QStringLiteral("S&top sharing")), Qt::LeftButton);
+    EXPECT_EQ(lastWords(first), "< hi >< error sharing was stopped >");
+
+    QPushButton& start = Button(*dialog, QStringLiteral("&Start sharing"));
+    ASSERT_TRUE(start.isEnabled());
+    QTest::mouseClick(&start, Qt::LeftButton);
+    ASSERT_TRUE(dlg->shareStatus().active);
+    EXPECT_FALSE(start.isEnabled());
+    SocketcandClient again(PortOf(dialog->tcpAddress()));
+    const auto answered = [&](const std::string& element) {
+        std::string got;
+        [[maybe_unused]] const bool came = QTest::qWaitFor(
+            [&] {
+                got += again.ReadAvailable();
+                return !got.empty();
+            },
+            WAIT_MS);
+        return got == element;
+    };
+    ASSERT_TRUE(answered("< hi >"));
+    again.Send("< open can0 >");
+    ASSERT_TRUE(answered("< ok >"));
+    again.Send("< rawmode >");
+    ASSERT_TRUE(answered("< ok >"));
+    again.Send("< send 7df 1 2 >");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == 1; }, WAIT_MS));
+    const auto& model = window->trafficView().trafficModel();
+    EXPECT_EQ(model.data(model.index(model.rowCount() - 1, 5), Qt::DisplayRole).toString(), QStringLiteral("000007DF"));
+
+    QTest::mouseClick(&Widget<QPushButton>(id::CLOSE), Qt::LeftButton);
+    EXPECT_EQ(lastWords(again), "< error the converter's port was closed >");
 }
 
 TEST_F(LogAndShareWindow, OpenReplayAndShareWindowsFollowTheLanguageSwitch) {
@@ -361,7 +435,7 @@ TEST_F(LogAndShareWindow, OpenReplayAndShareWindowsFollowTheLanguageSwitch) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return share->windowTitle() == QStringLiteral("共享转换器"); }, WAIT_MS));
     EXPECT_NO_THROW(Button(*share, QStringLiteral("停止共享(&T)")));
     EXPECT_NO_THROW(Button(*share, QStringLiteral("复制终端(&C)")));
-    EXPECT_EQ(Label(*share, QStringLiteral("客户端")).text(), QStringLiteral("0"));
+    EXPECT_EQ(Value(*share, QStringLiteral("客户端：")).text(), QStringLiteral("0"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return replay->windowTitle().startsWith(QStringLiteral("回放")); }, WAIT_MS));
     EXPECT_NO_THROW(Button(*replay, QStringLiteral("停止(&T)")));
 }

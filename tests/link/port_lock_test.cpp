@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "link/port_lock.h"
 #include "link/serial_port.h"
 #include "sim/pseudo_terminal.h"
+#include "support/deadline_child.h"
 #include "support/idle_child.h"
 #include "support/recording_owner.h"
 #include "support/temp_dir.h"
@@ -103,6 +106,59 @@ TEST_F(PortLocking, EachClaimOfAnotherKeepsTheOpenOut) {
                       ProgramName(getpid()) + ").");
         EXPECT_EQ(test::ReadFileBytes(LockFile()), LockFileText(getpid())) << "the holder's file stays";
         EXPECT_TRUE(first.IsOpen());
+    }
+}
+
+// The lock directory is open to every user: a name planted there before the open
+// (the old temporary name, LTMP.<pid>) is never written through.
+TEST_F(PortLocking, APlantedLinkInTheLockDirectoryIsNeverWrittenThrough) {
+    test::TempDir elsewhere;
+    const std::string victim = elsewhere.File("victim");
+    test::WriteFileBytes(victim, "precious\n");
+    const fs::path planted = locks.path() / ("LTMP." + std::to_string(getpid()));
+    fs::create_symlink(victim, planted);
+    CSerialPort port;
+    ASSERT_TRUE(Open(port));
+    EXPECT_EQ(test::ReadFileBytes(victim), "precious\n");
+    EXPECT_EQ(test::ReadFileBytes(LockFile()), LockFileText(getpid()));
+    EXPECT_TRUE(fs::is_symlink(planted)) << "left as it was";
+}
+
+// Whatever sits where the lock file belongs and is no plain file keeps the port closed
+// and is named, at once: a FIFO there once held the open for ever, so each open runs
+// in a child that a hang only fails.
+TEST_F(PortLocking, ALockFileThatIsNoPlainFileKeepsThePortClosedAndIsNamed) {
+    test::TempDir elsewhere;
+    test::WriteFileBytes(elsewhere.File("dead-holder"), "999999\n");
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* problem;
+    } cases[] = {
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         "is a FIFO, not a regular file"},
+        {"symbolic link", [&](const std::string& path) { fs::create_symlink(elsewhere.File("dead-holder"), path); },
+         "is a symbolic link"},
+        {"directory", [](const std::string& path) { fs::create_directory(path); },
+         "is a directory, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(LockFile());
+        const std::string expected = line.SlavePath() + ": the lock file " + LockFile() + " " + c.problem +
+                                     "; remove it if no program uses the device.";
+        EXPECT_EQ(test::ResultWithin([&] {
+                      CSerialPort port;
+                      if (Open(port)) return 1;
+                      return port.LastOpenError() == EBUSY &&
+                                     OpenFailureText(line.SlavePath(), EBUSY, port.LastOpenHolder()) == expected
+                                 ? 0
+                                 : 2;
+                  }),
+                  0);
+        const fs::file_status left = fs::symlink_status(LockFile());
+        EXPECT_TRUE(fs::is_fifo(left) || fs::is_symlink(left) || fs::is_directory(left)) << "left as it was";
+        fs::remove(LockFile());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 namespace tovrin::test {
@@ -28,6 +29,8 @@ void SocketcandClient::Send(std::string_view text) {
     if (send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size()))
         throw std::runtime_error("socketcand client: send failed");
 }
+
+void SocketcandClient::ShutdownSending() { shutdown(m_fd, SHUT_WR); }
 
 bool SocketcandClient::Readable() const {
     pollfd fd{m_fd, POLLIN, 0};
@@ -51,6 +54,22 @@ bool SocketcandClient::Closed() {
     char byte;
     const ssize_t got = recv(m_fd, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
     return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+std::string NumberedSends(int count) {
+    std::string sends;
+    for (int k = 0; k < count; ++k) {
+        char element[40];
+        std::snprintf(element, sizeof element, "< send 123 2 %X %X >", k >> 8, k & 0xFF);
+        sends += element;
+    }
+    return sends;
+}
+
+std::string NumberedSendPacket(int k) {
+    char packet[40];
+    std::snprintf(packet, sizeof packet, "AA C2 23 01 %02X %02X 55", k >> 8, k & 0xFF);
+    return packet;
 }
 
 std::vector<std::string> Elements(const std::string& text) {

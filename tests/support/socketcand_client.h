@@ -18,6 +18,8 @@ public:
     SocketcandClient& operator=(const SocketcandClient&) = delete;
 
     void Send(std::string_view text);
+    // Ends what it sends, as netcat does at the end of its input; it still reads.
+    void ShutdownSending();
     bool Readable() const;
     // One read of at most `size` bytes, as a client that takes each answer with one
     // read does; empty when nothing is there.
@@ -29,6 +31,12 @@ public:
 private:
     int m_fd = -1;
 };
+
+// `count` elements "< send 123 2 HI LO >", each with its number k in its two bytes: a
+// flood whose order can be checked at the converter.
+std::string NumberedSends(int count);
+// The converter's packet for the k-th of them: "AA C2 23 01 HI LO 55".
+std::string NumberedSendPacket(int k);
 
 // The "< ... >" elements in a text, brackets included, in order.
 std::vector<std::string> Elements(const std::string& text);
