@@ -17,13 +17,20 @@ std::string DataHex(const CanFrame& frame) {
     return hex;
 }
 
+// A reader takes "-0" for the integer 0; "-0.0" keeps the float's sign.
+std::string NumberText(const SignalValue& value) {
+    if (!std::isfinite(value.physical)) return "null";
+    if (value.physical == 0 && std::signbit(value.physical)) return "-0.0";
+    return PhysicalText(value);
+}
+
 // Message and signal names are DBC identifiers (letters, digits, '_'): no escapes needed.
 std::string SignalsObject(const FrameSignals& decoded) {
     std::string object = "{";
     for (const SignalValue& value : decoded.values) {
         if (object.size() > 1) object += ',';
         object += '"' + value.signal->name + "\":";
-        object += std::isfinite(value.physical) ? PhysicalText(value) : "null";
+        object += NumberText(value);
     }
     return object + '}';
 }

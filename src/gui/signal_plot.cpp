@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+#include "gui/decimal_ticker.h"
 #include "signals/plot_csv.h"
 
 namespace tovrin::gui {
@@ -54,6 +55,7 @@ SignalPlot::SignalPlot(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlo
     layout->addWidget(m_plot, 1);
 
     m_plot->xAxis->setLabel(tr("Time (s)"));
+    UseDecimalTicks(*m_plot->xAxis);
     m_plot->yAxis->setVisible(false);  // each signal brings its own value axis
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->axisRect()->setRangeDrag(Qt::Horizontal);
@@ -87,6 +89,7 @@ int SignalPlot::AddSignal(const std::string& name, const std::string& unit) {
     signal->unit = unit;
     const QColor colour = SignalColour(m_signals.size());
     signal->axis = m_plot->axisRect()->addAxis(QCPAxis::atLeft);
+    UseDecimalTicks(*signal->axis);
     signal->axis->setLabel(QString::fromStdString(unit.empty() ? name : name + " [" + unit + "]"));
     signal->axis->setLabelColor(colour);
     signal->axis->setTickLabelColor(colour);

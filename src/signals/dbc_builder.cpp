@@ -179,6 +179,7 @@ void DbcBuilder::AddSignal(const DbcStatement& statement) {
     if (!unit) return Unreadable(statement, subject, "a quoted unit", cursor);
     signal.factor = *factor;
     signal.offset = *offset;
+    signal.scale = DecimalScale(*factor, *offset);
     signal.minimum = *minimum;
     signal.maximum = *maximum;
     signal.unit = std::move(*unit);

@@ -6,6 +6,7 @@
 
 #include "signals/bit_layout.h"
 #include "signals/dbc_problem.h"
+#include "signals/decimal_scale.h"
 #include "signals/value_table.h"
 
 namespace tovrin {
@@ -27,6 +28,7 @@ struct SignalDef {
     ValueKind kind = ValueKind::Integer;
     double factor = 1;
     double offset = 0;
+    DecimalScale scale;  // of factor and offset, made by the reader
     double minimum = 0;  // as written; values are never clamped to them
     double maximum = 0;
     std::string unit;

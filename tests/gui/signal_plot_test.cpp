@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "signals/physical_text.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::gui {
@@ -136,6 +137,32 @@ TEST_F(SignalPlotTest, ExportsThePointsInViewAsCsvAndThePictureAsPng) {
     }
     EXPECT_GT(speedPixels, 100);  // the line is in the picture
     EXPECT_FALSE(plot.ExportCsv(QString::fromStdString(dir.File("missing/plot.csv"))));
+}
+
+// Tick labels are the ticks' shortest decimals: a clock far from 0 still reads tick by
+// tick, and steps of 0.05 carry no binary noise.
+TEST(SignalPlotTicks, LabelsAreTheShortestDecimalsOfTheTicks) {
+    SignalPlot plot;
+    plot.resize(900, 500);
+    plot.show();
+    const int current = plot.AddSignal("Current", "A");
+    for (int i = 0; i <= 100; ++i) plot.Append(current, 97172234.0 + i * 0.1, i * 0.003);
+    plot.Redraw();
+    QCPAxis* time = plot.Plot().xAxis;
+    QCPAxis* value = plot.Plot().graph(0)->valueAxis();
+    for (QCPAxis* axis : {time, value}) {
+        const QVector<double> ticks = axis->tickVector();
+        const QVector<QString> labels = axis->tickVectorLabels();
+        ASSERT_GE(labels.size(), 3);
+        for (int i = 0; i < labels.size(); ++i) {
+            SCOPED_TRACE(labels[i].toStdString());
+            EXPECT_EQ(labels[i].toStdString(), ShortestNumberText(ticks[i]));
+            EXPECT_LE(labels[i].size(), 11);  // "97172240.5", "0.15": no noise digits
+            if (i > 0) {
+                EXPECT_NE(labels[i], labels[i - 1]);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -176,6 +176,19 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     EXPECT_EQ(Shown(2), "Engine|EngSpeed\nEngine|Coolant\nGearbox|Gear\n");
 }
 
+// Scaled values read as the decimals the file means, in the table and in the tooltip alike.
+TEST_F(SignalsViewTest, ScaledValuesShowWithoutBinaryNoise) {
+    WriteFileBytes(dir.File("motor.dbc"),
+                   "BO_ 1024 Motor: 4 M\n"
+                   " SG_ Current : 0|16@1- (0.1,0) [0|0] \"A\" X\n"
+                   " SG_ Temp : 16|16@1- (0.1,-40) [0|0] \"degC\" X\n");
+    Start();
+    Panel().LoadFiles({dir.File("motor.dbc")});
+    Place(0x400, FrameFormat::Standard, {0x54, 0x04, 0x52, 0x00}, NowMicros());  // raw 1108 and 82
+    EXPECT_EQ(Shown(5), "Motor|Current|110.8|A|1108\nMotor|Temp|-31.8|degC|82\n");
+    EXPECT_EQ(TrafficToolTip(0).toStdString(), "Motor\nCurrent = 110.8 A (raw 1108)\nTemp = -31.8 degC (raw 82)");
+}
+
 TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     Start();
     gui::SignalsTabs& tabs = window->signalsTabs();
