@@ -53,6 +53,8 @@ void DbcBuilder::Add(const DbcStatement& statement) {
     if (keyword.empty()) {
         m_problems.Add(statement.line, {},
                        "text outside any statement: '" + EscapedText(statement.tokens[0].text) + "'");
+    } else if (keyword == "BU_") {
+        AddNodes(statement);
     } else if (keyword == "BO_") {
         AddMessage(statement);
     } else if (keyword == "SG_") {
@@ -81,6 +83,15 @@ void DbcBuilder::Unreadable(const DbcStatement& statement, const std::string& su
     m_problems.Add(statement.line, subject,
                    std::string(statement.keyword) + " statement skipped: expected " + expected + ", found " +
                        cursor.Found());
+}
+
+void DbcBuilder::AddNodes(const DbcStatement& statement) {
+    TokenCursor cursor(statement.tokens);
+    if (!cursor.TakePunctuation(':')) return Unreadable(statement, {}, "':' after BU_", cursor);
+    std::vector<std::string> nodes;
+    while (const std::optional<std::string_view> node = cursor.TakeIdentifier()) nodes.emplace_back(*node);
+    if (!cursor.AtEnd()) return Unreadable(statement, {}, "node names", cursor);
+    m_nodes.insert(m_nodes.end(), nodes.begin(), nodes.end());
 }
 
 void DbcBuilder::AddMessage(const DbcStatement& statement) {
@@ -394,6 +405,7 @@ DbcDatabase DbcBuilder::Finish() {
     ApplyLateStatements();
     DbcDatabase database;
     database.file = m_file;
+    database.nodes = std::move(m_nodes);
     database.messages.reserve(m_drafts.size());
     for (Draft& draft : m_drafts) {
         for (SignalDef& signal : draft.message.signalDefs) CheckLayout(draft.message, signal);

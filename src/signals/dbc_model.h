@@ -63,6 +63,7 @@ struct MessageDef {
 // One DBC file as read. Messages keep their addresses as long as the database lives.
 struct DbcDatabase {
     std::string file;
+    std::vector<std::string> nodes;  // of BU_, in file order
     std::vector<MessageDef> messages;
     std::vector<DbcProblem> problems;
 };

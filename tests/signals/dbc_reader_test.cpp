@@ -20,6 +20,7 @@ std::string AllProblems(const DbcDatabase& database) {
 TEST(DbcReader, ReadsTheTestFileWhole) {
     const DbcDatabase& database = VehicleDbc();
     EXPECT_EQ(AllProblems(database), "");
+    EXPECT_EQ(database.nodes, (std::vector<std::string>{"Engine", "Dash"}));
     std::string names;
     for (const MessageDef& message : database.messages) names += message.name + " ";
     // The holder of unplaced signals is left out.
@@ -127,6 +128,28 @@ TEST(DbcReader, SkipsStatementsItDoesNotUseWhereverTheyEnd) {
     EXPECT_EQ(AllProblems(database), "");
     ASSERT_EQ(database.messages.size(), 1u);
     EXPECT_EQ(database.messages[0].signalDefs[0].comment, "kept");
+}
+
+// The node list on the BU_ line, or a name a line below it, as some vehicle files have it.
+TEST(DbcReader, ReadsTheNodeListOnOneLineOrOnePerLine) {
+    const struct {
+        const char* text;
+        std::vector<std::string> nodes;
+    } cases[] = {
+        {"BU_: Engine Dash\n", {"Engine", "Dash"}},
+        {"BU_:\r\n  Engine\r\n  Dash\r\n\tGateway\r\n\r\n", {"Engine", "Dash", "Gateway"}},
+        {"BU_: Engine\n Dash\n", {"Engine", "Dash"}},
+        {"BU_:\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DbcDatabase database = ReadDbcText(
+            std::string("BS_:\n") + c.text + "BO_ 1 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n", "t.dbc");
+        EXPECT_EQ(AllProblems(database), "");
+        EXPECT_EQ(database.nodes, c.nodes);
+        ASSERT_EQ(database.messages.size(), 1u);
+        EXPECT_EQ(database.messages[0].signalDefs.size(), 1u);
+    }
 }
 
 TEST(DbcReader, ReportsAFileItCannotRead) {
