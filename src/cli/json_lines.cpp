@@ -4,6 +4,7 @@
 
 #include "logs/log_fields.h"
 #include "signals/physical_text.h"
+#include "text/escaped_text.h"
 
 namespace tovrin::cli {
 namespace {
@@ -24,12 +25,11 @@ std::string NumberText(const SignalValue& value) {
     return PhysicalText(value);
 }
 
-// Message and signal names are DBC identifiers (letters, digits, '_'): no escapes needed.
 std::string SignalsObject(const FrameSignals& decoded) {
     std::string object = "{";
     for (const SignalValue& value : decoded.values) {
         if (object.size() > 1) object += ',';
-        object += '"' + value.signal->name + "\":";
+        object += QuotedText(value.signal->name) + ':';
         object += NumberText(value);
     }
     return object + '}';
@@ -49,7 +49,7 @@ std::string JsonLines::FrameLines(const FrameEvent& logged) {
     if (m_decoder) {
         const FrameSignals decoded = m_decoder->Decode(frame);
         line += ",\"message\":";
-        line += decoded.message ? '"' + decoded.message->name + '"' : "null";
+        line += decoded.message ? QuotedText(decoded.message->name) : "null";
         line += ",\"signals\":" + SignalsObject(decoded);
     }
     return line + "}\n";

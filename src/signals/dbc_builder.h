@@ -69,6 +69,7 @@ private:
 
     std::vector<std::pair<SignalRef, std::string>> m_comments;
     std::vector<std::pair<SignalRef, double>> m_cycleTimes;
+    std::vector<std::pair<SignalRef, std::string>> m_longNames;
     std::optional<double> m_defaultCycleTime;
     std::vector<std::pair<SignalRef, std::vector<ValueTable::Entry>>> m_valueTexts;
     std::vector<std::pair<SignalRef, ValueKind>> m_valueKinds;

@@ -20,7 +20,10 @@ struct MuxRange {
 };
 
 struct SignalDef {
-    std::string name;
+    std::string name;  // the long name where the file gives one
+    // The name the file's statements refer to the signal by: the reader sets it; in a
+    // signal made by a program it may stay empty and the writer makes one from name.
+    std::string symbol;
     uint32_t startBit = 0;
     uint32_t length = 0;
     ByteOrder order = ByteOrder::Intel;
@@ -50,7 +53,8 @@ struct SignalDef {
 struct MessageDef {
     uint32_t id = 0;  // without the extended flag
     bool extended = false;
-    std::string name;
+    std::string name;    // the long name where the file gives one
+    std::string symbol;  // as SignalDef::symbol
     uint32_t length = 0;
     std::string sender;
     std::string comment;

@@ -180,6 +180,28 @@ TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
                      "file; left out"}));
 }
 
+// Long names come from attributes and may hold any text: they come out whole, quoted
+// where a bare word would break the line.
+TEST_F(Decode, LongNamesComeOutWhole) {
+    test::WriteFileBytes(
+        dir.File("long.dbc"),
+        "BO_ 7 ShortMessage: 2 X\n"
+        " SG_ ShortSignal : 0|8@1+ (1,0) [0|0] \"\" X\n"
+        " SG_ Other : 8|8@1+ (1,0) [0|0] \"\" X\n"
+        "BA_ \"SystemMessageLongSymbol\" BO_ 7 \"AMessageNameLongerThanThirtyTwoCharacters\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 7 ShortSignal \"ASignalNameLongerThanThirtyTwoCharacters\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 7 Other \"Say \\\"hi\\\" = 2\";\n");
+    test::WriteFileBytes(dir.File("long.log"), "(1.000000) tovrin0 007#0102\n");
+    EXPECT_EQ(test::SplitLines(Run({"decode", "--dbc", "long.dbc", "long.log"})),
+              Lines({"1.000000 AMessageNameLongerThanThirtyTwoCharacters ASignalNameLongerThanThirtyTwoCharacters=1 "
+                     "\"Say \\\"hi\\\" = 2\"=2"}));
+    const std::string json = Run({"decode", "--dbc", "long.dbc", "long.log", "--format", "json"});
+    EXPECT_EQ(test::ReadWithJsonReader(json, dir.path()),
+              Lines({"t=float:1.0 id=int:7 ext=bool:false rtr=bool:false dir=str:rx data=str:0102 "
+                     "message=str:AMessageNameLongerThanThirtyTwoCharacters "
+                     "signals={ASignalNameLongerThanThirtyTwoCharacters=int:1 Say \"hi\" = 2=int:2}"}));
+}
+
 TEST_F(Decode, NoUsableDbcFailsWithOne) {
     test::WriteFileBytes(dir.File("empty.dbc"), "VERSION \"\"\n");
     const test::CliResult result =

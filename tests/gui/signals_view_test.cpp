@@ -189,6 +189,21 @@ TEST_F(SignalsViewTest, ScaledValuesShowWithoutBinaryNoise) {
     EXPECT_EQ(TrafficToolTip(0).toStdString(), "Motor\nCurrent = 110.8 A (raw 1108)\nTemp = -31.8 degC (raw 82)");
 }
 
+// Names longer than 32 characters come from the file's attributes.
+TEST_F(SignalsViewTest, LongNamesShowWhole) {
+    WriteFileBytes(dir.File("long.dbc"),
+                   "BO_ 7 ShortMessage: 1 X\n"
+                   " SG_ ShortSignal : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                   "BA_ \"SystemMessageLongSymbol\" BO_ 7 \"AMessageNameLongerThanThirtyTwoCharacters\";\n"
+                   "BA_ \"SystemSignalLongSymbol\" SG_ 7 ShortSignal \"ASignalNameLongerThanThirtyTwoCharacters\";\n");
+    Start();
+    Panel().LoadFiles({dir.File("long.dbc")});
+    Place(7, FrameFormat::Standard, {5}, NowMicros());
+    EXPECT_EQ(Shown(3), "AMessageNameLongerThanThirtyTwoCharacters|ASignalNameLongerThanThirtyTwoCharacters|5\n");
+    EXPECT_EQ(TrafficToolTip(0).toStdString(),
+              "AMessageNameLongerThanThirtyTwoCharacters\nASignalNameLongerThanThirtyTwoCharacters = 5 (raw 5)");
+}
+
 TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     Start();
     gui::SignalsTabs& tabs = window->signalsTabs();
