@@ -17,6 +17,7 @@
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
+#include "signals/dbc_reader.h"
 #include "signals/signal_summary.h"
 
 namespace tovrin::gui {
@@ -66,7 +67,33 @@ SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
 
 SignalsPanel::~SignalsPanel() = default;
 
-std::vector<std::string> SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
+SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
+    Loaded loaded;
+    std::vector<std::string> kept;
+    std::vector<DbcDatabase> databases;
+    QStringList refused;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            kept.push_back(path);
+            loaded.missing.push_back(path);
+            continue;
+        }
+        DbcDatabase database = ReadDbcFile(path);
+        if (database.messages.empty()) {
+            refused << NoMessageText(database);
+            continue;
+        }
+        kept.push_back(path);
+        databases.push_back(std::move(database));
+    }
+    if (!refused.isEmpty()) {
+        loaded.refusal =
+            refused.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+            Pick(m_english, "这样的文件不加载，也不记住。", "Such files are neither loaded nor remembered.");
+    }
+    if (kept.empty() && !paths.empty()) return loaded;
+
     // Everything that points into the old files goes before they do.
     m_decoder.reset();
     m_summaryDecoder.reset();
@@ -77,21 +104,29 @@ std::vector<std::string> SignalsPanel::LoadFiles(const std::vector<std::string>&
     ReplacePlot();
 
     m_dbc = std::make_unique<DbcSet>();
-    m_files = paths;
-    m_missing.clear();
+    m_files = std::move(kept);
+    m_missing = loaded.missing;
     m_problems.clear();
-    for (const std::string& path : paths) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            m_missing.push_back(path);
-            continue;
-        }
-        for (DbcProblem& problem : m_dbc->Load(path)) m_problems.push_back(std::move(problem));
-    }
+    for (DbcDatabase& database : databases)
+        for (DbcProblem& problem : m_dbc->Add(std::move(database))) m_problems.push_back(std::move(problem));
     m_decoder.emplace(m_dbc->Index());
     m_summaryDecoder.emplace(m_dbc->Index());
     ShowStatus();
-    return m_missing;
+    loaded.replaced = true;
+    return loaded;
+}
+
+// "x.dbc holds no DBC message (the first of 87 problems, line 1: ...)".
+QString SignalsPanel::NoMessageText(const DbcDatabase& database) const {
+    QString text = Pick(m_english, "%1 中没有 DBC 报文", "%1 holds no DBC message").arg(FromUtf8(database.file));
+    if (database.problems.empty()) return text;
+    const DbcProblem& first = database.problems.front();
+    const QString problem = FromUtf8((first.subject.empty() ? "" : first.subject + ": ") + first.text);
+    return text +
+           Pick(m_english, "（共 %1 个问题，第一个在第 %2 行：%3）", " (the first of %1 problem(s), line %2: %3)")
+               .arg(database.problems.size())
+               .arg(first.line)
+               .arg(problem);
 }
 
 // How many files loaded, or which are gone; the problems they had in the tooltip.

@@ -33,8 +33,14 @@ public:
     SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
     ~SignalsPanel() override;
 
-    // Replaces the loaded files. Returns the files that are not there.
-    std::vector<std::string> LoadFiles(const std::vector<std::string>& paths);
+    struct Loaded {
+        std::vector<std::string> missing;  // not there; kept in Files() and named in the status
+        QString refusal;                   // the files that hold no message and were left out, and why; empty if none
+        bool replaced = false;             // false: every file was left out, the files in use stay
+    };
+    // Replaces the loaded files, save those that hold no message. When every file is such
+    // a one, the files in use stay.
+    Loaded LoadFiles(const std::vector<std::string>& paths);
     const std::vector<std::string>& Files() const { return m_files; }
     const DbcSet* Dbc() const { return m_dbc.get(); }
 
@@ -64,6 +70,7 @@ private:
     void PlotSelectedRows();
     void ReplacePlot();
     void ShowStatus();
+    QString NoMessageText(const DbcDatabase& database) const;
 
     std::unique_ptr<DbcSet> m_dbc;
     std::optional<FrameSignalDecoder> m_decoder;

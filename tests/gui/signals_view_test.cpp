@@ -14,6 +14,7 @@
 #include <qcustomplot.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "app/control_ids.h"
 #include "box_closer.h"
@@ -174,6 +175,40 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     EXPECT_EQ(Shown(), "");
     Panel().filter().clear();
     EXPECT_EQ(Shown(2), "Engine|EngSpeed\nEngine|Coolant\nGearbox|Gear\n");
+}
+
+// A file with no message in it, such as a binary one given the .dbc name, is neither
+// loaded nor remembered, and a box says why; with nothing else chosen, the files in use stay.
+TEST_F(SignalsViewTest, AFileWithoutMessagesIsRefusedWithTheReason) {
+    std::string binary;
+    uint32_t state = 7;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+    WriteFileBytes(dir.File("engine.dbc"), kEngineDbc);
+    WriteFileBytes(dir.File("firmware.dbc"), binary);
+    const std::string engine = dir.File("engine.dbc"), firmware = dir.File("firmware.dbc");
+    Start(kSettings);
+    {
+        BoxCloser boxes;
+        OpenBothFiles();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(firmware) + " holds no DBC message"))
+            << boxes.texts[0].toStdString();
+    }
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{engine});
+    EXPECT_EQ(Panel().status().text().toStdString(), dlg->english() ? "1 DBC file(s) loaded" : "已加载 1 个 DBC 文件");
+    const std::string remembered = std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nCount=1\r\n";
+    EXPECT_EQ(Settings(), remembered);
+
+    std::filesystem::remove(engine);
+    WriteFileBytes(dir.File("empty.dbc"), "VERSION \"\"\n");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    BoxCloser boxes;
+    OpenBothFiles();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(dir.File("empty.dbc"))));
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{engine});
+    EXPECT_EQ(Settings(), remembered);
 }
 
 // Scaled values read as the decimals the file means, in the table and in the tooltip alike.
