@@ -1,3 +1,5 @@
+#include <qcustomplot.h>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -7,11 +9,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolTip>
-#include <qcustomplot.h>
 
 #include <chrono>
 #include <filesystem>
@@ -418,6 +420,82 @@ TEST_F(SignalsViewTest, TheDataDialogRefusesValuesItCannotEncode) {
     QTest::keyClicks(gear, QStringLiteral("Drive"));
     EXPECT_EQ(dialog.message().name, "Gearbox");
     EXPECT_EQ(dialog.data(), std::vector<uint8_t>{0x03});
+}
+
+// What a screen reader calls the widget with the keyboard focus: the text of the label
+// it is labelled by, or its own name.
+QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return {};
+    QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(focus);
+    const auto labels = widget->relations(QAccessible::Label);
+    return labels.isEmpty() ? widget->text(QAccessible::Name) : labels.front().first->text(QAccessible::Name);
+}
+
+// The data dialog reads top to bottom: the labelled message drop-down, each signal's
+// field, OK, Cancel. It shows ten fields at once, keeps its width when a long error
+// wraps, and offers value-table texts in drop-downs that still take typing.
+TEST_F(SignalsViewTest, TheDataDialogGoesTopToBottomAndOffersValueTexts) {
+    std::string dbc = "BO_ 1536 Wide: 8 X\n";
+    for (int i = 0; i < 12; ++i)
+        dbc += " SG_ Field" + std::to_string(i) + " : " + std::to_string(i * 4) + "|4@1+ (1,0) [0|15] \"\" X\n";
+    WriteFileBytes(dir.File("wide.dbc"), dbc + "VAL_ 1536 Field2 0 \"Off\" 1 \"On\" 15 \"Error\" ;\n");
+    Start();
+    Panel().LoadFiles({dir.File("wide.dbc")});
+    gui::SignalSendDialog dialog(*Panel().Dbc(), true, window.get());
+    dialog.open();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        QWidget* field = nullptr;
+        for (QWidget* widget : scroll->widget()->findChildren<QWidget*>())
+            if (widget->accessibleName() == QStringLiteral("Field%1").arg(i)) field = widget;
+        ASSERT_NE(field, nullptr);
+        const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << i;
+    }
+
+    QStringList order{FocusName()};
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << FocusName();
+        if (i == 0) QTest::keyClicks(QApplication::focusWidget(), "5");  // goes into the first field
+    }
+    QStringList expected{"Message"};
+    for (int i = 0; i < 12; ++i) expected << QStringLiteral("Field%1").arg(i);
+    expected << "OK"
+             << "Cancel"
+             << "Message";
+    EXPECT_EQ(order.join('|').toStdString(), expected.join('|').toStdString());
+    EXPECT_EQ(dialog.data(), (std::vector<uint8_t>{5, 0, 0, 0, 0, 0, 0, 0}));
+
+    QComboBox* gear = nullptr;
+    for (QComboBox* combo : scroll->widget()->findChildren<QComboBox*>())
+        if (combo->accessibleName() == "Field2") gear = combo;
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(gear->isEditable());
+    ASSERT_EQ(gear->count(), 3);
+    EXPECT_EQ(gear->itemText(2), "Error");
+    gear->setFocus();
+    QTest::keyClick(gear, Qt::Key_Down);
+    QTest::keyClick(gear, Qt::Key_Down);
+    EXPECT_EQ(gear->currentText(), "On");
+    EXPECT_EQ(dialog.data()[1], 0x01);
+    gear->clearEditText();
+    QTest::keyClicks(gear, "15");
+    EXPECT_EQ(dialog.data()[1], 0x0F);
+
+    const int width = dialog.width();
+    QTest::keyClicks(gear, QString(60, QLatin1Char('x')));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.width(), width);
+    QLabel* bytes = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains("neither a number")) bytes = label;
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(bytes->wordWrap());
+    EXPECT_GE(bytes->height(), bytes->heightForWidth(bytes->width()));
 }
 
 }  // namespace
