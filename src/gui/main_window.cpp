@@ -15,6 +15,7 @@
 #include "gui/button_partners.h"
 #include "gui/control_widgets.h"
 #include "gui/editable_list_view.h"
+#include "gui/language_pick.h"
 #include "gui/language_room.h"
 #include "gui/list_columns.h"
 #include "gui/qt_text.h"
@@ -205,6 +206,9 @@ void MainWindow::NameFromCaption(const Control& caption) {
     const QString name = FromUtf8(caption.text).trimmed();
     for (const NamedBy& entry : AccessibleNameSources())
         if (entry.captionId == caption.id) m_widgets.at(entry.controlId)->setAccessibleName(name);
+    for (const SpelledOut& entry : SpelledOutNames())
+        if (entry.controlId == caption.id)
+            m_widgets.at(entry.controlId)->setAccessibleName(Pick(m_dlg.english(), entry.chinese, entry.english));
 }
 
 void MainWindow::ShowPortDescriptions() {

@@ -2,12 +2,18 @@
 
 #include <filesystem>
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -30,12 +36,16 @@ constexpr size_t kProblemsShown = 20;  // the rest are counted
 SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
     : QWidget(parent),
       m_status(new QLabel(this)),
+      m_showProblems(new QPushButton(this)),
       m_filterEdit(new QLineEdit(this)),
       m_model(new SignalTableModel(m_watch, std::move(nowMicros), this)),
       m_filter(new SignalFilterModel(*m_model, this)),
       m_table(new QTableView(this)),
-      m_splitter(new QSplitter(Qt::Vertical, this)) {
+      m_splitter(new QSplitter(Qt::Vertical, this)),
+      m_plot(new SignalPlot) {
     m_status->setWordWrap(true);
+    m_showProblems->hide();
+    connect(m_showProblems, &QPushButton::clicked, this, &SignalsPanel::ShowProblems);
     m_filterEdit->setClearButtonEnabled(true);
     connect(m_filterEdit, &QLineEdit::textChanged, m_filter, &SignalFilterModel::SetFilter);
 
@@ -52,14 +62,20 @@ SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->installEventFilter(this);
     connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
+    m_plot->setAcceptDrops(true);
+    m_plot->installEventFilter(this);
 
     m_splitter->addWidget(m_table);
-    ReplacePlot();
+    m_splitter->addWidget(m_plot);
     m_splitter->setSizes({1000, 1000});  // half each, whatever the plot's own wish
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_status, 1);
+    status->addWidget(m_showProblems);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_status);
+    layout->addLayout(status);
     layout->addWidget(m_filterEdit);
     layout->addWidget(m_splitter, 1);
     SetEnglish(false);
@@ -101,7 +117,7 @@ SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& pat
     m_model->Reset();
     m_plotted.clear();
     m_originMicros.reset();
-    ReplacePlot();
+    m_plot->RemoveSignals();
 
     m_dbc = std::make_unique<DbcSet>();
     m_files = std::move(kept);
@@ -150,6 +166,7 @@ void SignalsPanel::ShowStatus() {
     m_status->setText(text);
     m_status->setToolTip(details.join(QLatin1Char('\n')));
     m_status->setStyleSheet(m_missing.empty() ? QString() : QStringLiteral("color: red"));
+    m_showProblems->setVisible(!m_problems.empty());
 }
 
 void SignalsPanel::Take(const TrafficRecord& record) {
@@ -202,21 +219,18 @@ void SignalsPanel::ShowContextMenu(const QPoint& at) {
     menu->popup(m_table->viewport()->mapToGlobal(at));
 }
 
-// A new set of files starts with an empty plot: a plot keeps every signal it was given.
-void SignalsPanel::ReplacePlot() {
-    auto* plot = new SignalPlot;
-    plot->setAcceptDrops(true);
-    plot->installEventFilter(this);
-    if (m_plot) {
-        delete m_splitter->replaceWidget(1, plot);
-    } else {
-        m_splitter->addWidget(plot);
-    }
-    m_plot = plot;
+// Shift+F10 opens the context menu as the Menu key does, at the current row.
+bool SignalsPanel::OpenMenuByShiftF10(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_F10 || key.modifiers() != Qt::ShiftModifier) return false;
+    const QModelIndex current = m_table->currentIndex();
+    if (current.isValid()) ShowContextMenu(m_table->visualRect(current).center());
+    return true;
 }
 
 // Rows dragged from the table onto the plot are plotted, as the context menu does.
 bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress)
+        return OpenMenuByShiftF10(*static_cast<QKeyEvent*>(event));
     if (watched != m_plot) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -234,8 +248,47 @@ bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void SignalsPanel::Clear() {
+    m_watch.Clear();
+    m_model->Reset();
+    m_originMicros.reset();
+    m_plot->ClearPoints();
+}
+
+QAbstractButton& SignalsPanel::problemsButton() const { return *m_showProblems; }
+
+std::vector<QWidget*> SignalsPanel::TabStops() const {
+    std::vector<QWidget*> stops = {m_showProblems, m_filterEdit, m_table};
+    for (QWidget* button : m_plot->Buttons()) stops.push_back(button);
+    return stops;
+}
+
+// Every problem, in a text that the keyboard reaches and that can be copied.
+void SignalsPanel::ShowProblems() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(Pick(m_english, "DBC 文件的问题", "Problems of the DBC files"));
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setAccessibleName(dialog.windowTitle());
+    QStringList lines;
+    for (const DbcProblem& problem : m_problems) lines << FromUtf8(DbcProblemText(problem));
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 20);
+    text->setFocus();
+    dialog.exec();
+}
+
 void SignalsPanel::SetEnglish(bool english) {
     m_english = english;
+    m_plot->SetEnglish(english);
+    m_showProblems->setText(Pick(english, "查看 DBC 问题...", "Show DBC problems..."));
     m_filterEdit->setPlaceholderText(Pick(english, "按报文或信号名过滤", "Filter by message or signal name"));
     m_filterEdit->setAccessibleName(Pick(english, "信号过滤", "Signal filter"));
     m_table->setAccessibleName(Pick(english, "信号", "Signals"));

@@ -26,9 +26,14 @@ SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& p
     delete window.layout()->replaceWidget(&traffic, this);
     addTab(&traffic, QString());
     addTab(m_panel, QString());
+    // The Signals page stands where the list does, so its widgets follow the list in the
+    // Tab order; Tab passes over the page not shown.
+    QWidget* previous = &traffic;
+    for (QWidget* stop : m_panel->TabStops()) setTabOrder(std::exchange(previous, stop), stop);
     SetEnglish(false);
 
     TrafficTableModel& rows = traffic.trafficModel();
+    connect(&rows, &TrafficTableModel::ListCleared, m_panel, &SignalsPanel::Clear);
     connect(&rows, &TrafficTableModel::RowPlaced, this, [this, &traffic](int row) {
         m_panel->Take(traffic.trafficModel().Record(row));
     });

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QToolTip>
 
 #include <chrono>
@@ -430,6 +432,132 @@ QString FocusName() {
     QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(focus);
     const auto labels = widget->relations(QAccessible::Label);
     return labels.isEmpty() ? widget->text(QAccessible::Name) : labels.front().first->text(QAccessible::Name);
+}
+
+QString AccessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// The Signals page stands where the traffic list does, and so do its widgets in the Tab
+// order: after the buttons above the list, before what follows it.
+TEST_F(SignalsViewTest, TabGoesThroughTheSignalsPageWhereTheListStands) {
+    WriteFileBytes(dir.File("broken.dbc"), "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n");
+    Start();
+    Panel().LoadFiles({dir.File("broken.dbc")});
+    window->trafficView().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window->trafficView(), Qt::Key_Tab);
+    QWidget* afterTheList = QApplication::focusWidget();
+    window->signalsTabs().setCurrentWidget(&Panel());
+    gui::SignalPlot& plot = Panel().plot();
+    const auto button = [&plot](int index) { return plot.findChildren<QToolButton*>().at(index); };
+    const std::vector<QWidget*> order = {window->widgetFor(id::SAVE),
+                                         &Panel().problemsButton(),
+                                         &Panel().filter(),
+                                         &Table(),
+                                         button(0),
+                                         button(1),
+                                         button(2),
+                                         button(3),
+                                         afterTheList};
+    order.front()->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i << " reached " << FocusName().toStdString();
+    }
+    for (size_t i = order.size() - 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i])
+            << "Shift+Tab to " << i << " reached " << FocusName().toStdString();
+    }
+}
+
+// Shift+F10 opens the table's context menu at the current row, as the Menu key does.
+TEST_F(SignalsViewTest, ShiftF10OpensTheContextMenuOfTheCurrentRow) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    Shown();
+    Table().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    ASSERT_EQ(Table().currentIndex().row(), 1);
+    QTest::keyClick(&Table(), Qt::Key_F10, Qt::ShiftModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "no context menu";
+    QTest::keyClick(popup, Qt::Key_P);
+    ASSERT_EQ(Panel().PlottedCount(), 1);
+    EXPECT_EQ(Panel().plot().Plot().graph(0)->name(), "Engine.Coolant");
+}
+
+// Clear empties the Signals view with the list: nothing seen before stays to turn late.
+TEST_F(SignalsViewTest, ClearEmptiesTheSignalsWithTheList) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros() - 10'000'000);
+    Shown();
+    PlotByContextMenu(0);
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    ASSERT_EQ(Panel().plot().Plot().graphCount(), 1);
+    Panel().plot().Redraw();
+    ASSERT_GT(Panel().plot().Plot().graph(0)->dataCount(), 0);
+
+    QTest::mouseClick(&Widget<QPushButton>(id::CLEAR_LIST), Qt::LeftButton);
+    EXPECT_EQ(Shown(), "");
+    Panel().plot().Redraw();
+    EXPECT_EQ(Panel().plot().Plot().graph(0)->dataCount(), 0);  // the signal stays chosen, its points go
+
+    Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
+    EXPECT_EQ(Shown(4), "Engine|EngSpeed|2500|rpm\nEngine|Coolant|0|degC\n");
+}
+
+// Each control's name says what it is, the plot's and the traffic list's pause apart.
+TEST_F(SignalsViewTest, NamesSayWhatEachControlIs) {
+    Start();
+    const auto pick = [this](const char* chinese, const char* english) {
+        return QString::fromUtf8(dlg->english() ? english : chinese);
+    };
+    gui::SignalPlot& plot = Panel().plot();
+    EXPECT_EQ(AccessibleName(&plot.Plot()), pick("信号曲线图", "Signal plot"));
+    QStringList plotButtons;
+    for (QToolButton* button : plot.findChildren<QToolButton*>()) plotButtons << AccessibleName(button);
+    EXPECT_EQ(plotButtons.join('|').toStdString(),
+              pick("暂停曲线图|曲线图跟随最新值|将曲线图导出为 CSV...|将曲线图导出为 PNG...",
+                   "Pause plot|Plot follows the newest values|Export plot as CSV...|Export plot as PNG...")
+                  .toStdString());
+    EXPECT_EQ(AccessibleName(&Widget<QPushButton>(id::PAUSE)), pick("暂停报文列表", "Pause traffic list"));
+    EXPECT_EQ(AccessibleName(&Widget<QPushButton>(id::CONTINUE)), pick("继续报文列表", "Continue traffic list"));
+}
+
+// The problems of the files in use are a button away for the keyboard, not only a tooltip.
+TEST_F(SignalsViewTest, DbcProblemsAreReachableByKeyboard) {
+    WriteFileBytes(dir.File("broken.dbc"),
+                   "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n"
+                   " SG_ Fine : 8|8@1+ (1,0) [0|0] \"\" X\n");
+    Start();
+    window->signalsTabs().setCurrentWidget(&Panel());
+    QAbstractButton& problems = Panel().problemsButton();
+    EXPECT_FALSE(problems.isVisible());
+    Panel().LoadFiles({dir.File("broken.dbc")});
+    ASSERT_TRUE(problems.isVisible());
+    Panel().filter().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Panel().filter(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), &problems);
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dialog->findChild<QPlainTextEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([text] { return QApplication::focusWidget() == text; }));
+        shown = text->toPlainText();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(&problems, Qt::Key_Space);
+    EXPECT_EQ(shown.toStdString(),
+              dir.File("broken.dbc") + ":2: signal Empty of message Body: length 0 is not 1-64 bits");
 }
 
 // The data dialog reads top to bottom: the labelled message drop-down, each signal's
