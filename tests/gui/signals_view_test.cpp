@@ -22,7 +22,7 @@
 
 #include "app/control_ids.h"
 #include "box_closer.h"
-#include "transmit/frame_list_row.h"
+#include "gui/demo_start.h"
 #include "gui/editable_list_view.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
@@ -30,6 +30,7 @@
 #include "gui/signals_panel.h"
 #include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
+#include "transmit/frame_list_row.h"
 #include "window_fixture.h"
 
 namespace tovrin::test {
@@ -510,6 +511,31 @@ TEST_F(SignalsViewTest, ClearEmptiesTheSignalsWithTheList) {
 
     Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
     EXPECT_EQ(Shown(4), "Engine|EngSpeed|2500|rpm\nEngine|Coolant|0|degC\n");
+}
+
+// --demo on a first start: the virtual converter runs and the demo DBC decodes its
+// frames at once, without being remembered; a DBC file in use stays in use.
+TEST_F(SignalsViewTest, TheDemoDecodesWithTheDemoDbcWhenNoneIsInUse) {
+    const std::optional<std::string> demoDbc = gui::FindDemoDbc(TOVRIN_WINDOW_DIR);
+    ASSERT_TRUE(demoDbc.has_value());
+    EXPECT_EQ(ReadFileBytes(*demoDbc), ReadFileBytes(TOVRIN_SOURCE_DIR "/data/demo.dbc"));
+    Start(kSettings);
+    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{*demoDbc});
+    Panel().PlotFirstSignals(3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().find("MotorStatus|MotorSpeed|") != std::string::npos; }, 10000))
+        << Shown();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Panel().PlottedCount() == 3; }, 10000));
+    EXPECT_EQ(Settings().find("[DBC FILES]"), std::string::npos);
+    dlg->Click(id::CLOSE);
+}
+
+TEST_F(SignalsViewTest, TheDemoKeepsTheDbcFilesInUse) {
+    WriteDbcFiles();
+    Start(std::string(kSettings) + "[DBC FILES]\r\nFile1=" + dir.File("engine.dbc") + "\r\nCount=1\r\n");
+    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{dir.File("engine.dbc")});
+    dlg->Click(id::CLOSE);
 }
 
 // Each control's name says what it is, the plot's and the traffic list's pause apart.
