@@ -4,6 +4,7 @@
 
 #include "logs/log_fields.h"
 #include "signals/physical_text.h"
+#include "text/escaped_text.h"
 
 namespace tovrin::cli {
 namespace {
@@ -17,13 +18,19 @@ std::string DataHex(const CanFrame& frame) {
     return hex;
 }
 
-// Message and signal names are DBC identifiers (letters, digits, '_'): no escapes needed.
+// A reader takes "-0" for the integer 0; "-0.0" keeps the float's sign.
+std::string NumberText(const SignalValue& value) {
+    if (!std::isfinite(value.physical)) return "null";
+    if (value.physical == 0 && std::signbit(value.physical)) return "-0.0";
+    return PhysicalText(value);
+}
+
 std::string SignalsObject(const FrameSignals& decoded) {
     std::string object = "{";
     for (const SignalValue& value : decoded.values) {
         if (object.size() > 1) object += ',';
-        object += '"' + value.signal->name + "\":";
-        object += std::isfinite(value.physical) ? PhysicalText(value) : "null";
+        object += QuotedText(value.signal->name) + ':';
+        object += NumberText(value);
     }
     return object + '}';
 }
@@ -44,7 +51,7 @@ std::string JsonLines::FrameLines(const FrameEvent& logged) {
     if (m_decoder) {
         const FrameSignals decoded = m_decoder->Decode(frame);
         line += ",\"message\":";
-        line += decoded.message ? '"' + decoded.message->name + '"' : "null";
+        line += decoded.message ? QuotedText(decoded.message->name) : "null";
         line += ",\"signals\":" + SignalsObject(decoded);
     }
     return line + "}\n";

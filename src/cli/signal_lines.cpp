@@ -8,18 +8,10 @@
 namespace tovrin::cli {
 namespace {
 
-std::string QuotedText(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : EscapedText(text)) {
-        if (c == '"') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-std::string UnitText(const std::string& unit) {
-    const bool plain = unit.find_first_of(" \"") == std::string::npos && EscapedText(unit) == unit;
-    return plain ? unit : QuotedText(unit);
+// A bare word where it can be one, else quoted: breaking holds what would end the word.
+std::string WordText(const std::string& text, const char* breaking) {
+    const bool plain = text.find_first_of(breaking) == std::string::npos && EscapedText(text) == text;
+    return plain ? text : QuotedText(text);
 }
 
 }  // namespace
@@ -28,10 +20,10 @@ std::string SignalLines::FrameLines(const FrameEvent& logged) {
     std::string line = SecondsText(logged.epochMicros) + ' ';
     const FrameSignals decoded = m_decoder.Decode(logged.frame);
     if (!decoded.message) return line + CandumpFrameText(logged.frame) + '\n';
-    line += decoded.message->name;
+    line += WordText(decoded.message->name, " \"");
     for (const SignalValue& value : decoded.values) {
-        line += ' ' + value.signal->name + '=';
-        line += value.text ? QuotedText(*value.text) : PhysicalText(value) + UnitText(value.signal->unit);
+        line += ' ' + WordText(value.signal->name, " \"=") + '=';
+        line += value.text ? QuotedText(*value.text) : PhysicalText(value) + WordText(value.signal->unit, " \"");
     }
     return line + '\n';
 }

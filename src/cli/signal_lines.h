@@ -9,8 +9,9 @@ namespace tovrin::cli {
 // One line per frame, its time in seconds since 1970 first:
 //   1796997807.045123 EEC1 EngSpeed=1250rpm Torque=-25% Gear="Drive"
 // A value-table text stands in quotes instead of the number; a unit follows the number
-// straight away, in quotes when it holds a space, a quote or a control character.
-// Quoted texts escape what could break the line (see EscapedText). A frame whose
+// straight away, in quotes when it holds a space, a quote or a control character. Names
+// are bare words too, in quotes when they hold one of those or '=' (a long name from
+// the DBC's attributes may be any text). Quoted texts escape what could break the line (see EscapedText). A frame whose
 // identifier is in no DBC keeps candump's frame syntax: "1796997807.045123 123#1122".
 class SignalLines final : public LogText {
 public:

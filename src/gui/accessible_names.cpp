@@ -39,8 +39,16 @@ constexpr auto kAll = [] {
     return all;
 }();
 
+// The plot beside the list has a Pause of its own.
+constexpr std::array<SpelledOut, 2> kSpelledOut = {{
+    {id::PAUSE, "暂停报文列表", "Pause traffic list"},
+    {id::CONTINUE, "继续报文列表", "Continue traffic list"},
+}};
+
 }  // namespace
 
 std::span<const NamedBy> AccessibleNameSources() { return kAll; }
+
+std::span<const SpelledOut> SpelledOutNames() { return kSpelledOut; }
 
 }  // namespace tovrin::gui

@@ -12,4 +12,13 @@ struct NamedBy {
 
 std::span<const NamedBy> AccessibleNameSources();
 
+// A button whose caption does not say what it acts on, and the name that does.
+struct SpelledOut {
+    int controlId;
+    const char* chinese;
+    const char* english;
+};
+
+std::span<const SpelledOut> SpelledOutNames();
+
 }  // namespace tovrin::gui

@@ -10,6 +10,7 @@
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
 #include "gui/app_icon.h"
+#include "gui/demo_start.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "gui/signals_panel.h"
@@ -37,7 +38,8 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption chinese(QStringLiteral("chinese"),
                                      QStringLiteral("Show the window in Chinese (the language menu switches back)."));
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Open the virtual converter and start it, as a user would."));
+                                  QStringLiteral("Open the virtual converter and start it, as a user would; with\n"
+                                                 "no DBC file in use, decode with the demo DBC."));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window to <file>, then quit."),
         QStringLiteral("file"));
@@ -56,16 +58,6 @@ Options ParseOptions(const QCoreApplication& app) {
 void NameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("tovrin"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tovrin::VERSION));
-}
-
-// The user's three steps: choose the virtual converter, open it, set it up and start it.
-void StartDemo(tovrin::CKelvaraDlg& dlg) {
-    const auto& ports = dlg.controls().Get(tovrin::id::PORT).items;
-    const auto found = std::find(ports.begin(), ports.end(), tovrin::VIRTUAL_PORT_NAME);
-    if (found == ports.end()) return;
-    dlg.Choose(tovrin::id::PORT, static_cast<int>(found - ports.begin()));
-    dlg.Click(tovrin::id::OPEN);
-    dlg.Click(tovrin::id::SET_AND_START);
 }
 
 // Help and version need no display.
@@ -96,7 +88,7 @@ int main(int argc, char** argv) {
     QObject::connect(&window, &tovrin::gui::MainWindow::RunEnded, &app, &QApplication::quit);
     if (options.chinese) dlg.OnLanguageSwitch();
     window.show();
-    if (options.demo) StartDemo(dlg);
+    if (options.demo) tovrin::gui::StartDemo(dlg, window.signalsTabs(), QCoreApplication::applicationDirPath());
     if (options.plotSignals > 0) {
         window.signalsTabs().setCurrentIndex(1);
         window.signalsTabs().panel().PlotFirstSignals(options.plotSignals);

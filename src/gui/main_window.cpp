@@ -207,6 +207,9 @@ void MainWindow::NameFromCaption(const Control& caption) {
     const QString name = FromUtf8(caption.text).trimmed();
     for (const NamedBy& entry : AccessibleNameSources())
         if (entry.captionId == caption.id) m_widgets.at(entry.controlId)->setAccessibleName(name);
+    for (const SpelledOut& entry : SpelledOutNames())
+        if (entry.controlId == caption.id)
+            m_widgets.at(entry.controlId)->setAccessibleName(Pick(m_dlg.english(), entry.chinese, entry.english));
 }
 
 void MainWindow::ShowPortDescriptions() {

@@ -68,8 +68,8 @@ std::optional<SaveChoice> QtPlatform::AskSaveFile(const std::vector<std::string>
     QStringList qtFilters;
     for (const std::string& filter : filters) qtFilters << FromUtf8(filter);
     SaveFileDialog dialog(qtFilters, m_window);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return SaveChoice{ToUtf8(dialog.selectedFiles().front()),
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty()) return std::nullopt;
+    return SaveChoice{ToUtf8(dialog.ChosenFile()),
                       static_cast<int>(qtFilters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 

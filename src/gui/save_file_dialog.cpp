@@ -42,6 +42,11 @@ void SaveFileDialog::accept() {
     QFileDialog::accept();
 }
 
+QString SaveFileDialog::ChosenFile() const {
+    const QStringList files = selectedFiles();
+    return files.isEmpty() ? QString() : WithExtension(files.front());
+}
+
 bool SaveFileDialog::MayReplace(const QString& path) {
     const QString question = tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
     return QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==

@@ -12,6 +12,8 @@ public:
     SaveFileDialog(const QStringList& filters, QWidget* parent);
 
     void accept() override;
+    // The file that will be written: the name as typed, completed as above.
+    QString ChosenFile() const;
 
 private:
     QString WithExtension(const QString& path) const;

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QFileDialog>
+#include <qcustomplot.h>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <qcustomplot.h>
 
+#include "gui/decimal_ticker.h"
+#include "gui/language_pick.h"
+#include "gui/save_file_dialog.h"
 #include "signals/plot_csv.h"
 
 namespace tovrin::gui {
@@ -42,18 +45,20 @@ QCPRange ValueRange(const std::vector<PlotPoint>& points) {
 
 SignalPlot::SignalPlot(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlot(this)) {
     auto* buttons = new QHBoxLayout;
-    m_pause = AddButton(tr("Pause"), true);
-    m_follow = AddButton(tr("Follow"), true);
+    m_pause = AddButton(true);
+    m_follow = AddButton(true);
     m_follow->setChecked(true);
-    QToolButton* csv = AddButton(tr("Export CSV..."), false);
-    QToolButton* png = AddButton(tr("Export PNG..."), false);
-    for (QToolButton* button : {m_pause, m_follow, csv, png}) buttons->addWidget(button);
+    m_csv = AddButton(false);
+    m_csv->setPopupMode(QToolButton::InstantPopup);
+    m_csv->setMenu(new QMenu(m_csv));
+    m_png = AddButton(false);
+    for (QToolButton* button : {m_pause, m_follow, m_csv, m_png}) buttons->addWidget(button);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(m_plot, 1);
 
-    m_plot->xAxis->setLabel(tr("Time (s)"));
+    UseDecimalTicks(*m_plot->xAxis);
     m_plot->yAxis->setVisible(false);  // each signal brings its own value axis
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->axisRect()->setRangeDrag(Qt::Horizontal);
@@ -63,22 +68,48 @@ SignalPlot::SignalPlot(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlo
     });
     connect(m_pause, &QToolButton::toggled, this, [this] { Redraw(); });
     connect(m_follow, &QToolButton::toggled, this, [this] { Redraw(); });
-    connect(csv, &QToolButton::clicked, this, [this] { AskAndExport(false); });
-    connect(png, &QToolButton::clicked, this, [this] { AskAndExport(true); });
+    connect(m_csv->menu(), &QMenu::aboutToShow, this, &SignalPlot::OfferCsvRanges);
+    connect(m_png, &QToolButton::clicked, this, [this] {
+        AskAndExport(Pick(m_english, "将曲线图导出为 PNG", "Export plot as PNG"),
+                     Pick(m_english, "PNG 图片 (*.png)", "PNG pictures (*.png)"),
+                     [this](const QString& path) { return ExportPng(path); });
+    });
     connect(&m_tick, &QTimer::timeout, this, [this] {
         if (m_changed && !Paused()) Redraw();
     });
     m_tick.start(kTickMs);
+    SetEnglish(true);
 }
 
 SignalPlot::~SignalPlot() = default;
 
-QToolButton* SignalPlot::AddButton(const QString& text, bool checkable) {
+std::vector<QWidget*> SignalPlot::Buttons() const { return {m_pause, m_follow, m_csv, m_png}; }
+
+QToolButton* SignalPlot::AddButton(bool checkable) {
     auto* button = new QToolButton(this);
-    button->setText(text);
-    button->setAccessibleName(text);
     button->setCheckable(checkable);
     return button;
+}
+
+// The buttons' names say that they act on the plot: the traffic list has a Pause too.
+void SignalPlot::SetEnglish(bool english) {
+    m_english = english;
+    const struct {
+        QToolButton* button;
+        const char *chinese, *english, *chineseName, *englishName;
+    } texts[] = {
+        {m_pause, "暂停", "Pause", "暂停曲线图", "Pause plot"},
+        {m_follow, "跟随", "Follow", "曲线图跟随最新值", "Plot follows the newest values"},
+        {m_csv, "导出 CSV...", "Export CSV...", "将曲线图导出为 CSV...", "Export plot as CSV..."},
+        {m_png, "导出 PNG...", "Export PNG...", "将曲线图导出为 PNG...", "Export plot as PNG..."},
+    };
+    for (const auto& text : texts) {
+        text.button->setText(Pick(english, text.chinese, text.english));
+        text.button->setAccessibleName(Pick(english, text.chineseName, text.englishName));
+    }
+    m_plot->setAccessibleName(Pick(english, "信号曲线图", "Signal plot"));
+    m_plot->xAxis->setLabel(Pick(english, "时间 (s)", "Time (s)"));
+    m_plot->replot();
 }
 
 int SignalPlot::AddSignal(const std::string& name, const std::string& unit) {
@@ -87,6 +118,7 @@ int SignalPlot::AddSignal(const std::string& name, const std::string& unit) {
     signal->unit = unit;
     const QColor colour = SignalColour(m_signals.size());
     signal->axis = m_plot->axisRect()->addAxis(QCPAxis::atLeft);
+    UseDecimalTicks(*signal->axis);
     signal->axis->setLabel(QString::fromStdString(unit.empty() ? name : name + " [" + unit + "]"));
     signal->axis->setLabelColor(colour);
     signal->axis->setTickLabelColor(colour);
@@ -98,6 +130,20 @@ int SignalPlot::AddSignal(const std::string& name, const std::string& unit) {
     signal->graph->setName(QString::fromStdString(name));
     m_signals.push_back(std::move(signal));
     return static_cast<int>(m_signals.size()) - 1;
+}
+
+void SignalPlot::RemoveSignals() {
+    m_plot->clearGraphs();
+    for (const auto& signal : m_signals) m_plot->axisRect()->removeAxis(signal->axis);
+    m_signals.clear();
+    ClearPoints();
+}
+
+void SignalPlot::ClearPoints() {
+    for (const auto& signal : m_signals) signal->history = SignalHistory();
+    m_latest = 0;
+    m_changed = false;
+    Redraw();
 }
 
 void SignalPlot::Append(int signal, double time, double value) {
@@ -151,10 +197,10 @@ void SignalPlot::Reduce(int columns) {
     }
 }
 
-bool SignalPlot::ExportCsv(const QString& path) const {
+bool SignalPlot::ExportCsv(const QString& path, Range range) const {
     std::vector<PlottedSignal> plotted;
     for (const auto& signal : m_signals) plotted.push_back({signal->name, signal->unit, &signal->history});
-    const QCPRange time = m_plot->xAxis->range();
+    const QCPRange time = range == Range::InView ? m_plot->xAxis->range() : QCPRange(-INFINITY, INFINITY);
     const std::string csv = PlotCsv(plotted, time.lower, time.upper);
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) &&
@@ -163,13 +209,32 @@ bool SignalPlot::ExportCsv(const QString& path) const {
 
 bool SignalPlot::ExportPng(const QString& path) const { return m_plot->savePng(path); }
 
-void SignalPlot::AskAndExport(bool picture) {
-    const QString path = picture ? QFileDialog::getSaveFileName(this, tr("Export PNG"), {}, tr("PNG pictures (*.png)"))
-                                 : QFileDialog::getSaveFileName(this, tr("Export CSV"), {}, tr("CSV files (*.csv)"));
-    if (path.isEmpty()) return;
-    if (!(picture ? ExportPng(path) : ExportCsv(path))) {
-        QMessageBox::warning(this, tr("Export"), tr("Cannot write %1").arg(path));
+// The menu says which points go into the file: those in view, or all that are kept.
+void SignalPlot::OfferCsvRanges() {
+    QMenu* menu = m_csv->menu();
+    menu->clear();
+    const QString title = Pick(m_english, "将曲线图导出为 CSV", "Export plot as CSV");
+    const QString filter = Pick(m_english, "CSV 文件 (*.csv)", "CSV files (*.csv)");
+    const struct {
+        Range range;
+        const char *chinese, *english;
+    } choices[] = {{Range::InView, "视图中的时间范围(&V)...", "Time range in &view..."},
+                   {Range::All, "保留的全部数据点(&A)...", "&All points kept..."}};
+    for (const auto& choice : choices) {
+        menu->addAction(
+            Pick(m_english, choice.chinese, choice.english), this, [this, title, filter, range = choice.range] {
+                AskAndExport(title, filter, [this, range](const QString& path) { return ExportCsv(path, range); });
+            });
     }
+}
+
+void SignalPlot::AskAndExport(const QString& title, const QString& filter,
+                              const std::function<bool(const QString&)>& write) {
+    SaveFileDialog dialog({filter}, this);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty()) return;
+    const QString path = dialog.ChosenFile();
+    if (!write(path)) QMessageBox::warning(this, title, Pick(m_english, "无法写入 %1", "Cannot write %1").arg(path));
 }
 
 }  // namespace tovrin::gui

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ namespace tovrin::gui {
 // Redraws at most every 50 ms from the histories cut down to two points per pixel
 // column, so long histories stay fast and peaks stay in the picture. Follow mode keeps
 // the newest seconds in view; dragging or zooming the time axis leaves it. Pause
-// freezes the picture while data go on arriving.
+// freezes the picture while data go on arriving. CSV export offers the time range in
+// view or every point kept.
 class SignalPlot : public QWidget {
     Q_OBJECT
 public:
@@ -29,19 +31,26 @@ public:
     // Returns the number by which the signal's points are appended.
     int AddSignal(const std::string& name, const std::string& unit);
     void Append(int signal, double time, double value);
+    // Forgets the signals and their points.
+    void RemoveSignals();
+    // Forgets the points, keeping the signals.
+    void ClearPoints();
 
     void SetPaused(bool paused);
     void SetFollow(bool follow);
     bool Paused() const;
     bool Following() const;
     void SetFollowSpan(double seconds);
+    void SetEnglish(bool english);
 
-    // The points of the time range in view, and the picture as shown.
-    bool ExportCsv(const QString& path) const;
+    enum class Range { InView, All };
+    bool ExportCsv(const QString& path, Range range = Range::InView) const;
+    // The picture as shown.
     bool ExportPng(const QString& path) const;
 
     void Redraw();
     QCustomPlot& Plot() { return *m_plot; }
+    std::vector<QWidget*> Buttons() const;
 
 private:
     struct Signal {
@@ -51,14 +60,17 @@ private:
         QCPAxis* axis = nullptr;
     };
 
-    QToolButton* AddButton(const QString& text, bool checkable);
+    QToolButton* AddButton(bool checkable);
     void OnUserMovedTime();
     void Reduce(int columns);
-    void AskAndExport(bool picture);
+    void OfferCsvRanges();
+    void AskAndExport(const QString& title, const QString& filter, const std::function<bool(const QString&)>& write);
 
     QCustomPlot* m_plot;
     QToolButton* m_pause;
     QToolButton* m_follow;
+    QToolButton* m_csv;
+    QToolButton* m_png;
     QTimer m_tick;
     std::vector<std::unique_ptr<Signal>> m_signals;
     std::vector<PlotPoint> m_reduced;
@@ -66,6 +78,7 @@ private:
     double m_followSpan = 10;
     bool m_changed = false;
     bool m_settingRange = false;  // our own range changes are not the user's
+    bool m_english = true;
 };
 
 }  // namespace tovrin::gui

@@ -2,12 +2,18 @@
 
 #include <filesystem>
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
@@ -17,6 +23,7 @@
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
+#include "signals/dbc_reader.h"
 #include "signals/signal_summary.h"
 
 namespace tovrin::gui {
@@ -29,12 +36,16 @@ constexpr size_t kProblemsShown = 20;  // the rest are counted
 SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
     : QWidget(parent),
       m_status(new QLabel(this)),
+      m_showProblems(new QPushButton(this)),
       m_filterEdit(new QLineEdit(this)),
       m_model(new SignalTableModel(m_watch, std::move(nowMicros), this)),
       m_filter(new SignalFilterModel(*m_model, this)),
       m_table(new QTableView(this)),
-      m_splitter(new QSplitter(Qt::Vertical, this)) {
+      m_splitter(new QSplitter(Qt::Vertical, this)),
+      m_plot(new SignalPlot) {
     m_status->setWordWrap(true);
+    m_showProblems->hide();
+    connect(m_showProblems, &QPushButton::clicked, this, &SignalsPanel::ShowProblems);
     m_filterEdit->setClearButtonEnabled(true);
     connect(m_filterEdit, &QLineEdit::textChanged, m_filter, &SignalFilterModel::SetFilter);
 
@@ -51,14 +62,20 @@ SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->installEventFilter(this);
     connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
+    m_plot->setAcceptDrops(true);
+    m_plot->installEventFilter(this);
 
     m_splitter->addWidget(m_table);
-    ReplacePlot();
+    m_splitter->addWidget(m_plot);
     m_splitter->setSizes({1000, 1000});  // half each, whatever the plot's own wish
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_status, 1);
+    status->addWidget(m_showProblems);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_status);
+    layout->addLayout(status);
     layout->addWidget(m_filterEdit);
     layout->addWidget(m_splitter, 1);
     SetEnglish(false);
@@ -66,7 +83,33 @@ SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
 
 SignalsPanel::~SignalsPanel() = default;
 
-std::vector<std::string> SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
+SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
+    Loaded loaded;
+    std::vector<std::string> kept;
+    std::vector<DbcDatabase> databases;
+    QStringList refused;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            kept.push_back(path);
+            loaded.missing.push_back(path);
+            continue;
+        }
+        DbcDatabase database = ReadDbcFile(path);
+        if (database.messages.empty()) {
+            refused << NoMessageText(database);
+            continue;
+        }
+        kept.push_back(path);
+        databases.push_back(std::move(database));
+    }
+    if (!refused.isEmpty()) {
+        loaded.refusal =
+            refused.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+            Pick(m_english, "这样的文件不加载，也不记住。", "Such files are neither loaded nor remembered.");
+    }
+    if (kept.empty() && !paths.empty()) return loaded;
+
     // Everything that points into the old files goes before they do.
     m_decoder.reset();
     m_summaryDecoder.reset();
@@ -74,24 +117,32 @@ std::vector<std::string> SignalsPanel::LoadFiles(const std::vector<std::string>&
     m_model->Reset();
     m_plotted.clear();
     m_originMicros.reset();
-    ReplacePlot();
+    m_plot->RemoveSignals();
 
     m_dbc = std::make_unique<DbcSet>();
-    m_files = paths;
-    m_missing.clear();
+    m_files = std::move(kept);
+    m_missing = loaded.missing;
     m_problems.clear();
-    for (const std::string& path : paths) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            m_missing.push_back(path);
-            continue;
-        }
-        for (DbcProblem& problem : m_dbc->Load(path)) m_problems.push_back(std::move(problem));
-    }
+    for (DbcDatabase& database : databases)
+        for (DbcProblem& problem : m_dbc->Add(std::move(database))) m_problems.push_back(std::move(problem));
     m_decoder.emplace(m_dbc->Index());
     m_summaryDecoder.emplace(m_dbc->Index());
     ShowStatus();
-    return m_missing;
+    loaded.replaced = true;
+    return loaded;
+}
+
+// "x.dbc holds no DBC message (the first of 87 problems, line 1: ...)".
+QString SignalsPanel::NoMessageText(const DbcDatabase& database) const {
+    QString text = Pick(m_english, "%1 中没有 DBC 报文", "%1 holds no DBC message").arg(FromUtf8(database.file));
+    if (database.problems.empty()) return text;
+    const DbcProblem& first = database.problems.front();
+    const QString problem = FromUtf8((first.subject.empty() ? "" : first.subject + ": ") + first.text);
+    return text +
+           Pick(m_english, "（共 %1 个问题，第一个在第 %2 行：%3）", " (the first of %1 problem(s), line %2: %3)")
+               .arg(database.problems.size())
+               .arg(first.line)
+               .arg(problem);
 }
 
 // How many files loaded, or which are gone; the problems they had in the tooltip.
@@ -115,6 +166,7 @@ void SignalsPanel::ShowStatus() {
     m_status->setText(text);
     m_status->setToolTip(details.join(QLatin1Char('\n')));
     m_status->setStyleSheet(m_missing.empty() ? QString() : QStringLiteral("color: red"));
+    m_showProblems->setVisible(!m_problems.empty());
 }
 
 void SignalsPanel::Take(const TrafficRecord& record) {
@@ -167,21 +219,18 @@ void SignalsPanel::ShowContextMenu(const QPoint& at) {
     menu->popup(m_table->viewport()->mapToGlobal(at));
 }
 
-// A new set of files starts with an empty plot: a plot keeps every signal it was given.
-void SignalsPanel::ReplacePlot() {
-    auto* plot = new SignalPlot;
-    plot->setAcceptDrops(true);
-    plot->installEventFilter(this);
-    if (m_plot) {
-        delete m_splitter->replaceWidget(1, plot);
-    } else {
-        m_splitter->addWidget(plot);
-    }
-    m_plot = plot;
+// Shift+F10 opens the context menu as the Menu key does, at the current row.
+bool SignalsPanel::OpenMenuByShiftF10(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_F10 || key.modifiers() != Qt::ShiftModifier) return false;
+    const QModelIndex current = m_table->currentIndex();
+    if (current.isValid()) ShowContextMenu(m_table->visualRect(current).center());
+    return true;
 }
 
 // Rows dragged from the table onto the plot are plotted, as the context menu does.
 bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress)
+        return OpenMenuByShiftF10(*static_cast<QKeyEvent*>(event));
     if (watched != m_plot) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -199,8 +248,47 @@ bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void SignalsPanel::Clear() {
+    m_watch.Clear();
+    m_model->Reset();
+    m_originMicros.reset();
+    m_plot->ClearPoints();
+}
+
+QAbstractButton& SignalsPanel::problemsButton() const { return *m_showProblems; }
+
+std::vector<QWidget*> SignalsPanel::TabStops() const {
+    std::vector<QWidget*> stops = {m_showProblems, m_filterEdit, m_table};
+    for (QWidget* button : m_plot->Buttons()) stops.push_back(button);
+    return stops;
+}
+
+// Every problem, in a text that the keyboard reaches and that can be copied.
+void SignalsPanel::ShowProblems() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(Pick(m_english, "DBC 文件的问题", "Problems of the DBC files"));
+    auto* text = new QPlainTextEdit(&dialog);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setAccessibleName(dialog.windowTitle());
+    QStringList lines;
+    for (const DbcProblem& problem : m_problems) lines << FromUtf8(DbcProblemText(problem));
+    text->setPlainText(lines.join(QLatin1Char('\n')));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    dialog.resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 20);
+    text->setFocus();
+    dialog.exec();
+}
+
 void SignalsPanel::SetEnglish(bool english) {
     m_english = english;
+    m_plot->SetEnglish(english);
+    m_showProblems->setText(Pick(english, "查看 DBC 问题...", "Show DBC problems..."));
     m_filterEdit->setPlaceholderText(Pick(english, "按报文或信号名过滤", "Filter by message or signal name"));
     m_filterEdit->setAccessibleName(Pick(english, "信号过滤", "Signal filter"));
     m_table->setAccessibleName(Pick(english, "信号", "Signals"));

@@ -13,8 +13,11 @@
 #include "signals/frame_signals.h"
 #include "signals/signal_watch.h"
 
+class QAbstractButton;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSplitter;
 class QTableView;
 
@@ -26,15 +29,22 @@ class SignalTableModel;
 
 // The signals of the frames on the bus, decoded with the DBC files loaded: a table of
 // every signal seen with a filter box, and below it a live plot of the signals the user
-// chose for it (context menu "Plot", or dragged onto the plot).
+// chose for it (context menu "Plot", by the Menu key or Shift+F10 too, or dragged onto
+// the plot).
 class SignalsPanel : public QWidget {
     Q_OBJECT
 public:
     SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
     ~SignalsPanel() override;
 
-    // Replaces the loaded files. Returns the files that are not there.
-    std::vector<std::string> LoadFiles(const std::vector<std::string>& paths);
+    struct Loaded {
+        std::vector<std::string> missing;  // not there; kept in Files() and named in the status
+        QString refusal;                   // the files that hold no message and were left out, and why; empty if none
+        bool replaced = false;             // false: every file was left out, the files in use stay
+    };
+    // Replaces the loaded files, save those that hold no message. When every file is such
+    // a one, the files in use stay.
+    Loaded LoadFiles(const std::vector<std::string>& paths);
     const std::vector<std::string>& Files() const { return m_files; }
     const DbcSet* Dbc() const { return m_dbc.get(); }
 
@@ -50,8 +60,13 @@ public:
     void PlotFirstSignals(int count);
     int PlottedCount() const { return static_cast<int>(m_plotted.size()); }
     void SetEnglish(bool english);
+    // The traffic list was cleared: the signals seen start anew.
+    void Clear();
 
     QTableView& table() const { return *m_table; }
+    QAbstractButton& problemsButton() const;
+    // The widgets the keyboard reaches, top to bottom.
+    std::vector<QWidget*> TabStops() const;
     QLineEdit& filter() const { return *m_filterEdit; }
     SignalPlot& plot() const { return *m_plot; }
     QLabel& status() const { return *m_status; }
@@ -62,8 +77,10 @@ protected:
 private:
     void ShowContextMenu(const QPoint& at);
     void PlotSelectedRows();
-    void ReplacePlot();
     void ShowStatus();
+    void ShowProblems();
+    bool OpenMenuByShiftF10(const QKeyEvent& key);
+    QString NoMessageText(const DbcDatabase& database) const;
 
     std::unique_ptr<DbcSet> m_dbc;
     std::optional<FrameSignalDecoder> m_decoder;
@@ -77,12 +94,13 @@ private:
     bool m_english = false;
 
     QLabel* m_status;
+    QPushButton* m_showProblems;
     QLineEdit* m_filterEdit;
     SignalTableModel* m_model;
     SignalFilterModel* m_filter;
     QTableView* m_table;
     QSplitter* m_splitter;
-    SignalPlot* m_plot = nullptr;
+    SignalPlot* m_plot;
 };
 
 }  // namespace tovrin::gui

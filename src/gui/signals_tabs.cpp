@@ -26,9 +26,14 @@ SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& p
     delete window.layout()->replaceWidget(&traffic, this);
     addTab(&traffic, QString());
     addTab(m_panel, QString());
+    // The Signals page stands where the list does, so its widgets follow the list in the
+    // Tab order; Tab passes over the page not shown.
+    QWidget* previous = &traffic;
+    for (QWidget* stop : m_panel->TabStops()) setTabOrder(std::exchange(previous, stop), stop);
     SetEnglish(false);
 
     TrafficTableModel& rows = traffic.trafficModel();
+    connect(&rows, &TrafficTableModel::ListCleared, m_panel, &SignalsPanel::Clear);
     connect(&rows, &TrafficTableModel::RowPlaced, this, [this, &traffic](int row) {
         m_panel->Take(traffic.trafficModel().Record(row));
     });
@@ -42,8 +47,10 @@ void SignalsTabs::OpenDbc() {
     if (chosen.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(ToUtf8(path));
-    m_panel->LoadFiles(paths);
-    if (!WriteDbcFileSetting(m_profile, paths))
+    const SignalsPanel::Loaded loaded = m_panel->LoadFiles(paths);
+    if (!loaded.refusal.isEmpty()) QMessageBox::warning(window(), QString(), loaded.refusal);
+    if (!loaded.replaced) return;
+    if (!WriteDbcFileSetting(m_profile, m_panel->Files()))
         QMessageBox::warning(window(), QString(), Pick(m_english, "无法保存设置文件。", "Cannot write the settings file."));
     setCurrentWidget(m_panel);
 }
@@ -51,16 +58,20 @@ void SignalsTabs::OpenDbc() {
 void SignalsTabs::LoadRemembered() {
     const std::vector<std::string> paths = ReadDbcFileSetting(m_profile);
     if (paths.empty()) return;
-    const std::vector<std::string> missing = m_panel->LoadFiles(paths);
-    if (missing.empty()) return;
-    QStringList names;
-    for (const std::string& path : missing) names << FromUtf8(path);
+    const SignalsPanel::Loaded loaded = m_panel->LoadFiles(paths);
+    QStringList texts;
+    if (!loaded.missing.empty()) {
+        QStringList names;
+        for (const std::string& path : loaded.missing) names << FromUtf8(path);
+        texts << Pick(m_english, "以下 DBC 文件已不存在，其报文不再解码：\n%1",
+                      "These DBC files are gone; their messages are not decoded:\n%1")
+                     .arg(names.join(QLatin1Char('\n')));
+    }
+    if (!loaded.refusal.isEmpty()) texts << loaded.refusal;
+    if (texts.isEmpty()) return;
     // Not modal to the whole program: start-up goes on behind it.
-    auto* box = new QMessageBox(QMessageBox::Warning, QString(),
-                                Pick(m_english, "以下 DBC 文件已不存在，其报文不再解码：\n%1",
-                                     "These DBC files are gone; their messages are not decoded:\n%1")
-                                    .arg(names.join(QLatin1Char('\n'))),
-                                QMessageBox::Ok, window());
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QString(), texts.join(QStringLiteral("\n\n")), QMessageBox::Ok, window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -84,6 +84,7 @@ void TrafficTableModel::Cleared() {
     m_knownRows = m_list.size();
     m_dirtyFirst = m_dirtyLast = -1;
     endResetModel();
+    emit ListCleared();
 }
 
 void TrafficTableModel::Flush() {

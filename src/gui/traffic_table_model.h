@@ -38,6 +38,8 @@ signals:
     void Flushed();
     // A record went to this row, at once, not at the next flush.
     void RowPlaced(int row);
+    // The list was emptied (Clear, or a log opened in its place).
+    void ListCleared();
 
 private:
     void RowsChanged(int first, int last) override;

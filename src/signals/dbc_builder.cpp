@@ -42,6 +42,11 @@ std::string Hex(uint32_t value) {
     return "0x" + std::string(buffer, result.ptr);
 }
 
+constexpr const char* kCycleTime = "GenMsgCycleTime";
+// Names longer than the 32 characters some tools allow, for the short ones in BO_ and SG_.
+constexpr const char* kMessageLongName = "SystemMessageLongSymbol";
+constexpr const char* kSignalLongName = "SystemSignalLongSymbol";
+
 const char* KindName(ValueKind kind) { return kind == ValueKind::Float ? "float" : "double"; }
 
 }  // namespace
@@ -53,6 +58,8 @@ void DbcBuilder::Add(const DbcStatement& statement) {
     if (keyword.empty()) {
         m_problems.Add(statement.line, {},
                        "text outside any statement: '" + EscapedText(statement.tokens[0].text) + "'");
+    } else if (keyword == "BU_") {
+        AddNodes(statement);
     } else if (keyword == "BO_") {
         AddMessage(statement);
     } else if (keyword == "SG_") {
@@ -83,6 +90,15 @@ void DbcBuilder::Unreadable(const DbcStatement& statement, const std::string& su
                        cursor.Found());
 }
 
+void DbcBuilder::AddNodes(const DbcStatement& statement) {
+    TokenCursor cursor(statement.tokens);
+    if (!cursor.TakePunctuation(':')) return Unreadable(statement, {}, "':' after BU_", cursor);
+    std::vector<std::string> nodes;
+    while (const std::optional<std::string_view> node = cursor.TakeIdentifier()) nodes.emplace_back(*node);
+    if (!cursor.AtEnd()) return Unreadable(statement, {}, "node names", cursor);
+    m_nodes.insert(m_nodes.end(), nodes.begin(), nodes.end());
+}
+
 void DbcBuilder::AddMessage(const DbcStatement& statement) {
     m_current = Current::Skipped;
     TokenCursor cursor(statement.tokens);
@@ -110,7 +126,7 @@ void DbcBuilder::AddMessage(const DbcStatement& statement) {
         fault = "identifier " + std::to_string(id) + " (" + Hex(id) +
                 ") is above 0x7FF but lacks the extended flag (bit 31, 0x80000000)";
     } else if (const auto previous = m_draftByRawId.find(id); previous != m_draftByRawId.end()) {
-        fault = "identifier " + std::to_string(id) + " is already message " + m_drafts[previous->second].message.name;
+        fault = "identifier " + std::to_string(id) + " is already message " + m_drafts[previous->second].message.symbol;
     }
     if (!fault.empty()) {
         m_skippedRawIds.insert(id);
@@ -120,7 +136,7 @@ void DbcBuilder::AddMessage(const DbcStatement& statement) {
     Draft draft;
     draft.message.id = canId;
     draft.message.extended = extended;
-    draft.message.name = std::string(*name);
+    draft.message.name = draft.message.symbol = std::string(*name);
     draft.message.length = static_cast<uint32_t>(*length);
     draft.message.sender = std::string(sender);
     m_draftByRawId.emplace(id, m_drafts.size());
@@ -147,7 +163,7 @@ void DbcBuilder::AddSignal(const DbcStatement& statement) {
         mark = *read;
     }
     SignalDef signal;
-    signal.name = std::string(*name);
+    signal.name = signal.symbol = std::string(*name);
     signal.line = statement.line;
     signal.isMultiplexor = mark.isMultiplexor;
     if (!cursor.TakePunctuation(':')) return Unreadable(statement, subject, "':' after the name", cursor);
@@ -179,6 +195,7 @@ void DbcBuilder::AddSignal(const DbcStatement& statement) {
     if (!unit) return Unreadable(statement, subject, "a quoted unit", cursor);
     signal.factor = *factor;
     signal.offset = *offset;
+    signal.scale = DecimalScale(*factor, *offset);
     signal.minimum = *minimum;
     signal.maximum = *maximum;
     signal.unit = std::move(*unit);
@@ -232,7 +249,7 @@ void DbcBuilder::AddComment(const DbcStatement& statement) {
 
 void DbcBuilder::AddAttributeDefault(const DbcStatement& statement) {
     TokenCursor cursor(statement.tokens);
-    if (cursor.TakeText() != "GenMsgCycleTime") return;
+    if (cursor.TakeText() != kCycleTime) return;
     const std::optional<double> value = cursor.TakeReal();
     if (!value) return Unreadable(statement, {}, "a cycle time in ms", cursor);
     m_defaultCycleTime = *value;
@@ -240,13 +257,22 @@ void DbcBuilder::AddAttributeDefault(const DbcStatement& statement) {
 
 void DbcBuilder::AddAttribute(const DbcStatement& statement) {
     TokenCursor cursor(statement.tokens);
-    if (cursor.TakeText() != "GenMsgCycleTime" || cursor.TakeIdentifier() != "BO_") return;
-    std::optional<SignalRef> ref = ReadRef(statement, cursor, false);
+    const std::optional<std::string> attribute = cursor.TakeText();
+    const bool ofSignal = attribute == kSignalLongName;
+    if (attribute != kCycleTime && attribute != kMessageLongName && !ofSignal) return;
+    if (cursor.TakeIdentifier() != (ofSignal ? "SG_" : "BO_")) return;
+    std::optional<SignalRef> ref = ReadRef(statement, cursor, ofSignal);
     if (!ref) return;
     ref->keyword = "BA_";
-    const std::optional<double> value = cursor.TakeReal();
-    if (!value) return Unreadable(statement, {}, "a cycle time in ms", cursor);
-    m_cycleTimes.emplace_back(std::move(*ref), *value);
+    if (attribute == kCycleTime) {
+        const std::optional<double> value = cursor.TakeReal();
+        if (!value) return Unreadable(statement, {}, "a cycle time in ms", cursor);
+        m_cycleTimes.emplace_back(std::move(*ref), *value);
+    } else {
+        std::optional<std::string> name = cursor.TakeText();
+        if (!name) return Unreadable(statement, {}, "a quoted name", cursor);
+        m_longNames.emplace_back(std::move(*ref), std::move(*name));
+    }
 }
 
 void DbcBuilder::AddValueTexts(const DbcStatement& statement) {
@@ -314,7 +340,7 @@ SignalDef* DbcBuilder::FindSignal(const SignalRef& ref, size_t* index) {
     if (!draft) return nullptr;
     const auto found = draft->signalIndex.find(ref.signal);
     if (found == draft->signalIndex.end()) {
-        m_problems.Add(ref.line, SignalSubject(ref.signal, draft->message.name),
+        m_problems.Add(ref.line, SignalSubject(ref.signal, draft->message.symbol),
                        std::string(ref.keyword) + " refers to a signal the message does not have");
         return nullptr;
     }
@@ -338,7 +364,8 @@ void DbcBuilder::ApplyLateStatements() {
         Draft* draft = FindDraft(ref);
         if (!draft) continue;
         if (!validCycle(ms)) {
-            m_problems.Add(ref.line, MessageSubject(draft->message.name), "cycle time " + std::to_string(ms) + " ignored");
+            m_problems.Add(ref.line, MessageSubject(draft->message.symbol),
+                           "cycle time " + std::to_string(ms) + " ignored");
             continue;
         }
         draft->message.cycleTimeMs = static_cast<uint32_t>(std::lround(ms));
@@ -349,6 +376,14 @@ void DbcBuilder::ApplyLateStatements() {
     for (const auto& [ref, kind] : m_valueKinds) {
         if (SignalDef* signal = FindSignal(ref)) signal->kind = kind;
     }
+    for (auto& [ref, name] : m_longNames) {
+        if (name.empty()) continue;
+        if (ref.signal.empty()) {
+            if (Draft* draft = FindDraft(ref)) draft->message.name = std::move(name);
+        } else if (SignalDef* signal = FindSignal(ref)) {
+            signal->name = std::move(name);
+        }
+    }
     for (auto& [ref, declaration] : m_muxRanges) {
         size_t index = 0;
         SignalDef* signal = FindSignal(ref, &index);
@@ -358,14 +393,15 @@ void DbcBuilder::ApplyLateStatements() {
             target.selectorName = declaration.selectorName;
             target.ranges.insert(target.ranges.end(), declaration.ranges.begin(), declaration.ranges.end());
         } else {
-            m_problems.Add(ref.line, SignalSubject(signal->name, m_drafts[m_draftByRawId.at(ref.rawId)].message.name),
+            m_problems.Add(ref.line,
+                           SignalSubject(signal->symbol, m_drafts[m_draftByRawId.at(ref.rawId)].message.symbol),
                            "SG_MUL_VAL_ names a second multiplexor, " + declaration.selectorName + "; ignored");
         }
     }
 }
 
 void DbcBuilder::CheckLayout(MessageDef& message, SignalDef& signal) {
-    const std::string subject = SignalSubject(signal.name, message.name);
+    const std::string subject = SignalSubject(signal.symbol, message.symbol);
     const uint32_t floatLength = signal.kind == ValueKind::Float ? 32 : 64;
     if (signal.kind != ValueKind::Integer && signal.length != floatLength) {
         return m_problems.Add(signal.line, subject,
@@ -393,6 +429,7 @@ DbcDatabase DbcBuilder::Finish() {
     ApplyLateStatements();
     DbcDatabase database;
     database.file = m_file;
+    database.nodes = std::move(m_nodes);
     database.messages.reserve(m_drafts.size());
     for (Draft& draft : m_drafts) {
         for (SignalDef& signal : draft.message.signalDefs) CheckLayout(draft.message, signal);

@@ -39,6 +39,7 @@ private:
         std::unordered_map<std::string, size_t> signalIndex;
     };
 
+    void AddNodes(const DbcStatement& statement);
     void AddMessage(const DbcStatement& statement);
     void AddSignal(const DbcStatement& statement);
     void AddComment(const DbcStatement& statement);
@@ -60,6 +61,7 @@ private:
 
     std::string m_file;
     DbcProblemList m_problems;
+    std::vector<std::string> m_nodes;
     std::vector<Draft> m_drafts;
     std::unordered_map<uint32_t, size_t> m_draftByRawId;
     std::unordered_set<uint32_t> m_skippedRawIds;  // left out on purpose or already reported
@@ -67,6 +69,7 @@ private:
 
     std::vector<std::pair<SignalRef, std::string>> m_comments;
     std::vector<std::pair<SignalRef, double>> m_cycleTimes;
+    std::vector<std::pair<SignalRef, std::string>> m_longNames;
     std::optional<double> m_defaultCycleTime;
     std::vector<std::pair<SignalRef, std::vector<ValueTable::Entry>>> m_valueTexts;
     std::vector<std::pair<SignalRef, ValueKind>> m_valueKinds;

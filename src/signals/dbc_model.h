@@ -6,6 +6,7 @@
 
 #include "signals/bit_layout.h"
 #include "signals/dbc_problem.h"
+#include "signals/decimal_scale.h"
 #include "signals/value_table.h"
 
 namespace tovrin {
@@ -19,7 +20,10 @@ struct MuxRange {
 };
 
 struct SignalDef {
-    std::string name;
+    std::string name;  // the long name where the file gives one
+    // The name the file's statements refer to the signal by: the reader sets it; in a
+    // signal made by a program it may stay empty and the writer makes one from name.
+    std::string symbol;
     uint32_t startBit = 0;
     uint32_t length = 0;
     ByteOrder order = ByteOrder::Intel;
@@ -27,6 +31,7 @@ struct SignalDef {
     ValueKind kind = ValueKind::Integer;
     double factor = 1;
     double offset = 0;
+    DecimalScale scale;  // of factor and offset, made by the reader
     double minimum = 0;  // as written; values are never clamped to them
     double maximum = 0;
     std::string unit;
@@ -48,7 +53,8 @@ struct SignalDef {
 struct MessageDef {
     uint32_t id = 0;  // without the extended flag
     bool extended = false;
-    std::string name;
+    std::string name;    // the long name where the file gives one
+    std::string symbol;  // as SignalDef::symbol
     uint32_t length = 0;
     std::string sender;
     std::string comment;
@@ -61,6 +67,7 @@ struct MessageDef {
 // One DBC file as read. Messages keep their addresses as long as the database lives.
 struct DbcDatabase {
     std::string file;
+    std::vector<std::string> nodes;  // of BU_, in file order
     std::vector<MessageDef> messages;
     std::vector<DbcProblem> problems;
 };

@@ -4,8 +4,10 @@
 
 namespace tovrin {
 
-std::vector<DbcProblem> DbcSet::Load(const std::string& path) {
-    const DbcDatabase& database = m_databases.emplace_back(ReadDbcFile(path));
+std::vector<DbcProblem> DbcSet::Load(const std::string& path) { return Add(ReadDbcFile(path)); }
+
+std::vector<DbcProblem> DbcSet::Add(DbcDatabase read) {
+    const DbcDatabase& database = m_databases.emplace_back(std::move(read));
     std::vector<DbcProblem> problems = database.problems;
     for (DbcProblem& clash : m_index.Add(database)) problems.push_back(std::move(clash));
     return problems;

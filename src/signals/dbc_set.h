@@ -20,6 +20,8 @@ public:
     // Reads the file and adds what it holds. Returns its problems, including messages
     // left out because an earlier file has their identifier.
     std::vector<DbcProblem> Load(const std::string& path);
+    // The same for a file already read.
+    std::vector<DbcProblem> Add(DbcDatabase database);
 
     const MessageIndex& Index() const { return m_index; }
     // The message of that name, among those the index kept.

@@ -26,7 +26,7 @@ public:
 private:
     void Report(size_t index, std::string text) {
         SignalDef& signal = m_message.signalDefs[index];
-        m_problems.Add(signal.line, SignalSubject(signal.name, m_message.name), std::move(text));
+        m_problems.Add(signal.line, SignalSubject(signal.symbol, m_message.symbol), std::move(text));
         signal.layout.reset();
     }
 
@@ -34,7 +34,7 @@ private:
         std::unordered_map<std::string_view, int> byName;
         std::vector<int> topLevel;
         for (size_t i = 0; i < m_message.signalDefs.size(); ++i) {
-            byName.emplace(m_message.signalDefs[i].name, static_cast<int>(i));
+            byName.emplace(m_message.signalDefs[i].symbol, static_cast<int>(i));
             if (m_message.signalDefs[i].isMultiplexor && !IsMultiplexed(m_declarations[i])) {
                 topLevel.push_back(static_cast<int>(i));
             }

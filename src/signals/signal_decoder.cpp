@@ -22,6 +22,11 @@ uint64_t ExtendSign(const SignalDef& signal, uint64_t raw) {
     return (raw >> (length - 1)) & 1 ? raw | (~uint64_t{0} << length) : raw;
 }
 
+double PhysicalValue(const SignalDef& signal, uint64_t raw) {
+    if (signal.kind != ValueKind::Integer) return signal.scale.OfReal(RawNumber(signal, raw));
+    return signal.isSigned ? signal.scale.Of(static_cast<int64_t>(raw)) : signal.scale.Of(raw);
+}
+
 bool IsSelected(const SignalDef& signal, std::span<const int64_t> raw, std::span<const uint8_t> present) {
     if (!signal.layout) return false;
     if (signal.selector < 0) return true;
@@ -51,7 +56,7 @@ std::span<const SignalValue> SignalDecoder::Decode(const MessageDef& message, co
         const std::string* text = signal.kind == ValueKind::Integer && !signal.values.Empty()
                                       ? signal.values.Find(static_cast<int64_t>(raw))
                                       : nullptr;
-        m_values.push_back({&signal, raw, RawNumber(signal, raw) * signal.factor + signal.offset, text});
+        m_values.push_back({&signal, raw, PhysicalValue(signal, raw), text});
     }
     return m_values;
 }

@@ -33,6 +33,9 @@ private:
 // The number the raw bits stand for: the integer, or the float they hold.
 double RawNumber(const SignalDef& signal, uint64_t raw);
 
+// What the raw bits (sign extended) stand for, factor and offset applied.
+double PhysicalValue(const SignalDef& signal, uint64_t raw);
+
 // Raw bits with the signal's sign extended to 64 bits.
 uint64_t ExtendSign(const SignalDef& signal, uint64_t raw);
 

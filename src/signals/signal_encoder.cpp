@@ -46,9 +46,11 @@ std::optional<uint64_t> RawFor(const SignalDef& signal, double physical, std::st
     if (!(rounded >= low && rounded < pastHigh)) {  // also refuses NaN and a factor of 0
         error = OutsideText(signal) + " with factor " + ShortestNumberText(signal.factor) + " and offset " +
                 ShortestNumberText(signal.offset);
-        if (signal.factor != 0) {
-            const double first = low * signal.factor + signal.offset;
-            const double last = (pastHigh - 1) * signal.factor + signal.offset;
+        if (signal.factor != 0 && length >= 1 && length <= 64) {
+            const uint64_t lowBits = signal.isSigned ? ~uint64_t{0} << (length - 1) : 0;
+            const uint64_t highBits = ~uint64_t{0} >> (64 - length + signal.isSigned);
+            const double first = PhysicalValue(signal, lowBits);
+            const double last = PhysicalValue(signal, highBits);
             error +=
                 ": " + ShortestNumberText(std::min(first, last)) + " to " + ShortestNumberText(std::max(first, last));
         }

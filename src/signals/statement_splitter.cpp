@@ -6,7 +6,7 @@ namespace tovrin {
 namespace {
 
 bool IsLineStatement(std::string_view keyword) {
-    return keyword == "BO_" || keyword == "SG_" || keyword == "BU_" || keyword == "BS_" || keyword == "VERSION";
+    return keyword == "BO_" || keyword == "SG_" || keyword == "BS_" || keyword == "VERSION";
 }
 
 bool StartsStatement(const DbcToken& token) { return token.startsLine && token.kind == TokenKind::Identifier; }
@@ -42,7 +42,9 @@ bool StatementSplitter::Next(DbcStatement& statement) {
     }
     statement.keyword = first.text;
     if (statement.keyword == "NS_") {
-        TakeNameList(statement);
+        TakeNameList(statement, true);
+    } else if (statement.keyword == "BU_") {
+        TakeNameList(statement, false);
     } else if (IsLineStatement(statement.keyword)) {
         TakeLine(statement);
     } else {
@@ -55,10 +57,11 @@ void StatementSplitter::TakeLine(DbcStatement& statement) {
     while (Peek().kind != TokenKind::End && !Peek().startsLine) statement.tokens.push_back(Take());
 }
 
-void StatementSplitter::TakeNameList(DbcStatement& statement) {
+void StatementSplitter::TakeNameList(DbcStatement& statement, bool keywords) {
     TakeLine(statement);
     // Each following line that holds a single name belongs to the list.
-    while (StartsStatement(Peek()) && (Peek(1).startsLine || Peek(1).kind == TokenKind::End)) {
+    while (StartsStatement(Peek()) && (Peek(1).startsLine || Peek(1).kind == TokenKind::End) &&
+           (keywords || !IsDbcKeyword(Peek().text))) {
         statement.tokens.push_back(Take());
     }
 }

@@ -13,10 +13,10 @@ struct DbcStatement {
 };
 
 // Groups tokens into statements. A statement begins with an identifier at the start of
-// a line. VERSION, BS_, BU_, BO_ and SG_ end with their line; the list after NS_ runs on
-// over lines that hold one name each; every other statement ends at ';' or, when that
-// is missing, before the next line that begins with a keyword. So each token is looked
-// at once and no damage spreads past the next keyword line.
+// a line. VERSION, BS_, BO_ and SG_ end with their line; the lists after NS_ (keywords)
+// and BU_ (node names) run on over lines that hold one name each; every other statement
+// ends at ';' or, when that is missing, before the next line that begins with a keyword.
+// So each token is looked at once and no damage spreads past the next keyword line.
 class StatementSplitter {
 public:
     explicit StatementSplitter(std::string_view text);
@@ -29,7 +29,7 @@ private:
     const DbcToken& Peek(size_t ahead = 0);
     DbcToken Take();
     void TakeLine(DbcStatement& statement);
-    void TakeNameList(DbcStatement& statement);
+    void TakeNameList(DbcStatement& statement, bool keywords);  // keywords: may a line hold one
     void TakeUntilSemicolon(DbcStatement& statement);
 
     DbcLexer m_lexer;

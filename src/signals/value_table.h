@@ -20,6 +20,7 @@ public:
     const std::string* Find(int64_t raw) const;
     const int64_t* FindRaw(std::string_view text) const;
     bool Empty() const { return m_entries.empty(); }
+    const std::vector<Entry>& Entries() const { return m_entries; }  // by raw value
 
 private:
     std::vector<Entry> m_entries;  // sorted by raw value, one entry each

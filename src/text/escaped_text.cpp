@@ -43,4 +43,13 @@ std::string EscapedText(std::string_view utf8) {
     return out;
 }
 
+std::string QuotedText(std::string_view utf8) {
+    std::string quoted = "\"";
+    for (const char c : EscapedText(utf8)) {
+        if (c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 }  // namespace tovrin

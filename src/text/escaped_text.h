@@ -10,4 +10,8 @@ namespace tovrin {
 // line in two. Other characters stay as they are.
 std::string EscapedText(std::string_view utf8);
 
+// EscapedText in double quotes, a quote inside escaped as \": for well-formed UTF-8 it
+// is also a JSON string.
+std::string QuotedText(std::string_view utf8);
+
 }  // namespace tovrin

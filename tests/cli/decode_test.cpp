@@ -15,7 +15,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // The same frames in each log format: received and sent, standard and extended,
-// multiplexed, 64 bits, a float's NaN, an identifier in no DBC, a remote frame and a
+// multiplexed, 64 bits, a float's NaN and -0, an identifier in no DBC, a remote frame and a
 // frame too short for two of its signals.
 struct LogFile {
     const char* name;
@@ -33,7 +33,8 @@ const LogFile LOGS[] = {
      "(1796997807.052123) tovrin0 0C8#0000C03F\n"
      "(1796997807.053123) tovrin0 123#1122\n"
      "(1796997807.054123) tovrin0 0CF004FE#R\n"
-     "(1796997807.055123) tovrin0 0CF004FE#0064\n"},
+     "(1796997807.055123) tovrin0 0CF004FE#0064\n"
+     "(1796997807.056123) tovrin0 0C8#00000080\n"},
     {"bus.asc",
      "date Fri Dec 11 14:03:27.045 2026\n"
      "base hex  timestamps absolute\n"
@@ -50,6 +51,7 @@ const LogFile LOGS[] = {
      "   0.008123 1  123             Rx   d 2 11 22\n"
      "   0.009123 1  CF004FEx        Rx   r 0\n"
      "   0.010123 1  CF004FEx        Rx   d 2 00 64\n"
+     "   0.011123 1  C8              Rx   d 4 00 00 00 80\n"
      "End TriggerBlock\n"},
     {"bus.csv",
      "Time Stamp,ID,Extended,Dir,Bus,LEN,D1,D2,D3,D4,D5,D6,D7,D8,Remote\n"
@@ -63,13 +65,14 @@ const LogFile LOGS[] = {
      "1796997807052123,000000C8,false,Rx,0,4,00,00,C0,3F,,,,,false\n"
      "1796997807053123,00000123,false,Rx,0,2,11,22,,,,,,,false\n"
      "1796997807054123,0CF004FE,true,Rx,0,0,,,,,,,,,true\n"
-     "1796997807055123,0CF004FE,true,Rx,0,2,00,64,,,,,,,false\n"},
+     "1796997807055123,0CF004FE,true,Rx,0,2,00,64,,,,,,,false\n"
+     "1796997807056123,000000C8,false,Rx,0,4,00,00,00,80,,,,,false\n"},
 };
 
 const Lines SIGNAL_LINES = {
     "1796997807.045123 EEC1 EngSpeed=1250rpm Torque=-25% Gear=\"Drive\"",
     "1796997807.046123 EEC1 EngSpeed=0rpm Torque=-125% Gear=\"Say \\\"hi\\\"\\nnow\"",
-    "1796997807.047123 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004",
+    "1796997807.047123 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.3",
     "1796997807.048123 Modes Mode=\"Low\" Low=170",
     "1796997807.049123 Modes Mode=\"High\" High=43981",
     "1796997807.050123 Counter Count=18446744073709551615",
@@ -78,17 +81,18 @@ const Lines SIGNAL_LINES = {
     "1796997807.053123 123#1122",
     "1796997807.054123 EEC1",
     "1796997807.055123 EEC1 Torque=-25%",
+    "1796997807.056123 Level Ratio=-0",
 };
 
-// As a JSON reader reads the objects: 0.1 x 3 stays the double it is, 64 bits stay
-// whole, NaN is null.
+// As a JSON reader reads the objects: 0.1 x 3 is 0.3, 64 bits stay whole, NaN is null
+// and a float's -0 keeps its sign.
 const Lines JSON_READ = {
     "t=float:1796997807.045123 id=int:217056510 ext=bool:true rtr=bool:false dir=str:rx data=str:0064001027000300 "
     "message=str:EEC1 signals={EngSpeed=int:1250 Torque=int:-25 Gear=int:3}",
     "t=float:1796997807.046123 id=int:217056510 ext=bool:true rtr=bool:false dir=str:rx data=str:0000000000000400 "
     "message=str:EEC1 signals={EngSpeed=int:0 Torque=int:-125 Gear=int:4}",
     "t=float:1796997807.047123 id=int:100 ext=bool:false rtr=bool:false dir=str:rx data=str:012340F603 "
-    "message=str:Climate signals={Flow=int:4660 Temp=int:-45 Fan=float:0.30000000000000004}",
+    "message=str:Climate signals={Flow=int:4660 Temp=int:-45 Fan=float:0.3}",
     "t=float:1796997807.048123 id=int:300 ext=bool:false rtr=bool:false dir=str:rx data=str:01AA00 "
     "message=str:Modes signals={Mode=int:1 Low=int:170}",
     "t=float:1796997807.049123 id=int:300 ext=bool:false rtr=bool:false dir=str:tx data=str:02CDAB "
@@ -105,6 +109,8 @@ const Lines JSON_READ = {
     "message=str:EEC1 signals={}",
     "t=float:1796997807.055123 id=int:217056510 ext=bool:true rtr=bool:false dir=str:rx data=str:0064 "
     "message=str:EEC1 signals={Torque=int:-25}",
+    "t=float:1796997807.056123 id=int:200 ext=bool:false rtr=bool:false dir=str:rx data=str:00000080 "
+    "message=str:Level signals={Ratio=float:-0.0}",
 };
 
 class Decode : public test::UtcTest {  // ASC times count from a local date
@@ -174,8 +180,7 @@ TEST_F(Decode, DbcProblemsAreToldWithFileAndLineAndTheRestLoads) {
         test::RunCli({"decode", "--dbc", "test.dbc", "--dbc", "second.dbc", "two.log"}, dir.path());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(test::SplitLines(result.out),
-              Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.30000000000000004",
-                     "2.000000 Seven S=400"}));
+              Lines({"1.000000 Climate Flow=4660\"l min\" Temp=-45\u00B0C Fan=0.3", "2.000000 Seven S=400"}));
     EXPECT_EQ(test::SplitLines(result.err),
               Lines({"tovrin-cli: second.dbc:7: text outside any statement: '\\u001B'",
                      "tovrin-cli: second.dbc:6: signal Bad of message Seven: length 0 is not 1-64 bits",
@@ -192,6 +197,28 @@ TEST_F(Decode, ALogWithoutFramesFailsAsPlayDoes) {
               Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
                      "only",
                      "tovrin-cli: empty.log: skipped 1 CAN FD frame", "tovrin-cli: no frames in empty.log"}));
+}
+
+// Long names come from attributes and may hold any text: they come out whole, quoted
+// where a bare word would break the line.
+TEST_F(Decode, LongNamesComeOutWhole) {
+    test::WriteFileBytes(
+        dir.File("long.dbc"),
+        "BO_ 7 ShortMessage: 2 X\n"
+        " SG_ ShortSignal : 0|8@1+ (1,0) [0|0] \"\" X\n"
+        " SG_ Other : 8|8@1+ (1,0) [0|0] \"\" X\n"
+        "BA_ \"SystemMessageLongSymbol\" BO_ 7 \"AMessageNameLongerThanThirtyTwoCharacters\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 7 ShortSignal \"ASignalNameLongerThanThirtyTwoCharacters\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 7 Other \"Say \\\"hi\\\" = 2\";\n");
+    test::WriteFileBytes(dir.File("long.log"), "(1.000000) tovrin0 007#0102\n");
+    EXPECT_EQ(test::SplitLines(Run({"decode", "--dbc", "long.dbc", "long.log"})),
+              Lines({"1.000000 AMessageNameLongerThanThirtyTwoCharacters ASignalNameLongerThanThirtyTwoCharacters=1 "
+                     "\"Say \\\"hi\\\" = 2\"=2"}));
+    const std::string json = Run({"decode", "--dbc", "long.dbc", "long.log", "--format", "json"});
+    EXPECT_EQ(test::ReadWithJsonReader(json, dir.path()),
+              Lines({"t=float:1.0 id=int:7 ext=bool:false rtr=bool:false dir=str:rx data=str:0102 "
+                     "message=str:AMessageNameLongerThanThirtyTwoCharacters "
+                     "signals={ASignalNameLongerThanThirtyTwoCharacters=int:1 Say \"hi\" = 2=int:2}"}));
 }
 
 TEST_F(Decode, NoUsableDbcFailsWithOne) {

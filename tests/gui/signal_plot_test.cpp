@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <qcustomplot.h>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
-#include <qcustomplot.h>
 
 #include <cmath>
 
+#include "signals/physical_text.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::gui {
@@ -81,14 +85,14 @@ TEST_F(SignalPlotTest, DrawsEachSignalOnItsOwnAxisReducedToThePixelColumns) {
 }
 
 TEST_F(SignalPlotTest, PauseFreezesThePictureWhileDataGoOnArriving) {
-    QTest::mouseClick(Button(plot, "Pause"), Qt::LeftButton);
+    QTest::mouseClick(Button(plot, "Pause plot"), Qt::LeftButton);
     ASSERT_TRUE(plot.Paused());
     const QCPRange before = TimeRange();
     Feed(60000, 61000);
     QTest::qWait(150);  // several redraw ticks
     EXPECT_EQ(TimeRange(), before);
 
-    QTest::mouseClick(Button(plot, "Pause"), Qt::LeftButton);
+    QTest::mouseClick(Button(plot, "Pause plot"), Qt::LeftButton);
     QTest::qWait(150);
     EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);  // follows again, with what came meanwhile
 }
@@ -100,7 +104,7 @@ TEST_F(SignalPlotTest, ZoomingTheTimeAxisLeavesFollowMode) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&chart, &wheel);
     EXPECT_FALSE(plot.Following());
-    EXPECT_FALSE(Button(plot, "Follow")->isChecked());
+    EXPECT_FALSE(Button(plot, "Plot follows the newest values")->isChecked());
     EXPECT_LT(TimeRange().size(), 10);
 
     const QCPRange zoomed = TimeRange();
@@ -108,7 +112,7 @@ TEST_F(SignalPlotTest, ZoomingTheTimeAxisLeavesFollowMode) {
     QTest::qWait(150);
     EXPECT_EQ(TimeRange(), zoomed);  // the view stays where the user put it
 
-    QTest::mouseClick(Button(plot, "Follow"), Qt::LeftButton);
+    QTest::mouseClick(Button(plot, "Plot follows the newest values"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);
 }
 
@@ -136,6 +140,98 @@ TEST_F(SignalPlotTest, ExportsThePointsInViewAsCsvAndThePictureAsPng) {
     }
     EXPECT_GT(speedPixels, 100);  // the line is in the picture
     EXPECT_FALSE(plot.ExportCsv(QString::fromStdString(dir.File("missing/plot.csv"))));
+}
+
+// Does what a user does with a menu and the save dialog that follows: takes the menu
+// entry by its mnemonic, then types a name in the directory and presses Enter.
+class ExportUser {
+public:
+    ExportUser(QString directory, Qt::Key entry, QString typed)
+        : m_directory(std::move(directory)), m_entry(entry), m_typed(std::move(typed)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+        m_timer.start(10);
+    }
+
+    QString title;  // of the save dialog
+
+private:
+    void Step() {
+        // Keys that open a dialog go through the event loop, not this tick, which the
+        // dialog would otherwise hold up.
+        if (QWidget* menu = QApplication::activePopupWidget(); menu && !m_chosen) {
+            m_chosen = true;
+            QMetaObject::invokeMethod(
+                menu, [menu, key = m_entry] { QTest::keyClick(menu, key); }, Qt::QueuedConnection);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                   dialog && title.isEmpty()) {
+            title = dialog->windowTitle();
+            dialog->setDirectory(m_directory);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QTest::keyClicks(name, m_typed);
+            QMetaObject::invokeMethod(
+                name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+        }
+    }
+
+    QString m_directory;
+    Qt::Key m_entry;
+    QString m_typed;
+    bool m_chosen = false;
+    QTimer m_timer;
+};
+
+// Export CSV asks which points go out, those in view or all that are kept; a name typed
+// without its extension gets it, for the picture too.
+TEST_F(SignalPlotTest, ExportSaysWhichPointsAndNamesGetTheirExtension) {
+    test::TempDir dir;
+    const QString directory = QString::fromStdString(dir.path().string());
+    plot.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&plot));
+    const struct {
+        Qt::Key entry;
+        const char* typed;
+        int lines;  // with the header and the final line end
+    } cases[] = {{Qt::Key_V, "view", 1 + 10001 * 2 + 100 + 1}, {Qt::Key_A, "all", 1 + 60000 * 2 + 600 + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ExportUser user(directory, c.entry, QString::fromLatin1(c.typed));
+        QToolButton* csv = Button(plot, "Export plot as CSV...");
+        csv->setFocus();
+        QTest::keyClick(csv, Qt::Key_Space);
+        EXPECT_EQ(user.title, "Export plot as CSV");
+        QFile file(QString::fromStdString(dir.File(std::string(c.typed) + ".csv")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().split('\n').size(), c.lines);
+    }
+    ExportUser user(directory, Qt::Key_unknown, QStringLiteral("picture"));
+    QTest::mouseClick(Button(plot, "Export plot as PNG..."), Qt::LeftButton);
+    EXPECT_FALSE(QImage(QString::fromStdString(dir.File("picture.png"))).isNull());
+}
+
+// Tick labels are the ticks' shortest decimals: a clock far from 0 still reads tick by
+// tick, and steps of 0.05 carry no binary noise.
+TEST(SignalPlotTicks, LabelsAreTheShortestDecimalsOfTheTicks) {
+    SignalPlot plot;
+    plot.resize(900, 500);
+    plot.show();
+    const int current = plot.AddSignal("Current", "A");
+    for (int i = 0; i <= 100; ++i) plot.Append(current, 97172234.0 + i * 0.1, i * 0.003);
+    plot.Redraw();
+    QCPAxis* time = plot.Plot().xAxis;
+    QCPAxis* value = plot.Plot().graph(0)->valueAxis();
+    for (QCPAxis* axis : {time, value}) {
+        const QVector<double> ticks = axis->tickVector();
+        const QVector<QString> labels = axis->tickVectorLabels();
+        ASSERT_GE(labels.size(), 3);
+        for (int i = 0; i < labels.size(); ++i) {
+            SCOPED_TRACE(labels[i].toStdString());
+            EXPECT_EQ(labels[i].toStdString(), ShortestNumberText(ticks[i]));
+            EXPECT_LE(labels[i].size(), 11);  // "97172240.5", "0.15": no noise digits
+            if (i > 0) {
+                EXPECT_NE(labels[i], labels[i - 1]);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <qcustomplot.h>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -6,18 +8,21 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSortFilterProxyModel>
 #include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QToolTip>
-#include <qcustomplot.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "app/control_ids.h"
 #include "box_closer.h"
-#include "transmit/frame_list_row.h"
+#include "gui/demo_start.h"
 #include "gui/editable_list_view.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
@@ -25,6 +30,7 @@
 #include "gui/signals_panel.h"
 #include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
+#include "transmit/frame_list_row.h"
 #include "window_fixture.h"
 
 namespace tovrin::test {
@@ -174,6 +180,68 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     EXPECT_EQ(Shown(), "");
     Panel().filter().clear();
     EXPECT_EQ(Shown(2), "Engine|EngSpeed\nEngine|Coolant\nGearbox|Gear\n");
+}
+
+// A file with no message in it, such as a binary one given the .dbc name, is neither
+// loaded nor remembered, and a box says why; with nothing else chosen, the files in use stay.
+TEST_F(SignalsViewTest, AFileWithoutMessagesIsRefusedWithTheReason) {
+    std::string binary;
+    uint32_t state = 7;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+    WriteFileBytes(dir.File("engine.dbc"), kEngineDbc);
+    WriteFileBytes(dir.File("firmware.dbc"), binary);
+    const std::string engine = dir.File("engine.dbc"), firmware = dir.File("firmware.dbc");
+    Start(kSettings);
+    {
+        BoxCloser boxes;
+        OpenBothFiles();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(firmware) + " holds no DBC message"))
+            << boxes.texts[0].toStdString();
+    }
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{engine});
+    EXPECT_EQ(Panel().status().text().toStdString(), dlg->english() ? "1 DBC file(s) loaded" : "已加载 1 个 DBC 文件");
+    const std::string remembered = std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nCount=1\r\n";
+    EXPECT_EQ(Settings(), remembered);
+
+    std::filesystem::remove(engine);
+    WriteFileBytes(dir.File("empty.dbc"), "VERSION \"\"\n");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    BoxCloser boxes;
+    OpenBothFiles();
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(dir.File("empty.dbc"))));
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{engine});
+    EXPECT_EQ(Settings(), remembered);
+}
+
+// Scaled values read as the decimals the file means, in the table and in the tooltip alike.
+TEST_F(SignalsViewTest, ScaledValuesShowWithoutBinaryNoise) {
+    WriteFileBytes(dir.File("motor.dbc"),
+                   "BO_ 1024 Motor: 4 M\n"
+                   " SG_ Current : 0|16@1- (0.1,0) [0|0] \"A\" X\n"
+                   " SG_ Temp : 16|16@1- (0.1,-40) [0|0] \"degC\" X\n");
+    Start();
+    Panel().LoadFiles({dir.File("motor.dbc")});
+    Place(0x400, FrameFormat::Standard, {0x54, 0x04, 0x52, 0x00}, NowMicros());  // raw 1108 and 82
+    EXPECT_EQ(Shown(5), "Motor|Current|110.8|A|1108\nMotor|Temp|-31.8|degC|82\n");
+    EXPECT_EQ(TrafficToolTip(0).toStdString(), "Motor\nCurrent = 110.8 A (raw 1108)\nTemp = -31.8 degC (raw 82)");
+}
+
+// Names longer than 32 characters come from the file's attributes.
+TEST_F(SignalsViewTest, LongNamesShowWhole) {
+    WriteFileBytes(dir.File("long.dbc"),
+                   "BO_ 7 ShortMessage: 1 X\n"
+                   " SG_ ShortSignal : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                   "BA_ \"SystemMessageLongSymbol\" BO_ 7 \"AMessageNameLongerThanThirtyTwoCharacters\";\n"
+                   "BA_ \"SystemSignalLongSymbol\" SG_ 7 ShortSignal \"ASignalNameLongerThanThirtyTwoCharacters\";\n");
+    Start();
+    Panel().LoadFiles({dir.File("long.dbc")});
+    Place(7, FrameFormat::Standard, {5}, NowMicros());
+    EXPECT_EQ(Shown(3), "AMessageNameLongerThanThirtyTwoCharacters|ASignalNameLongerThanThirtyTwoCharacters|5\n");
+    EXPECT_EQ(TrafficToolTip(0).toStdString(),
+              "AMessageNameLongerThanThirtyTwoCharacters\nASignalNameLongerThanThirtyTwoCharacters = 5 (raw 5)");
 }
 
 TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
@@ -355,6 +423,233 @@ TEST_F(SignalsViewTest, TheDataDialogRefusesValuesItCannotEncode) {
     QTest::keyClicks(gear, QStringLiteral("Drive"));
     EXPECT_EQ(dialog.message().name, "Gearbox");
     EXPECT_EQ(dialog.data(), std::vector<uint8_t>{0x03});
+}
+
+// What a screen reader calls the widget with the keyboard focus: the text of the label
+// it is labelled by, or its own name.
+QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return {};
+    QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(focus);
+    const auto labels = widget->relations(QAccessible::Label);
+    return labels.isEmpty() ? widget->text(QAccessible::Name) : labels.front().first->text(QAccessible::Name);
+}
+
+QString AccessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// The Signals page stands where the traffic list does, and so do its widgets in the Tab
+// order: after the buttons above the list, before what follows it.
+TEST_F(SignalsViewTest, TabGoesThroughTheSignalsPageWhereTheListStands) {
+    WriteFileBytes(dir.File("broken.dbc"), "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n");
+    Start();
+    Panel().LoadFiles({dir.File("broken.dbc")});
+    window->trafficView().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&window->trafficView(), Qt::Key_Tab);
+    QWidget* afterTheList = QApplication::focusWidget();
+    window->signalsTabs().setCurrentWidget(&Panel());
+    gui::SignalPlot& plot = Panel().plot();
+    const auto button = [&plot](int index) { return plot.findChildren<QToolButton*>().at(index); };
+    const std::vector<QWidget*> order = {window->widgetFor(id::SAVE),
+                                         &Panel().problemsButton(),
+                                         &Panel().filter(),
+                                         &Table(),
+                                         button(0),
+                                         button(1),
+                                         button(2),
+                                         button(3),
+                                         afterTheList};
+    order.front()->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i << " reached " << FocusName().toStdString();
+    }
+    for (size_t i = order.size() - 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i])
+            << "Shift+Tab to " << i << " reached " << FocusName().toStdString();
+    }
+}
+
+// Shift+F10 opens the table's context menu at the current row, as the Menu key does.
+TEST_F(SignalsViewTest, ShiftF10OpensTheContextMenuOfTheCurrentRow) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    Shown();
+    Table().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    ASSERT_EQ(Table().currentIndex().row(), 1);
+    QTest::keyClick(&Table(), Qt::Key_F10, Qt::ShiftModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "no context menu";
+    QTest::keyClick(popup, Qt::Key_P);
+    ASSERT_EQ(Panel().PlottedCount(), 1);
+    EXPECT_EQ(Panel().plot().Plot().graph(0)->name(), "Engine.Coolant");
+}
+
+// Clear empties the Signals view with the list: nothing seen before stays to turn late.
+TEST_F(SignalsViewTest, ClearEmptiesTheSignalsWithTheList) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros() - 10'000'000);
+    Shown();
+    PlotByContextMenu(0);
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    ASSERT_EQ(Panel().plot().Plot().graphCount(), 1);
+    Panel().plot().Redraw();
+    ASSERT_GT(Panel().plot().Plot().graph(0)->dataCount(), 0);
+
+    QTest::mouseClick(&Widget<QPushButton>(id::CLEAR_LIST), Qt::LeftButton);
+    EXPECT_EQ(Shown(), "");
+    Panel().plot().Redraw();
+    EXPECT_EQ(Panel().plot().Plot().graph(0)->dataCount(), 0);  // the signal stays chosen, its points go
+
+    Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
+    EXPECT_EQ(Shown(4), "Engine|EngSpeed|2500|rpm\nEngine|Coolant|0|degC\n");
+}
+
+// --demo on a first start: the virtual converter runs and the demo DBC decodes its
+// frames at once, without being remembered; a DBC file in use stays in use.
+TEST_F(SignalsViewTest, TheDemoDecodesWithTheDemoDbcWhenNoneIsInUse) {
+    const std::optional<std::string> demoDbc = gui::FindDemoDbc(TOVRIN_WINDOW_DIR);
+    ASSERT_TRUE(demoDbc.has_value());
+    EXPECT_EQ(ReadFileBytes(*demoDbc), ReadFileBytes(TOVRIN_SOURCE_DIR "/data/demo.dbc"));
+    Start(kSettings);
+    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{*demoDbc});
+    Panel().PlotFirstSignals(3);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().find("MotorStatus|MotorSpeed|") != std::string::npos; }, 10000))
+        << Shown();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Panel().PlottedCount() == 3; }, 10000));
+    EXPECT_EQ(Settings().find("[DBC FILES]"), std::string::npos);
+    dlg->Click(id::CLOSE);
+}
+
+TEST_F(SignalsViewTest, TheDemoKeepsTheDbcFilesInUse) {
+    WriteDbcFiles();
+    Start(std::string(kSettings) + "[DBC FILES]\r\nFile1=" + dir.File("engine.dbc") + "\r\nCount=1\r\n");
+    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{dir.File("engine.dbc")});
+    dlg->Click(id::CLOSE);
+}
+
+// Each control's name says what it is, the plot's and the traffic list's pause apart.
+TEST_F(SignalsViewTest, NamesSayWhatEachControlIs) {
+    Start();
+    const auto pick = [this](const char* chinese, const char* english) {
+        return QString::fromUtf8(dlg->english() ? english : chinese);
+    };
+    gui::SignalPlot& plot = Panel().plot();
+    EXPECT_EQ(AccessibleName(&plot.Plot()), pick("信号曲线图", "Signal plot"));
+    QStringList plotButtons;
+    for (QToolButton* button : plot.findChildren<QToolButton*>()) plotButtons << AccessibleName(button);
+    EXPECT_EQ(plotButtons.join('|').toStdString(),
+              pick("暂停曲线图|曲线图跟随最新值|将曲线图导出为 CSV...|将曲线图导出为 PNG...",
+                   "Pause plot|Plot follows the newest values|Export plot as CSV...|Export plot as PNG...")
+                  .toStdString());
+    EXPECT_EQ(AccessibleName(&Widget<QPushButton>(id::PAUSE)), pick("暂停报文列表", "Pause traffic list"));
+    EXPECT_EQ(AccessibleName(&Widget<QPushButton>(id::CONTINUE)), pick("继续报文列表", "Continue traffic list"));
+}
+
+// The problems of the files in use are a button away for the keyboard, not only a tooltip.
+TEST_F(SignalsViewTest, DbcProblemsAreReachableByKeyboard) {
+    WriteFileBytes(dir.File("broken.dbc"),
+                   "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n"
+                   " SG_ Fine : 8|8@1+ (1,0) [0|0] \"\" X\n");
+    Start();
+    window->signalsTabs().setCurrentWidget(&Panel());
+    QAbstractButton& problems = Panel().problemsButton();
+    EXPECT_FALSE(problems.isVisible());
+    Panel().LoadFiles({dir.File("broken.dbc")});
+    ASSERT_TRUE(problems.isVisible());
+    Panel().filter().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Panel().filter(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), &problems);
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dialog->findChild<QPlainTextEdit*>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([text] { return QApplication::focusWidget() == text; }));
+        shown = text->toPlainText();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(&problems, Qt::Key_Space);
+    EXPECT_EQ(shown.toStdString(),
+              dir.File("broken.dbc") + ":2: signal Empty of message Body: length 0 is not 1-64 bits");
+}
+
+// The data dialog reads top to bottom: the labelled message drop-down, each signal's
+// field, OK, Cancel. It shows ten fields at once, keeps its width when a long error
+// wraps, and offers value-table texts in drop-downs that still take typing.
+TEST_F(SignalsViewTest, TheDataDialogGoesTopToBottomAndOffersValueTexts) {
+    std::string dbc = "BO_ 1536 Wide: 8 X\n";
+    for (int i = 0; i < 12; ++i)
+        dbc += " SG_ Field" + std::to_string(i) + " : " + std::to_string(i * 4) + "|4@1+ (1,0) [0|15] \"\" X\n";
+    WriteFileBytes(dir.File("wide.dbc"), dbc + "VAL_ 1536 Field2 0 \"Off\" 1 \"On\" 15 \"Error\" ;\n");
+    Start();
+    Panel().LoadFiles({dir.File("wide.dbc")});
+    gui::SignalSendDialog dialog(*Panel().Dbc(), true, window.get());
+    dialog.open();
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        QWidget* field = nullptr;
+        for (QWidget* widget : scroll->widget()->findChildren<QWidget*>())
+            if (widget->accessibleName() == QStringLiteral("Field%1").arg(i)) field = widget;
+        ASSERT_NE(field, nullptr);
+        const QRect shown(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << i;
+    }
+
+    QStringList order{FocusName()};
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << FocusName();
+        if (i == 0) QTest::keyClicks(QApplication::focusWidget(), "5");  // goes into the first field
+    }
+    QStringList expected{"Message"};
+    for (int i = 0; i < 12; ++i) expected << QStringLiteral("Field%1").arg(i);
+    expected << "OK"
+             << "Cancel"
+             << "Message";
+    EXPECT_EQ(order.join('|').toStdString(), expected.join('|').toStdString());
+    EXPECT_EQ(dialog.data(), (std::vector<uint8_t>{5, 0, 0, 0, 0, 0, 0, 0}));
+
+    QComboBox* gear = nullptr;
+    for (QComboBox* combo : scroll->widget()->findChildren<QComboBox*>())
+        if (combo->accessibleName() == "Field2") gear = combo;
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(gear->isEditable());
+    ASSERT_EQ(gear->count(), 3);
+    EXPECT_EQ(gear->itemText(2), "Error");
+    gear->setFocus();
+    QTest::keyClick(gear, Qt::Key_Down);
+    QTest::keyClick(gear, Qt::Key_Down);
+    EXPECT_EQ(gear->currentText(), "On");
+    EXPECT_EQ(dialog.data()[1], 0x01);
+    gear->clearEditText();
+    QTest::keyClicks(gear, "15");
+    EXPECT_EQ(dialog.data()[1], 0x0F);
+
+    const int width = dialog.width();
+    QTest::keyClicks(gear, QString(60, QLatin1Char('x')));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.width(), width);
+    QLabel* bytes = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains("neither a number")) bytes = label;
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(bytes->wordWrap());
+    EXPECT_GE(bytes->height(), bytes->heightForWidth(bytes->width()));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ std::string AllProblems(const DbcDatabase& database) {
 TEST(DbcReader, ReadsTheTestFileWhole) {
     const DbcDatabase& database = VehicleDbc();
     EXPECT_EQ(AllProblems(database), "");
+    EXPECT_EQ(database.nodes, (std::vector<std::string>{"Engine", "Dash"}));
     std::string names;
     for (const MessageDef& message : database.messages) names += message.name + " ";
     // The holder of unplaced signals is left out.
@@ -127,6 +128,68 @@ TEST(DbcReader, SkipsStatementsItDoesNotUseWhereverTheyEnd) {
     EXPECT_EQ(AllProblems(database), "");
     ASSERT_EQ(database.messages.size(), 1u);
     EXPECT_EQ(database.messages[0].signalDefs[0].comment, "kept");
+}
+
+// The node list on the BU_ line, or a name a line below it, as some vehicle files have it.
+TEST(DbcReader, ReadsTheNodeListOnOneLineOrOnePerLine) {
+    const struct {
+        const char* text;
+        std::vector<std::string> nodes;
+    } cases[] = {
+        {"BU_: Engine Dash\n", {"Engine", "Dash"}},
+        {"BU_:\r\n  Engine\r\n  Dash\r\n\tGateway\r\n\r\n", {"Engine", "Dash", "Gateway"}},
+        {"BU_: Engine\n Dash\n", {"Engine", "Dash"}},
+        {"BU_:\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DbcDatabase database = ReadDbcText(
+            std::string("BS_:\n") + c.text + "BO_ 1 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n", "t.dbc");
+        EXPECT_EQ(AllProblems(database), "");
+        EXPECT_EQ(database.nodes, c.nodes);
+        ASSERT_EQ(database.messages.size(), 1u);
+        EXPECT_EQ(database.messages[0].signalDefs.size(), 1u);
+    }
+}
+
+// Names past 32 characters come in attributes; the other statements keep using the short
+// names written in BO_ and SG_.
+TEST(DbcReader, TakesLongNamesFromTheirAttributes) {
+    const DbcDatabase database = ReadDbcText(
+        "BO_ 2147483905 EngineControllerStatusReport: 8 N\n"
+        " SG_ Mode M : 0|8@1+ (1,0) [0|0] \"\" N\n"
+        " SG_ EngineSpeedAveragedOverTheLas m1 : 8|16@1+ (1,0) [0|0] \"rpm\" N\n"
+        " SG_ Plain : 24|8@1+ (1,0) [0|0] \"\" N\n"
+        "BA_DEF_ BO_ \"SystemMessageLongSymbol\" STRING ;\n"
+        "BA_DEF_ SG_ \"SystemSignalLongSymbol\" STRING ;\n"
+        "BA_DEF_DEF_ \"SystemSignalLongSymbol\" \"\";\n"
+        "BA_ \"SystemMessageLongSymbol\" BO_ 2147483905 \"EngineControllerStatusReportedEveryCycle\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 2147483905 EngineSpeedAveragedOverTheLas "
+        "\"EngineSpeedAveragedOverTheLastSecond\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 2147483905 Mode \"Engine operating mode\";\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 2147483905 Plain \"\";\n"
+        "VAL_ 2147483905 EngineSpeedAveragedOverTheLas 0 \"Stopped\" ;\n"
+        "SG_MUL_VAL_ 2147483905 EngineSpeedAveragedOverTheLas Mode 1-2;\n"
+        "BA_ \"SystemSignalLongSymbol\" SG_ 2147483905 Nobody \"Lost\";\n",
+        "t.dbc");
+    EXPECT_EQ(AllProblems(database),
+              "t.dbc:14: signal Nobody of message EngineControllerStatusReport: BA_ refers to a "
+              "signal the message does not have\n");
+    ASSERT_EQ(database.messages.size(), 1u);
+    const MessageDef& message = database.messages[0];
+    EXPECT_EQ(message.name, "EngineControllerStatusReportedEveryCycle");
+    EXPECT_EQ(message.symbol, "EngineControllerStatusReport");
+    ASSERT_EQ(message.signalDefs.size(), 3u);
+    const SignalDef& speed = message.signalDefs[1];
+    EXPECT_EQ(speed.name, "EngineSpeedAveragedOverTheLastSecond");
+    EXPECT_EQ(speed.symbol, "EngineSpeedAveragedOverTheLas");
+    EXPECT_EQ(speed.selector, 0);
+    EXPECT_EQ(speed.selectedBy.size(), 1u);
+    ASSERT_NE(speed.values.Find(0), nullptr);
+    EXPECT_EQ(*speed.values.Find(0), "Stopped");
+    EXPECT_EQ(message.signalDefs[0].name, "Engine operating mode");  // any text, not only identifiers
+    EXPECT_EQ(message.signalDefs[2].name, "Plain");                  // an empty long name is none
+    EXPECT_EQ(message.signalDefs[2].symbol, "Plain");
 }
 
 TEST(DbcReader, ReportsAFileItCannotRead) {

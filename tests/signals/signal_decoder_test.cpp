@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "signals/dbc_reader.h"
 #include "signals/message_index.h"
+#include "signals/physical_text.h"
 #include "signals/vehicle_dbc.h"
 #include "support/hex.h"
 
@@ -83,6 +85,43 @@ TEST(SignalDecoder, ReadsTheUnitsAndRangesAsWritten) {
     EXPECT_EQ(temp.unit, "°C");  // the file holds Windows-1252 B0
     EXPECT_EQ(temp.minimum, -104);
     EXPECT_EQ(temp.maximum, 23.5);
+}
+
+// A scaled value is the decimal the file's factor and offset make of the raw value, not
+// what binary arithmetic leaves of it; a float keeps the sign of its zero.
+TEST(SignalDecoder, ScaledValuesAreTheDecimalsTheFileMeans) {
+    constexpr const char* kFloat = "SIG_VALTYPE_ 1 S : 1;\n";
+    struct Case {
+        const char* layout;  // after "SG_ S : 0|"
+        const char* valueType;
+        const char* data;
+        const char* text;
+    } const cases[] = {
+        {"16@1+ (0.1,0)", "", "54 04", "110.8"},
+        {"16@1- (0.1,-40)", "", "6A 00", "-29.4"},
+        {"16@1+ (0.01,0)", "", "FD 7D", "322.53"},
+        {"8@1+ (0.1,0)", "", "03", "0.3"},
+        {"8@1- (0.05,0.2)", "", "FD", "0.05"},
+        {"16@1+ (1e-05,0)", "", "39 30", "0.12345"},
+        {"16@1+ (2.5e+20,0)", "", "03 00", "7.5e+20"},
+        {"64@1+ (0.1,0)", "", "FF FF FF FF FF FF FF FF", "1844674407370955264"},  // past exact whole numbers
+        {"32@1- (1,0)", "", "00 00 00 80", "-2147483648"},
+        {"32@1- (1,0)", kFloat, "00 00 00 80", "-0"},
+        {"32@1- (2,0)", kFloat, "00 00 00 80", "-0"},
+        {"32@1- (0.1,0)", kFloat, "00 00 40 40", "0.3"},
+        {"64@1- (1,0)", "SIG_VALTYPE_ 1 S : 2;\n", "00 00 00 00 00 00 00 80", "-0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.valueType);
+        const DbcDatabase database =
+            ReadDbcText(std::string("BO_ 1 M: 8 N\n SG_ S : 0|") + c.layout + " [0|0] \"\" N\n" + c.valueType, "t.dbc");
+        ASSERT_EQ(database.problems.size(), 0u) << DbcProblemText(database.problems[0]);
+        const Bytes bytes = Hex(c.data);
+        SignalDecoder decoder;
+        const auto values = decoder.Decode(database.messages[0], bytes.data(), bytes.size());
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(PhysicalText(values[0]), c.text);
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(SignalEncoder, WritesTheBytesTheDecoderReads) {
 TEST(SignalEncoder, RefusesWhatTheFrameCannotCarryAndSaysWhy) {
     const DbcDatabase odd = ReadDbcText(
         "BO_ 1 Long: 12 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n"
-        "BO_ 2 Flat: 8 N\n SG_ Zero : 0|8@1+ (0,5) [0|0] \"\" N\n",
+        "BO_ 2 Flat: 8 N\n SG_ Zero : 0|8@1+ (0,5) [0|0] \"\" N\n SG_ Tenth : 8|2@1+ (0.1,0) [0|0] \"\" N\n",
         "odd.dbc");
     struct Case {
         const MessageDef& message;
@@ -85,6 +85,8 @@ TEST(SignalEncoder, RefusesWhatTheFrameCannotCarryAndSaysWhy) {
         {MessageNamed(odd, "Long"), {}, "message Long is 12 bytes long; a frame carries at most 8"},
         {MessageNamed(odd, "Flat"), {{"Zero", "5"}},
          "value 5 for signal Zero is outside what its 8 unsigned bits hold with factor 0 and offset 5"},
+        {MessageNamed(odd, "Flat"), {{"Tenth", "1"}},
+         "value 1 for signal Tenth is outside what its 2 unsigned bits hold with factor 0.1 and offset 0: 0 to 0.3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
