@@ -20,4 +20,21 @@ std::string BytesHex(std::span<const uint8_t> bytes) {
     return text;
 }
 
+std::optional<std::string> PrintableText(std::span<const uint8_t> bytes) {
+    size_t end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == 0x00 || bytes[end - 1] == 0xFF || bytes[end - 1] == ' ')) --end;
+    if (end == 0) return std::nullopt;
+    std::string text;
+    for (size_t i = 0; i < end; ++i) {
+        if (bytes[i] < 0x20 || bytes[i] > 0x7E) return std::nullopt;
+        text += static_cast<char>(bytes[i]);
+    }
+    return text;
+}
+
+std::string ValueText(std::span<const uint8_t> bytes) {
+    if (std::optional<std::string> text = PrintableText(bytes)) return *text;
+    return BytesHex(bytes);
+}
+
 }  // namespace tovrin
