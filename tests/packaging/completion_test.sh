@@ -44,6 +44,7 @@ expect "tovrin-cli --port /dev/null start --mo" --mode
 expect "tovrin-cli start --mode loop" loopback loopback-silent
 expect "tovrin-cli start --type " std ext
 expect "tovrin-cli decode --format " signals json
+expect "tovrin-cli decode --protocol " isotp uds obd j1939
 expect "tovrin-cli start --filter " ""
 expect "tovrin-cli bridge " slcan socketcand
 expect "tovrin-cli bridge slcan --bus " ""
