@@ -28,5 +28,7 @@ const Command& TransparentCommand();
 const Command& BridgeCommand();
 const Command& PlayCommand();
 const Command& DecodeCommand();
+const Command& ObdCommand();
+const Command& UdsCommand();
 
 }  // namespace tovrin::cli

@@ -45,6 +45,7 @@ bool IsoTpChannel::Take(const CanFrame& frame, int64_t nowMicros) {
 
 void IsoTpChannel::TakeConsecutive(const IsoTpFrame& frame, int64_t nowMicros) {
     if (!m_assembly.IsOpen()) return;
+    if (!m_flowControls.empty()) ++m_early;
     if (std::optional<std::string> fault = m_assembly.Add(frame, nowMicros))
         return EndAssembly(nowMicros, std::move(*fault));
     if (m_assembly.Complete()) return EndAssembly(nowMicros, {});

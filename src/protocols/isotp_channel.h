@@ -39,6 +39,8 @@ public:
     std::optional<IsoTpMessage> TakeReceived();
     // Whether a message of the partner is part way through.
     bool Receiving() const { return m_assembly.IsOpen(); }
+    // Consecutive frames of the partner that came before the flow control allowing them.
+    uint32_t EarlyFrames() const { return m_early; }
     // Why a message of this end was given up, once.
     std::optional<std::string> TakeSendFault() { return m_sender.TakeFault(); }
     const Settings& Setting() const { return m_settings; }
@@ -55,6 +57,7 @@ private:
     IsoTpSender m_sender;
     IsoTpAssembly m_assembly;
     uint32_t m_blockReceived = 0;
+    uint32_t m_early = 0;
     std::deque<CanFrame> m_flowControls;  // to send before anything else
     std::deque<IsoTpMessage> m_received;
 };
