@@ -71,23 +71,10 @@ void ConfirmClearing(const Arguments& args) {
 int RunObd(const Arguments& args) {
     const std::vector<Bytes> requests = Requests(args);
     if (args.Has("clear-dtc")) ConfirmClearing(args);
-    const PortChoice port = ChoosePort(args, Profile());
-
-    const InterruptSignal interrupt;
-    DiagnosticSink sink;
-    CliSession session(port, &sink);
-    AskBusState(session, sink.StateAnswer(), port);
-    std::vector<std::string> failures;
-    for (const Bytes& bytes : requests) {
-        DiagnosticRequest request = DiagnosticRequest::ToEveryEcu(args.Has("extended"), bytes, DIAGNOSTIC_PADDING);
-        RunRequest(session, sink, request, interrupt);
-        const std::vector<std::string> more = PrintAnswers(request, bytes);
-        failures.insert(failures.end(), more.begin(), more.end());
-    }
-    session.FinishWrites();
-    if (failures.empty()) return 0;
-    for (size_t i = 0; i + 1 < failures.size(); ++i) std::fprintf(stderr, "tovrin-cli: %s\n", failures[i].c_str());
-    throw CommandFailure(failures.back());
+    const bool extended = args.Has("extended");
+    return AskEcus(ChoosePort(args, Profile()), requests, [&](const Bytes& request) {
+        return DiagnosticRequest::ToEveryEcu(extended, request, DIAGNOSTIC_PADDING);
+    });
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -58,19 +57,9 @@ int RunUds(const Arguments& args) {
     CheckPositionalCount(args, 1, SIZE_MAX);
     const IsoTpPair addresses = Addresses(args);
     const Bytes bytes = RequestBytes(args.Positionals());
-    const PortChoice port = ChoosePort(args, Profile());
-
-    const InterruptSignal interrupt;
-    DiagnosticSink sink;
-    CliSession session(port, &sink);
-    AskBusState(session, sink.StateAnswer(), port);
-    DiagnosticRequest request(addresses.first, addresses.second, bytes, DIAGNOSTIC_PADDING);
-    RunRequest(session, sink, request, interrupt);
-    session.FinishWrites();
-    const std::vector<std::string> failures = PrintAnswers(request, bytes);
-    if (failures.empty()) return 0;
-    for (size_t i = 0; i + 1 < failures.size(); ++i) std::fprintf(stderr, "tovrin-cli: %s\n", failures[i].c_str());
-    throw CommandFailure(failures.back());
+    return AskEcus(ChoosePort(args, Profile()), {bytes}, [&](const Bytes& request) {
+        return DiagnosticRequest(addresses.first, addresses.second, request, DIAGNOSTIC_PADDING);
+    });
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "cli/cli_error.h"
+#include "cli/cli_session.h"
+#include "cli/converter_answer.h"
+#include "cli/interrupt_signal.h"
 #include "cli/standard_output.h"
+#include "link/assembler.h"
+#include "protocols/diagnostic_codes.h"
 #include "protocols/hex_text.h"
 #include "protocols/obd_decoder.h"
 #include "protocols/request_pairing.h"
@@ -16,7 +23,38 @@ namespace {
 
 using Clock = CliSession::Clock;
 
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
+// What the converter passes while a diagnostic command runs: the frames, and the bus
+// state report that shows the converter is there.
+class DiagnosticSink final : public RxSink {
+public:
+    bool DisplayOn() const override { return true; }
+    bool AutoAnswerOn() const override { return false; }
+    void OnDataPacketFrame(std::span<const uint8_t> packet) override {
+        m_answer.OnDataPacketFrame(packet);
+        m_frames.push_back(DecodeDataPacket(packet));
+    }
+    void OnFramePacket(const SettingsPacket& packet) override {
+        m_answer.OnFramePacket(packet);
+        m_frames.push_back(DecodeFramePacket(packet));
+    }
+    void OnBusStateReport(const uint8_t fields[6]) override { m_answer.OnBusStateReport(fields); }
+    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+
+    BusStateAnswer& StateAnswer() { return m_answer; }
+    bool HasFrames() const { return !m_frames.empty(); }
+    std::vector<CanFrame> TakeFrames() { return std::exchange(m_frames, {}); }
+
+private:
+    BusStateAnswer m_answer;
+    std::vector<CanFrame> m_frames;
+};
+
+// The request's summary: UDS or OBD-II as it decodes, else its bytes.
+std::string RequestText(const Bytes& request) {
+    if (const std::optional<ObdMessage> obd = DecodeObd(request)) return obd->text;
+    if (const std::optional<UdsMessage> uds = DecodeUds(request)) return uds->text;
+    return BytesHex(request);
+}
 
 std::string AnswerText(const Bytes& answer, const Bytes& request) {
     if (const std::optional<ObdMessage> obd = DecodeObd(answer)) return obd->text;
@@ -27,18 +65,8 @@ std::string AnswerText(const Bytes& answer, const Bytes& request) {
 
 std::string Seconds(int64_t micros) { return std::to_string(micros / 1'000'000) + " s"; }
 
-}  // namespace
-
-void DiagnosticSink::OnDataPacketFrame(std::span<const uint8_t> packet) {
-    m_answer.OnDataPacketFrame(packet);
-    m_frames.push_back(DecodeDataPacket(packet));
-}
-
-void DiagnosticSink::OnFramePacket(const SettingsPacket& packet) {
-    m_answer.OnFramePacket(packet);
-    m_frames.push_back(DecodeFramePacket(packet));
-}
-
+// Runs the request through the session until it is finished: its frames sent when due,
+// the converter's frames handed to it.
 void RunRequest(CliSession& session, DiagnosticSink& sink, DiagnosticRequest& request,
                 const InterruptSignal& interrupt) {
     const Clock::time_point start = Clock::now();
@@ -58,12 +86,8 @@ void RunRequest(CliSession& session, DiagnosticSink& sink, DiagnosticRequest& re
     }
 }
 
-std::string RequestText(const Bytes& request) {
-    if (const std::optional<ObdMessage> obd = DecodeObd(request)) return obd->text;
-    if (const std::optional<UdsMessage> uds = DecodeUds(request)) return uds->text;
-    return BytesHex(request);
-}
-
+// Prints each answer on a line and returns the failures: the request not sent, no
+// answer, a broken or a negative one.
 std::vector<std::string> PrintAnswers(const DiagnosticRequest& request, const Bytes& bytes) {
     std::vector<std::string> failures;
     if (!request.Fault().empty()) return {"cannot send " + RequestText(bytes) + ": " + request.Fault()};
@@ -73,13 +97,13 @@ std::vector<std::string> PrintAnswers(const DiagnosticRequest& request, const By
             failures.push_back(from + ": the answer to " + RequestText(bytes) + " broke off: " + answer.error);
             continue;
         }
-        const Bytes& payload = answer.payload;
-        if (payload.size() >= 3 && payload[0] == NEGATIVE_ANSWER) {
+        const std::optional<ServiceAnswer> read = ReadServiceAnswer(answer.payload);
+        if (read && read->negative) {
             failures.push_back(from + ": negative response to " + RequestText(bytes) + ": " +
-                               std::string(NegativeResponseName(payload[2])) + " (0x" + HexText(payload[2], 2) + ")");
+                               std::string(NegativeResponseName(read->nrc)) + " (0x" + HexText(read->nrc, 2) + ")");
             continue;
         }
-        Print(from + " " + AnswerText(payload, bytes) + "\n");
+        Print(from + " " + AnswerText(answer.payload, bytes) + "\n");
     }
     FlushOutput();
     if (!request.Answers().empty()) return failures;
@@ -91,6 +115,26 @@ std::vector<std::string> PrintAnswers(const DiagnosticRequest& request, const By
     else
         failures.push_back("no ECU answered " + RequestText(bytes) + " within " + Seconds(ANSWER_WAIT_MICROS));
     return failures;
+}
+
+}  // namespace
+
+int AskEcus(const PortChoice& port, const std::vector<Bytes>& requests, const RequestMaker& make) {
+    const InterruptSignal interrupt;
+    DiagnosticSink sink;
+    CliSession session(port, &sink);
+    AskBusState(session, sink.StateAnswer(), port);
+    std::vector<std::string> failures;
+    for (const Bytes& bytes : requests) {
+        DiagnosticRequest request = make(bytes);
+        RunRequest(session, sink, request, interrupt);
+        const std::vector<std::string> more = PrintAnswers(request, bytes);
+        failures.insert(failures.end(), more.begin(), more.end());
+    }
+    session.FinishWrites();
+    if (failures.empty()) return 0;
+    for (size_t i = 0; i + 1 < failures.size(); ++i) std::fprintf(stderr, "tovrin-cli: %s\n", failures[i].c_str());
+    throw CommandFailure(failures.back());
 }
 
 }  // namespace tovrin::cli

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "protocols/diagnostic_codes.h"
+#include "protocols/obd_identifiers.h"
 #include "protocols/request_pairing.h"
 #include "protocols/uds_decoder.h"
-#include "protocols/uds_names.h"
 
 namespace tovrin {
 namespace {
@@ -16,15 +17,6 @@ constexpr int64_t NEVER = std::numeric_limits<int64_t>::max();
 constexpr int64_t SUPPRESSED_WAIT_MICROS = 500'000;
 // After the last answer to a request to every ECU: slower ECUs answer within it.
 constexpr int64_t SETTLE_MICROS = 100'000;
-
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
-constexpr uint8_t ANSWER_OFFSET = 0x40;
-constexpr uint32_t OBD_FUNCTIONAL = 0x7DF;
-constexpr uint32_t OBD_FUNCTIONAL_29 = 0x18DB33F1;
-constexpr uint32_t OBD_REQUEST = 0x7E0;
-constexpr uint32_t OBD_ANSWER_FIRST = 0x7E8;
-constexpr uint32_t OBD_ANSWER_LAST = 0x7EF;
-constexpr uint32_t OBD_ANSWER_29 = 0x18DAF100;  // low byte: the ECU's address
 
 IsoTpEndpoint Endpoint(uint32_t id, bool extended) { return {id, extended, std::nullopt}; }
 
@@ -53,7 +45,7 @@ DiagnosticRequest::DiagnosticRequest(const IsoTpEndpoint& own, const IsoTpEndpoi
 }
 
 DiagnosticRequest DiagnosticRequest::ToEveryEcu(bool extended, Bytes request, std::optional<uint8_t> padding) {
-    return DiagnosticRequest(Endpoint(extended ? OBD_FUNCTIONAL_29 : OBD_FUNCTIONAL, extended), std::move(request),
+    return DiagnosticRequest(Endpoint(extended ? OBD_TO_EVERY_ECU_29 : OBD_TO_EVERY_ECU, extended), std::move(request),
                              padding, true);
 }
 
@@ -73,13 +65,11 @@ DiagnosticRequest::Responder* DiagnosticRequest::ResponderFor(const CanFrame& fr
         if (FromEndpoint(frame, responder.channel->Setting().partner)) return &responder;
     if (!m_functional || frame.extended() != m_extended) return nullptr;
     const uint32_t id = BusIdentifier(frame);
-    std::optional<uint32_t> own;
-    if (!m_extended && id >= OBD_ANSWER_FIRST && id <= OBD_ANSWER_LAST) own = OBD_REQUEST + (id - OBD_ANSWER_FIRST);
-    if (m_extended && (id & 0xFFFFFF00) == OBD_ANSWER_29) own = 0x18DA00F1 | (id & 0xFF) << 8;
+    const std::optional<IsoTpEndpoint> own = ObdTesterFor(id, m_extended);
     if (!own) return nullptr;
     Responder responder;
-    responder.channel = std::make_unique<IsoTpChannel>(
-        IsoTpChannel::Settings{Endpoint(*own, m_extended), Endpoint(id, m_extended), m_padding, 0, 0});
+    responder.channel =
+        std::make_unique<IsoTpChannel>(IsoTpChannel::Settings{*own, Endpoint(id, m_extended), m_padding, 0, 0});
     m_responders.push_back(std::move(responder));
     return &m_responders.back();
 }
@@ -94,13 +84,11 @@ void DiagnosticRequest::Take(const CanFrame& frame, int64_t nowMicros) {
 void DiagnosticRequest::Collect(Responder& responder, int64_t nowMicros) {
     const uint8_t sid = m_request.front();
     while (std::optional<IsoTpMessage> message = responder.channel->TakeReceived()) {
-        const Bytes& payload = message->payload;
         if (responder.answered || !m_sentMicros) continue;
         if (message->Whole()) {
-            const bool negative = payload.size() >= 3 && payload[0] == NEGATIVE_ANSWER && payload[1] == sid;
-            const bool positive = !payload.empty() && payload[0] == static_cast<uint8_t>(sid + ANSWER_OFFSET);
-            if (!negative && !positive) continue;  // not an answer to this request
-            if (negative && payload[2] == NRC_RESPONSE_PENDING) {
+            const std::optional<ServiceAnswer> answer = ReadServiceAnswer(message->payload);
+            if (!answer || answer->sid != sid) continue;  // not an answer to this request
+            if (answer->Pending()) {
                 ++responder.pendings;
                 responder.deadline = nowMicros + PENDING_WAIT_MICROS;
                 continue;

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "protocols/obd_identifiers.h"
+
 namespace tovrin {
 namespace {
 
@@ -10,16 +12,6 @@ constexpr int64_t TRANSFER_TIMEOUT = 1'000'000;  // no next frame for this long 
 constexpr int64_t FLOW_ANSWER_MAX = 250'000;
 constexpr int64_t EXPIRY_PERIOD = 100'000;
 constexpr size_t CLASSIC_FRAME = 8;
-
-constexpr uint32_t OBD_FUNCTIONAL = 0x7DF;
-constexpr uint32_t OBD_REQUEST = 0x7E0;
-constexpr uint32_t OBD_ECUS = 8;
-constexpr uint32_t OBD_RESPONSE_OFFSET = 8;
-
-// Normal fixed addressing: PF 0xDA to one node, 0xDB to all, target and source in the low bytes.
-bool IsPhysicalFixed(uint32_t id) { return (id & 0x03FF0000) == 0x00DA0000; }
-bool IsFunctionalFixed(uint32_t id) { return (id & 0x03FF0000) == 0x00DB0000; }
-uint32_t SwapAddresses(uint32_t id) { return (id & 0xFFFF0000) | (id & 0xFF) << 8 | (id >> 8 & 0xFF); }
 
 bool ValidStMin(uint8_t stMin) { return stMin <= 0x7F || (stMin >= 0xF1 && stMin <= 0xF9); }
 
@@ -30,9 +22,10 @@ std::span<const uint8_t> DataAfter(const CanFrame& frame, size_t offset) {
 }  // namespace
 
 IsoTpObserver::IsoTpObserver(Sink sink, const std::vector<IsoTpPair>& pairs) : m_sink(std::move(sink)) {
-    AddKnown({OBD_FUNCTIONAL, false, std::nullopt}, std::nullopt, true);
+    AddKnown({OBD_TO_EVERY_ECU, false, std::nullopt}, std::nullopt, true);
     for (uint32_t n = 0; n < OBD_ECUS; ++n)
-        AddPair({OBD_REQUEST + n, false, std::nullopt}, {OBD_REQUEST + OBD_RESPONSE_OFFSET + n, false, std::nullopt});
+        AddPair({OBD_FIRST_REQUEST + n, false, std::nullopt},
+                {OBD_FIRST_REQUEST + OBD_ANSWER_DISTANCE + n, false, std::nullopt});
     for (const IsoTpPair& pair : pairs) AddPair(pair.first, pair.second);
 }
 

@@ -1,5 +1,6 @@
 #include "protocols/obd_decoder.h"
 
+#include "protocols/diagnostic_codes.h"
 #include "protocols/hex_text.h"
 #include "protocols/obd_pids.h"
 #include "protocols/uds_names.h"
@@ -9,8 +10,6 @@ namespace {
 
 constexpr uint8_t MODE_FIRST = 0x01;
 constexpr uint8_t MODE_LAST = 0x0A;
-constexpr uint8_t ANSWER_OFFSET = 0x40;
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
 
 constexpr uint8_t CURRENT_DATA = 0x01;
 constexpr uint8_t FREEZE_FRAME = 0x02;

@@ -1,14 +1,12 @@
 #include "protocols/protocol_decoder.h"
 
+#include "protocols/diagnostic_codes.h"
 #include "protocols/j1939_summary.h"
-#include "protocols/uds_names.h"
 
 namespace tovrin {
 namespace {
 
 constexpr int64_t EXPIRY_PERIOD = 100'000;
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
-constexpr uint8_t ANSWER_OFFSET = 0x40;
 
 std::string IsoTpText(const IsoTpMessage& message) {
     std::string text = "ISO-TP " + std::to_string(message.payload.size()) + " bytes";
@@ -129,8 +127,8 @@ std::optional<OpenRequest> ProtocolDecoder::Pair(const IsoTpMessage& message, bo
         m_pairing.Ask(message, payload[0], suppressPositive);
         return std::nullopt;
     }
-    if (payload[0] == NEGATIVE_ANSWER) return m_pairing.Answer(message, payload[1], payload[2] == NRC_RESPONSE_PENDING);
-    return m_pairing.Answer(message, static_cast<uint8_t>(payload[0] - ANSWER_OFFSET), false);
+    const std::optional<ServiceAnswer> answer = ReadServiceAnswer(payload);
+    return answer ? m_pairing.Answer(message, answer->sid, answer->Pending()) : std::nullopt;
 }
 
 void ProtocolDecoder::TellUnanswered(const OpenRequest& request) {

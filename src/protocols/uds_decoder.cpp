@@ -1,14 +1,12 @@
 #include "protocols/uds_decoder.h"
 
+#include "protocols/diagnostic_codes.h"
 #include "protocols/hex_text.h"
 #include "protocols/uds_names.h"
 
 namespace tovrin {
 namespace {
 
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
-constexpr uint8_t ANSWER_OFFSET = 0x40;
-constexpr uint8_t SUPPRESS_BIT = 0x80;
 constexpr uint8_t READ_DTC = 0x19;
 constexpr uint8_t READ_DATA = 0x22;
 constexpr uint8_t WRITE_DATA = 0x2E;
@@ -145,8 +143,8 @@ UdsMessage Request(std::span<const uint8_t> payload) {
     }
     if (!params.empty() && (HasSuppressibleSubFunction(message.sid) || message.sid == READ_DTC)) {
         const bool suppressible = HasSuppressibleSubFunction(message.sid);
-        message.suppressPositive = suppressible && (params[0] & SUPPRESS_BIT);
-        message.subFunction = suppressible ? params[0] & ~SUPPRESS_BIT : params[0];
+        message.suppressPositive = suppressible && (params[0] & SUPPRESS_POSITIVE_BIT);
+        message.subFunction = suppressible ? params[0] & ~SUPPRESS_POSITIVE_BIT : params[0];
         message.text += " " + SubFunctionText(message.sid, *message.subFunction);
         params = params.subspan(1);
     }
@@ -172,7 +170,7 @@ UdsMessage Positive(std::span<const uint8_t> payload, const UdsMessage* request)
     }
     const bool withSub = HasSuppressibleSubFunction(message.sid) || message.sid == READ_DTC;
     if (withSub && !params.empty()) {
-        message.subFunction = params[0] & (message.sid == READ_DTC ? 0xFF : ~SUPPRESS_BIT);
+        message.subFunction = params[0] & (message.sid == READ_DTC ? 0xFF : ~SUPPRESS_POSITIVE_BIT);
         message.text += " " + SubFunctionText(message.sid, *message.subFunction);
         params = params.subspan(1);
     }

@@ -18,7 +18,6 @@ bool HasSuppressibleSubFunction(uint8_t sid);
 std::optional<std::string> UdsSubFunctionName(uint8_t sid, uint8_t subFunction);
 // Always a text: reserved and manufacturer ranges are named as such.
 std::string_view NegativeResponseName(uint8_t nrc);
-inline constexpr uint8_t NRC_RESPONSE_PENDING = 0x78;
 // The standard identifiers F180..F19F.
 std::optional<std::string_view> DataIdentifierName(uint16_t did);
 

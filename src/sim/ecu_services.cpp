@@ -4,12 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "protocols/diagnostic_codes.h"
+
 namespace tovrin::sim {
 namespace {
-
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
-constexpr uint8_t ANSWER_OFFSET = 0x40;
-constexpr uint8_t SUPPRESS_BIT = 0x80;
 
 constexpr uint8_t NRC_SERVICE_NOT_SUPPORTED = 0x11;
 constexpr uint8_t NRC_SUB_FUNCTION_NOT_SUPPORTED = 0x12;
@@ -203,8 +201,8 @@ std::optional<Bytes> EcuServices::AnswerObd(const Bytes& request, bool toEveryEc
 
 std::optional<Bytes> EcuServices::AnswerUds(const Bytes& request) {
     const uint8_t sid = request[0];
-    const bool suppress = request.size() >= 2 && (request[1] & SUPPRESS_BIT);
-    const uint8_t sub = request.size() >= 2 ? request[1] & ~SUPPRESS_BIT : 0;
+    const bool suppress = request.size() >= 2 && (request[1] & SUPPRESS_POSITIVE_BIT);
+    const uint8_t sub = request.size() >= 2 ? request[1] & ~SUPPRESS_POSITIVE_BIT : 0;
     Bytes answer;
     switch (sid) {
         case 0x10:
@@ -238,46 +236,26 @@ Bytes EcuServices::ReadData(const Bytes& request) const {
     Bytes answer{0x62};
     for (size_t i = 1; i + 1 < request.size(); i += 2) {
         const uint16_t did = static_cast<uint16_t>(request[i] << 8 | request[i + 1]);
-        Bytes value;
-        switch (did) {
-            case 0xF186:
-                value = {m_session};
-                break;
-            case 0xF187:
-                value = Text("TOVRIN-ECU-7");
-                break;
-            case 0xF188:
-                value = Text("SW-0710");
-                break;
-            case 0xF189:
-                value = Text("7.10");
-                break;
-            case 0xF18A:
-                value = Text("TOVRIN");
-                break;
-            case 0xF18B:
-                value = {0x26, 0x12, 0x13};
-                break;
-            case 0xF18C:
-                value = Text("TVR-SIM-000042");
-                break;
-            case 0xF190:
-                value = Text(VIN);
-                break;
-            case 0xF191:
-                value = Text("HW-0042");
-                break;
-            case 0xF197:
-                value = Text("ENGINE");
-                break;
-            default:
-                return Negative(0x22, NRC_OUT_OF_RANGE);
-        }
+        const std::optional<Bytes> value = DataValue(did);
+        if (!value) return Negative(0x22, NRC_OUT_OF_RANGE);
         answer.push_back(request[i]);
         answer.push_back(request[i + 1]);
-        answer.insert(answer.end(), value.begin(), value.end());
+        answer.insert(answer.end(), value->begin(), value->end());
     }
     return answer;
+}
+
+std::optional<Bytes> EcuServices::DataValue(uint16_t did) const {
+    static const std::pair<uint16_t, const char*> TEXTS[] = {
+        {0xF187, "TOVRIN-ECU-7"},   {0xF188, "SW-0710"}, {0xF189, "7.10"},   {0xF18A, "TOVRIN"},
+        {0xF18C, "TVR-SIM-000042"}, {0xF191, "HW-0042"}, {0xF197, "ENGINE"},
+    };
+    if (did == 0xF186) return Bytes{m_session};
+    if (did == 0xF18B) return Bytes{0x26, 0x12, 0x13};  // manufactured 2026-12-13, in BCD
+    if (did == 0xF190) return Text(VIN);
+    for (const auto& [known, text] : TEXTS)
+        if (known == did) return Text(text);
+    return std::nullopt;
 }
 
 Bytes EcuServices::ReadDtcs(const Bytes& request) const {

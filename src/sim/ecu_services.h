@@ -23,6 +23,7 @@ private:
     std::optional<Bytes> AnswerObd(const Bytes& request, bool toEveryEcu, double seconds);
     std::optional<Bytes> AnswerUds(const Bytes& request);
     Bytes ReadData(const Bytes& request) const;
+    std::optional<Bytes> DataValue(uint16_t did) const;
     Bytes ReadDtcs(const Bytes& request) const;
     void Clear();
 

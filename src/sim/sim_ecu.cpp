@@ -4,15 +4,16 @@
 #include <limits>
 #include <span>
 
+#include "protocols/diagnostic_codes.h"
 #include "protocols/isotp_frame.h"
+#include "protocols/obd_identifiers.h"
 
 namespace tovrin::sim {
 namespace {
 
 constexpr uint8_t PADDING = 0xAA;
+constexpr uint32_t ANSWER_29 = 0x18DAF110;           // the ECU at address 0x10 to the tester at 0xF1
 constexpr int64_t PENDING_EVERY_MICROS = 2'000'000;  // well inside a tester's five seconds
-constexpr uint8_t NEGATIVE_ANSWER = 0x7F;
-constexpr uint8_t RESPONSE_PENDING = 0x78;
 
 IsoTpEndpoint Endpoint(uint32_t id, bool extended) { return {id, extended, std::nullopt}; }
 
@@ -25,8 +26,8 @@ SimEcu::SimEcu(const SimEcuSettings& settings) : m_settings(settings), m_start(C
                     Endpoint(everyone, extended),
                     {}};
     };
-    m_lines.push_back(line(0x7E8, 0x7E0, 0x7DF, false));
-    m_lines.push_back(line(0x18DAF110, 0x18DA10F1, 0x18DB33F1, true));
+    m_lines.push_back(line(OBD_FIRST_REQUEST + OBD_ANSWER_DISTANCE, OBD_FIRST_REQUEST, OBD_TO_EVERY_ECU, false));
+    m_lines.push_back(line(ANSWER_29, SwapAddresses(ANSWER_29), OBD_TO_EVERY_ECU_29, true));
 }
 
 int64_t SimEcu::Micros(Clock::time_point at) const {
@@ -57,7 +58,7 @@ void SimEcu::Request(Line& line, const Bytes& request, bool toEveryEcu, int64_t 
     if (EcuServices::Slow(request) && answer->front() != NEGATIVE_ANSWER) {
         const int64_t ready = nowMicros + std::chrono::microseconds(m_settings.dtcReadTime).count();
         for (; at < ready; at += PENDING_EVERY_MICROS)
-            line.outgoing.push_back({at, Bytes{NEGATIVE_ANSWER, request.front(), RESPONSE_PENDING}});
+            line.outgoing.push_back({at, Bytes{NEGATIVE_ANSWER, request.front(), NRC_RESPONSE_PENDING}});
         at = ready;
     }
     line.outgoing.push_back({at, std::move(*answer)});
