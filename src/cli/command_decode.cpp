@@ -8,6 +8,7 @@
 #include "cli/dbc_files.h"
 #include "cli/filter_option.h"
 #include "cli/log_input.h"
+#include "cli/protocol_decode.h"
 #include "cli/signal_output.h"
 #include "cli/standard_output.h"
 
@@ -24,11 +25,24 @@ constexpr std::string_view USAGE =
     "               messages with one identifier the earlier file's counts)\n"
     "  --format F   signals (one line per frame: TIME MESSAGE SIGNAL=VALUE..., the default)\n"
     "               or json (one object per frame; without --dbc, the frames alone)\n"
-    "  --filter EXPR  only frames the expression passes, such as 'Brake.Pressed == 1'\n";
+    "  --filter EXPR  only frames the expression passes, such as 'Brake.Pressed == 1'\n"
+    "       tovrin-cli decode --protocol isotp|uds|obd|j1939 [--protocol ...] LOG [--isotp PAIRS]\n"
+    "                         [--format text|json]\n"
+    "Prints the messages of protocols above CAN instead, one per line: ISO-TP transfers put\n"
+    "together, UDS and OBD-II requests and answers, J1939 parameter groups (transport sessions\n"
+    "put together). A message is printed once, as OBD-II or UDS when chosen and it is one,\n"
+    "else as ISO-TP; broken transfers as errors with the bytes that came.\n"
+    "  --protocol P isotp, uds, obd or j1939; give it again (or P,P) for more\n"
+    "  --isotp PAIRS  identifier pairs that speak ISO-TP beside the OBD-II ones and those\n"
+    "               found: 7E0:7E8,18DA10F1:18DAF110; 6F1/12:612/F1 with address bytes\n"
+    "  --format F   text (TIME PROTOCOL SRC>DST SUMMARY, the default) or json (one object per\n"
+    "               message: t, protocol, src, dst, pgn, priority, data, text or error)\n";
 
-constexpr std::array<OptionSpec, 3> OPTIONS{{DBC_OPTION, {"format", true}, FILTER_OPTION}};
+constexpr std::array<OptionSpec, 5> OPTIONS{{DBC_OPTION, {"format", true}, FILTER_OPTION, PROTOCOL_OPTION, ISOTP_OPTION}};
 
 int RunDecode(const Arguments& args) {
+    if (args.Has(PROTOCOL_OPTION.name)) return DecodeProtocols(args);
+    if (args.Has(ISOTP_OPTION.name)) throw UsageError("--isotp goes with --protocol");
     CheckPositionalCount(args, 1, 1);
     DbcSet dbc;
     const bool decoding = args.Has("dbc");
@@ -55,7 +69,8 @@ int RunDecode(const Arguments& args) {
 }  // namespace
 
 const Command& DecodeCommand() {
-    static const Command command{"decode", "print the signal values of a log's frames", USAGE, OPTIONS, RunDecode};
+    static const Command command{"decode", "print the signal values or protocol messages of a log", USAGE, OPTIONS,
+                                 RunDecode};
     return command;
 }
 

@@ -31,5 +31,7 @@ const Command& DecodeCommand();
 const Command& StatsCommand();
 const Command& CaptureCommand();
 const Command& ConvertCommand();
+const Command& ObdCommand();
+const Command& UdsCommand();
 
 }  // namespace tovrin::cli

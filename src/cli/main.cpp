@@ -42,6 +42,8 @@ const std::vector<const Command*>& AllCommands() {
         &StatsCommand(),
         &CaptureCommand(),
         &ConvertCommand(),
+        &ObdCommand(),
+        &UdsCommand(),
     };
     return commands;
 }

@@ -13,6 +13,8 @@ constexpr uint32_t kExtendedFlag = 0x80000000u;
 constexpr uint32_t kIndependentSignals = 0xC0000000u;  // holds signals placed in no message
 constexpr uint32_t kLargestStandardId = 0x7FF;
 constexpr uint32_t kLargestExtendedId = 0x1FFFFFFF;
+constexpr std::string_view kFrameFormat = "VFrameFormat";
+constexpr std::string_view kJ1939Format = "J1939PG";
 
 struct MuxMark {
     bool isMultiplexor = false;
@@ -66,6 +68,8 @@ void DbcBuilder::Add(const DbcStatement& statement) {
         AddSignal(statement);
     } else if (keyword == "CM_") {
         AddComment(statement);
+    } else if (keyword == "BA_DEF_") {
+        AddAttributeDefinition(statement);
     } else if (keyword == "BA_DEF_DEF_") {
         AddAttributeDefault(statement);
     } else if (keyword == "BA_") {
@@ -247,9 +251,25 @@ void DbcBuilder::AddComment(const DbcStatement& statement) {
     m_comments.emplace_back(std::move(*ref), std::move(*text));
 }
 
+void DbcBuilder::AddAttributeDefinition(const DbcStatement& statement) {
+    TokenCursor cursor(statement.tokens);
+    if (cursor.TakeIdentifier() != "BO_" || cursor.TakeText() != kFrameFormat || cursor.TakeIdentifier() != "ENUM")
+        return;
+    for (uint64_t index = 0; const std::optional<std::string> entry = cursor.TakeText(); ++index) {
+        if (*entry == kJ1939Format) m_j1939Format = index;
+        cursor.TakePunctuation(',');
+    }
+}
+
 void DbcBuilder::AddAttributeDefault(const DbcStatement& statement) {
     TokenCursor cursor(statement.tokens);
-    if (cursor.TakeText() != kCycleTime) return;
+    const std::optional<std::string> name = cursor.TakeText();
+    if (name == kFrameFormat) {
+        m_defaultFormatText = cursor.TakeText();
+        m_defaultFormat = cursor.TakeUnsigned();
+        return;
+    }
+    if (name != kCycleTime) return;
     const std::optional<double> value = cursor.TakeReal();
     if (!value) return Unreadable(statement, {}, "a cycle time in ms", cursor);
     m_defaultCycleTime = *value;
@@ -259,12 +279,16 @@ void DbcBuilder::AddAttribute(const DbcStatement& statement) {
     TokenCursor cursor(statement.tokens);
     const std::optional<std::string> attribute = cursor.TakeText();
     const bool ofSignal = attribute == kSignalLongName;
-    if (attribute != kCycleTime && attribute != kMessageLongName && !ofSignal) return;
+    if (attribute != kCycleTime && attribute != kFrameFormat && attribute != kMessageLongName && !ofSignal) return;
     if (cursor.TakeIdentifier() != (ofSignal ? "SG_" : "BO_")) return;
     std::optional<SignalRef> ref = ReadRef(statement, cursor, ofSignal);
     if (!ref) return;
     ref->keyword = "BA_";
-    if (attribute == kCycleTime) {
+    if (attribute == kFrameFormat) {
+        const std::optional<uint64_t> format = cursor.TakeUnsigned();
+        if (!format) return Unreadable(statement, {}, "a frame format number", cursor);
+        m_frameFormats.emplace_back(std::move(*ref), *format);
+    } else if (attribute == kCycleTime) {
         const std::optional<double> value = cursor.TakeReal();
         if (!value) return Unreadable(statement, {}, "a cycle time in ms", cursor);
         m_cycleTimes.emplace_back(std::move(*ref), *value);
@@ -369,6 +393,11 @@ void DbcBuilder::ApplyLateStatements() {
             continue;
         }
         draft->message.cycleTimeMs = static_cast<uint32_t>(std::lround(ms));
+    }
+    const bool j1939ByDefault = m_defaultFormatText == kJ1939Format || m_defaultFormat == m_j1939Format;
+    for (Draft& draft : m_drafts) draft.message.j1939 = j1939ByDefault && draft.message.extended;
+    for (const auto& [ref, format] : m_frameFormats) {
+        if (Draft* draft = FindDraft(ref)) draft->message.j1939 = format == m_j1939Format && draft->message.extended;
     }
     for (auto& [ref, entries] : m_valueTexts) {
         if (SignalDef* signal = FindSignal(ref)) signal->values = ValueTable(std::move(entries));

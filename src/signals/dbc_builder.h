@@ -43,6 +43,7 @@ private:
     void AddMessage(const DbcStatement& statement);
     void AddSignal(const DbcStatement& statement);
     void AddComment(const DbcStatement& statement);
+    void AddAttributeDefinition(const DbcStatement& statement);
     void AddAttributeDefault(const DbcStatement& statement);
     void AddAttribute(const DbcStatement& statement);
     void AddValueTexts(const DbcStatement& statement);
@@ -71,6 +72,11 @@ private:
     std::vector<std::pair<SignalRef, double>> m_cycleTimes;
     std::vector<std::pair<SignalRef, std::string>> m_longNames;
     std::optional<double> m_defaultCycleTime;
+    // VFrameFormat: the entry of its list that means J1939, the default, and each message's.
+    uint64_t m_j1939Format = 3;
+    std::optional<std::string> m_defaultFormatText;
+    std::optional<uint64_t> m_defaultFormat;
+    std::vector<std::pair<SignalRef, uint64_t>> m_frameFormats;
     std::vector<std::pair<SignalRef, std::vector<ValueTable::Entry>>> m_valueTexts;
     std::vector<std::pair<SignalRef, ValueKind>> m_valueKinds;
     std::vector<std::pair<SignalRef, MuxDeclaration>> m_muxRanges;

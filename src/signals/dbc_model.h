@@ -59,6 +59,9 @@ struct MessageDef {
     std::string sender;
     std::string comment;
     uint32_t cycleTimeMs = 0;  // 0: not sent cyclically
+    // A J1939 parameter group (VFrameFormat J1939PG): frames of its PGN are its own,
+    // whatever their priority, source and destination.
+    bool j1939 = false;
     // In file order, except that a multiplexor written after the signals it selects is
     // moved before them, so one pass in this order can decode a frame.
     std::vector<SignalDef> signalDefs;  // not "signals": that word is a macro where Qt is used

@@ -1,5 +1,7 @@
 #include "signals/message_index.h"
 
+#include "frame/j1939_id.h"
+
 namespace tovrin {
 
 std::vector<DbcProblem> MessageIndex::Add(const DbcDatabase& database) {
@@ -9,14 +11,18 @@ std::vector<DbcProblem> MessageIndex::Add(const DbcDatabase& database) {
         if (!added) {
             clashes.push_back({database.file, 0, MessageSubject(message.name),
                                "its identifier is already message " + at->second->name + " of an earlier file; left out"});
+        } else if (message.j1939) {
+            m_byPgn.emplace(ReadJ1939Id(message.id).pgn, &message);
         }
     }
     return clashes;
 }
 
 const MessageDef* MessageIndex::Find(uint32_t id, bool extended) const {
-    const auto found = m_messages.find(Key(id, extended));
-    return found == m_messages.end() ? nullptr : found->second;
+    if (const auto found = m_messages.find(Key(id, extended)); found != m_messages.end()) return found->second;
+    if (!extended || m_byPgn.empty()) return nullptr;
+    const auto group = m_byPgn.find(ReadJ1939Id(id).pgn);
+    return group == m_byPgn.end() ? nullptr : group->second;
 }
 
 }  // namespace tovrin

@@ -60,7 +60,7 @@ void IdRange(const std::string& option, const std::string& text, TrafficPlan& pl
 }
 
 // Options that ask for no traffic of their own.
-const std::set<std::string> LEAVE_TRAFFIC_ALONE{"--baud", "--exit-after", "--help", "-h", "--version"};
+const std::set<std::string> LEAVE_TRAFFIC_ALONE{"--baud", "--exit-after", "--ecu", "--help", "-h", "--version"};
 
 }  // namespace
 
@@ -90,6 +90,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
         {"--random-data", [&] { plan.data = DataPattern::Random; }},
         {"--raw", [&] { plan.raw = true; }},
         {"--exit-after", [&] { options.exitAfter = true; }},
+        {"--ecu", [&] { options.ecu = true; }},
         {"--help", [&] { options.help = true; }},
         {"-h", [&] { options.help = true; }},
         {"--version", [&] { options.version = true; }},
@@ -145,6 +146,16 @@ Traffic (sent once the host has sent a start command, unless --raw):
   --seed N              seed of the random choices
   --raw                 send without waiting for a start command, past every filter
   --demo                a few identifiers at about 20 frames/s, for trying the window
+
+Diagnostics:
+  --ecu                 an engine ECU on the bus, heard once the host has started the
+                        converter in normal mode: OBD-II on 7DF/7E0 (answers on 7E8) and
+                        18DB33F1/18DA10F1 (answers on 18DAF110) with current data that
+                        changes, stored and pending fault codes, VIN, calibration IDs;
+                        UDS ReadDataByIdentifier, ReadDTCInformation (after "response
+                        pending"), TesterPresent, DiagnosticSessionControl,
+                        ClearDiagnosticInformation. It asks testers for flow control
+                        with block size 2 and 10 ms between frames.
 
 Filters, as set by the host: a frame passes when (id & mask) == (filter & mask),
 whatever its format (mask 0 lets every frame through), and when the receive

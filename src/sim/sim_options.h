@@ -10,6 +10,7 @@ namespace tovrin::sim {
 struct SimOptions {
     std::optional<TrafficPlan> plan;  // nothing: only answer what the host sends
     bool exitAfter = false;
+    bool ecu = false;  // an engine ECU on the bus
     std::optional<unsigned> baud;
     bool help = false;
     bool version = false;

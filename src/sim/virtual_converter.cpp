@@ -84,6 +84,24 @@ uint64_t VirtualConverter::Filtered() const {
     return m_filtered;
 }
 
+void VirtualConverter::EnableEcu(const SimEcuSettings& settings) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_ecu.emplace(settings);
+    }
+    m_wake.Signal();
+}
+
+std::vector<SimEcu::SentFrame> VirtualConverter::EcuSent() const {
+    std::lock_guard lock(m_mutex);
+    return m_ecu ? m_ecu->Sent() : std::vector<SimEcu::SentFrame>{};
+}
+
+uint32_t VirtualConverter::EcuEarlyFrames() const {
+    std::lock_guard lock(m_mutex);
+    return m_ecu ? m_ecu->EarlyFrames() : 0;
+}
+
 void VirtualConverter::SendRaw(const Bytes& bytes) {
     {
         std::lock_guard lock(m_mutex);
@@ -121,7 +139,10 @@ void VirtualConverter::Run() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         const bool mismatched = LineMismatched();
-        if (!mismatched) ProduceDueFrames(Clock::now());
+        if (!mismatched) {
+            ProduceDueFrames(Clock::now());
+            ProduceEcuFrames(Clock::now());
+        }
         WriteHost(mismatched);
         m_progress.notify_all();
 
@@ -142,9 +163,16 @@ void VirtualConverter::Run() {
 int VirtualConverter::PollTimeout(bool mismatched) const {
     // Nothing wakes us when the host changes its rate: look again now and then.
     if (mismatched) return RECHECK_MS;
-    if (!PlanCanRun()) return -1;
-    if (m_plan->ratePerSecond <= 0) return m_toHost.size() < OUTPUT_RESERVE ? 0 : -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(NextFrameDue() - Clock::now());
+    const int ecu = m_ecu ? MillisUntil(m_ecu->NextDue()) : -1;
+    if (!PlanCanRun()) return ecu;
+    const int plan = m_plan->ratePerSecond <= 0 ? (m_toHost.size() < OUTPUT_RESERVE ? 0 : -1) : MillisUntil(NextFrameDue());
+    return ecu < 0 ? plan : plan < 0 ? ecu : std::min(plan, ecu);
+}
+
+// A poll timeout until `due`: -1 for never, at most a second.
+int VirtualConverter::MillisUntil(Clock::time_point due) {
+    if (due == Clock::time_point::max()) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
     return static_cast<int>(std::clamp<long long>(wait.count(), 0, 1000));
 }
 
@@ -170,6 +198,27 @@ void VirtualConverter::ProduceDueFrames(Clock::time_point now) {
     }
 }
 
+// The ECU's frames reach the host as bus frames do; it hears the host's while the
+// converter takes part in the bus (started, not looped back or silent).
+void VirtualConverter::ProduceEcuFrames(Clock::time_point now) {
+    if (!m_ecu) return;
+    while (const std::optional<CanFrame> frame = m_ecu->Due(now)) {
+        if (!m_model.Accepts(*frame) || LoopsBack()) continue;
+        const Bytes packet = EncodeFrame(*frame, PacketForm::DataPacket);
+        m_toHost.insert(m_toHost.end(), packet.begin(), packet.end());
+    }
+}
+
+bool VirtualConverter::BusLive() const {
+    const std::optional<StartCommand>& start = m_model.State().start;
+    return start && start->settings.workMode == 0;
+}
+
+bool VirtualConverter::LoopsBack() const {
+    const std::optional<StartCommand>& start = m_model.State().start;
+    return start && (start->settings.workMode == 1 || start->settings.workMode == 3);
+}
+
 // A plan waits for a start command unless it is raw, as a converter on a bus would.
 bool VirtualConverter::PlanCanRun() const {
     return m_plan && !PlanFinished() && (m_plan->raw || m_model.State().start);
@@ -192,8 +241,11 @@ void VirtualConverter::ReadHost() {
     for (ssize_t i = 0; i < n; ++i) {
         const std::optional<Bytes> packet = m_parser.Feed(buffer[i]);
         if (!packet) continue;
+        const size_t framesBefore = m_model.State().hostFrames.size();
         const Bytes answer = m_model.Take(*packet, arrived);
         m_toHost.insert(m_toHost.end(), answer.begin(), answer.end());
+        if (m_ecu && BusLive() && m_model.State().hostFrames.size() > framesBefore)
+            m_ecu->Take(m_model.State().hostFrames.back().frame, arrived);
         if ((*packet)[1] == SETTINGS_MARK && (*packet)[2] == CMD_COM_BAUD) {
             if (auto rate = ComBaudRate((*packet)[3])) m_lineSpeed = rate;
         }

@@ -13,6 +13,7 @@
 #include "sim/converter_model.h"
 #include "sim/host_packet_parser.h"
 #include "sim/pseudo_terminal.h"
+#include "sim/sim_ecu.h"
 #include "sim/traffic_plan.h"
 
 namespace tovrin::sim {
@@ -43,6 +44,13 @@ public:
     uint64_t Generated() const;  // frames of the plan written towards the host
     uint64_t Filtered() const;   // frames of the plan the converter's filters held back
 
+    // Puts an engine ECU on the bus: it hears the host's frames while the converter is
+    // started in normal mode, and its answers reach the host past the filters.
+    void EnableEcu(const SimEcuSettings& settings = {});
+    // What the ECU sent, with times, and the frames of testers that came too early.
+    std::vector<SimEcu::SentFrame> EcuSent() const;
+    uint32_t EcuEarlyFrames() const;
+
     void SendRaw(const Bytes& bytes);
     // The converter disappears: the host's side of the line hangs up.
     void Vanish();
@@ -62,6 +70,10 @@ private:
     bool LineMismatched() const;
     int PollTimeout(bool mismatched) const;
     void ProduceDueFrames(std::chrono::steady_clock::time_point now);
+    void ProduceEcuFrames(std::chrono::steady_clock::time_point now);
+    bool BusLive() const;
+    bool LoopsBack() const;
+    static int MillisUntil(std::chrono::steady_clock::time_point due);
     bool PlanCanRun() const;
     std::chrono::steady_clock::time_point NextFrameDue() const;
     bool PlanFinished() const;
@@ -80,6 +92,7 @@ private:
     Bytes m_toHost;
     std::optional<unsigned> m_lineSpeed;
     std::optional<TrafficPlan> m_plan;
+    std::optional<SimEcu> m_ecu;
     std::chrono::steady_clock::time_point m_planStart;
     uint64_t m_produced = 0;
     uint64_t m_generated = 0;

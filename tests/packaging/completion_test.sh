@@ -35,7 +35,7 @@ expect() {
     fi
 }
 
-expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode stats capture convert
+expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode stats capture convert obd uds
 expect "tovrin-cli mo" monitor
 expect "tovrin-cli --port /dev/null --baud 9600 se" send set-baud
 expect "tovrin-cli --" --port --baud --help --version
@@ -46,6 +46,9 @@ expect "tovrin-cli start --type " std ext
 expect "tovrin-cli decode --format " signals json
 expect "tovrin-cli convert bus.log bus.trc --format trc" trc trc-1.1
 expect "tovrin-cli convert $files/b" "$files/bus.log"
+expect "tovrin-cli decode --protocol " isotp uds obd j1939
+expect "tovrin-cli obd --" --port --baud --help --version --dtc --clear-dtc --yes --vin --extended
+expect "tovrin-cli uds --" --port --baud --help --version --tx --rx
 expect "tovrin-cli start --filter " ""
 expect "tovrin-cli bridge " slcan socketcand
 expect "tovrin-cli bridge slcan --bus " ""

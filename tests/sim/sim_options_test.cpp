@@ -43,6 +43,14 @@ TEST(SimOptions, DemoIsAGentleMixThatWaitsForAStart) {
     EXPECT_EQ(Parse({"--rate", "5", "--demo"}).plan->ratePerSecond, 5);
 }
 
+TEST(SimOptions, AnEcuAloneAsksForNoTraffic) {
+    const SimOptions ecu = Parse({"--ecu"});
+    EXPECT_TRUE(ecu.ecu);
+    EXPECT_FALSE(ecu.plan);
+    EXPECT_TRUE(Parse({"--ecu", "--demo"}).plan);
+    EXPECT_FALSE(Parse({"--demo"}).ecu);
+}
+
 TEST(SimOptions, BadOptionsAreRefusedByName) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},          {"--count"},        {"--count", "x"},        {"--id", "20000000"},
@@ -64,7 +72,7 @@ TEST(SimOptions, HelpDocumentsEveryOptionAndTheFilterRule) {
     const std::string help = SimHelpText();
     for (const char* option : {"--rate", "--count", "--exit-after", "--id ", "--id-range", "--ids", "--extended",
                                "--mixed-format", "--remote", "--data", "--random-data", "--length", "--form",
-                               "--noise", "--seed", "--raw", "--demo", "--baud", "--help"})
+                               "--noise", "--seed", "--raw", "--demo", "--baud", "--ecu", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("(id & mask) == (filter & mask)"), std::string::npos);
 }

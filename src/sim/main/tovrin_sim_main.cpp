@@ -23,6 +23,7 @@ bool Signalled(const sigset_t& stopSignals, std::chrono::milliseconds wait) {
 int Run(const tovrin::sim::SimOptions& options, const sigset_t& stopSignals) {
     tovrin::sim::VirtualConverter converter;
     converter.SetLineSpeed(options.baud);
+    if (options.ecu) converter.EnableEcu();
     std::cout << converter.DevicePath() << std::endl;
     converter.Start();
     if (options.plan) converter.Generate(*options.plan);
