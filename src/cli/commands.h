@@ -28,5 +28,6 @@ const Command& TransparentCommand();
 const Command& BridgeCommand();
 const Command& PlayCommand();
 const Command& DecodeCommand();
+const Command& DiscoverCommand();
 
 }  // namespace tovrin::cli

@@ -35,7 +35,7 @@ expect() {
     fi
 }
 
-expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode
+expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode discover
 expect "tovrin-cli mo" monitor
 expect "tovrin-cli --port /dev/null --baud 9600 se" send set-baud
 expect "tovrin-cli --" --port --baud --help --version
@@ -51,6 +51,8 @@ expect "tovrin-cli --port vir" 'virtual\ converter\ \(demo\)'
 expect "tovrin-cli --port /dev/pt" /dev/ptmx /dev/pts
 expect "tovrin-cli play $files/b" "$files/bus.log"
 expect "tovrin-cli monitor --dbc $files/e" "$files/engine.dbc"
+expect "tovrin-cli discover $files/b" "$files/bus.log"
+expect "tovrin-cli discover $files/bus.log --out $files/e" "$files/engine.dbc"
 expect "tovrin-cli nonsense --" ""
 # Every port the program lists is offered (a machine may have none).
 mapfile -t ports < <("$cli" ports | cut -f 1)
