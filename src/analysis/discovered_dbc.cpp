@@ -1,20 +1,14 @@
 #include "analysis/discovered_dbc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
 namespace tovrin {
 namespace {
 
-constexpr const char* NO_NODE = "Vector__XXX";
 constexpr uint32_t EXTENDED_FLAG = 0x80000000;
-
-std::string MessageName(const DiscoveredMessage& message) {
-    char name[24];
-    std::snprintf(name, sizeof name, message.extended ? "ID_%08" PRIX32 : "ID_%03" PRIX32, message.id);
-    return name;
-}
 
 // COUNTER and CHECKSUM, numbered when the message has more than one.
 void NameSignals(std::vector<SignalDef>& signalDefs, const std::vector<FoundSignal>& found) {
@@ -53,15 +47,22 @@ std::string Quoted(const std::string& text) {
     return quoted + "\"";
 }
 
+// The shortest text that reads back as the same double.
 std::string Number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 uint32_t DbcId(const MessageDef& message) { return message.id | (message.extended ? EXTENDED_FLAG : 0); }
 
 }  // namespace
+
+std::string DiscoveredMessageName(uint32_t id, bool extended) {
+    char name[24];
+    std::snprintf(name, sizeof name, extended ? "ID_%08" PRIX32 : "ID_%03" PRIX32, id);
+    return name;
+}
 
 DbcDatabase DiscoveredDatabase(const std::vector<DiscoveredMessage>& messages) {
     DbcDatabase database;
@@ -69,9 +70,9 @@ DbcDatabase DiscoveredDatabase(const std::vector<DiscoveredMessage>& messages) {
         MessageDef message;
         message.id = discovered.id;
         message.extended = discovered.extended;
-        message.name = MessageName(discovered);
+        message.name = DiscoveredMessageName(discovered.id, discovered.extended);
         message.length = discovered.length;
-        message.sender = NO_NODE;
+        message.sender = DBC_NO_NODE;
         for (const FoundSignal& found : discovered.signalDefs) message.signalDefs.push_back(SignalOf(found));
         NameSignals(message.signalDefs, discovered.signalDefs);
         database.messages.push_back(std::move(message));
@@ -89,8 +90,8 @@ std::string DiscoveredDbcText(const DbcDatabase& database) {
             text += " SG_ " + signal.name + " : " + std::to_string(signal.startBit) + "|" +
                     std::to_string(signal.length) + "@" + (signal.order == ByteOrder::Intel ? "1" : "0") +
                     (signal.isSigned ? "-" : "+") + " (" + Number(signal.factor) + "," + Number(signal.offset) + ") [" +
-                    Number(signal.minimum) + "|" + Number(signal.maximum) + "] " + Quoted(signal.unit) + " " + NO_NODE +
-                    "\n";
+                    Number(signal.minimum) + "|" + Number(signal.maximum) + "] " + Quoted(signal.unit) + " " +
+                    DBC_NO_NODE + "\n";
             if (!signal.comment.empty())
                 comments += "CM_ SG_ " + std::to_string(DbcId(message)) + " " + signal.name + " " +
                             Quoted(signal.comment) + ";\n";
