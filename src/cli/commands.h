@@ -29,5 +29,6 @@ const Command& BridgeCommand();
 const Command& PlayCommand();
 const Command& DecodeCommand();
 const Command& DiscoverCommand();
+const Command& SniffCommand();
 
 }  // namespace tovrin::cli

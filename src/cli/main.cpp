@@ -26,11 +26,11 @@ constexpr std::string_view GLOBAL_HELP =
     "  -h, --help    this text\n"
     "  --version     the version number\n";
 
-const std::array<const Command*, 12>& AllCommands() {
-    static const std::array<const Command*, 12> commands{
-        &PortsCommand(),      &StartCommand(),   &MonitorCommand(),     &SendCommand(),   &BusStateCommand(),
-        &ReceiveIdsCommand(), &SetBaudCommand(), &TransparentCommand(), &BridgeCommand(), &PlayCommand(),
-        &DecodeCommand(),     &DiscoverCommand()};
+const std::array<const Command*, 13>& AllCommands() {
+    static const std::array<const Command*, 13> commands{
+        &PortsCommand(),      &StartCommand(),    &MonitorCommand(),     &SendCommand(),   &BusStateCommand(),
+        &ReceiveIdsCommand(), &SetBaudCommand(),  &TransparentCommand(), &BridgeCommand(), &PlayCommand(),
+        &DecodeCommand(),     &DiscoverCommand(), &SniffCommand()};
     return commands;
 }
 

@@ -35,7 +35,7 @@ expect() {
     fi
 }
 
-expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode discover
+expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode discover sniff
 expect "tovrin-cli mo" monitor
 expect "tovrin-cli --port /dev/null --baud 9600 se" send set-baud
 expect "tovrin-cli --" --port --baud --help --version
@@ -52,6 +52,8 @@ expect "tovrin-cli --port /dev/pt" /dev/ptmx /dev/pts
 expect "tovrin-cli play $files/b" "$files/bus.log"
 expect "tovrin-cli monitor --dbc $files/e" "$files/engine.dbc"
 expect "tovrin-cli discover $files/b" "$files/bus.log"
+expect "tovrin-cli sniff --" --port --baud --help --version --seconds --ids
+expect "tovrin-cli sniff $files/b" "$files/bus.log"
 expect "tovrin-cli discover $files/bus.log --out $files/e" "$files/engine.dbc"
 expect "tovrin-cli nonsense --" ""
 # Every port the program lists is offered (a machine may have none).
