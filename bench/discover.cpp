@@ -4,17 +4,31 @@
 //   frames=N seconds=X f1=... signedness=... counters=... checksums=...
 // where seconds is the CPU time taking the frames in and finding the signals, and a line
 // per kind of signal. --misses N lists the true and found signals of the first messages
-// where something was missed.
+// where something was missed; --log FILE also writes the generated frames there as a
+// candump log, for timing tovrin-cli discover on it.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "analysis/signal_discovery.h"
+#include "logs/candump_log_writer.h"
 #include "support/discovery_score.h"
 #include "support/process_census.h"
 #include "support/synthetic_bus.h"
 
 using namespace tovrin;
+
+namespace {
+
+const char* TextOption(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int messages = test::PositiveOption(argc, argv, "--messages", 200);
@@ -53,5 +67,9 @@ int main(int argc, char** argv) {
                                                      static_cast<double>(score.byKind[kind].varying)
                                                : 1.0);
     for (const std::string& line : score.misses) std::printf("%s\n", line.c_str());
+    if (const char* path = TextOption(argc, argv, "--log")) {
+        std::ofstream out(path, std::ios::binary);
+        for (const FrameEvent& event : log) out << CandumpLine(event, false) << '\n';
+    }
     return 0;
 }
