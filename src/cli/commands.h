@@ -33,5 +33,7 @@ const Command& CaptureCommand();
 const Command& ConvertCommand();
 const Command& ObdCommand();
 const Command& UdsCommand();
+const Command& DiscoverCommand();
+const Command& SniffCommand();
 
 }  // namespace tovrin::cli

@@ -44,6 +44,8 @@ const std::vector<const Command*>& AllCommands() {
         &ConvertCommand(),
         &ObdCommand(),
         &UdsCommand(),
+        &DiscoverCommand(),
+        &SniffCommand(),
     };
     return commands;
 }

@@ -35,7 +35,7 @@ expect() {
     fi
 }
 
-expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode stats capture convert obd uds
+expect "tovrin-cli " ports start monitor send bus-state receive-ids set-baud transparent bridge play decode stats capture convert obd uds discover sniff
 expect "tovrin-cli mo" monitor
 expect "tovrin-cli --port /dev/null --baud 9600 se" send set-baud
 expect "tovrin-cli --" --port --baud --help --version
@@ -60,6 +60,10 @@ expect "tovrin-cli stats --format " text json
 expect "tovrin-cli capture --format " candump candump-direction asc csv
 expect "tovrin-cli capture --out $files/b" "$files/bus.log"
 expect "tovrin-cli monitor --dbc $files/e" "$files/engine.dbc"
+expect "tovrin-cli discover $files/b" "$files/bus.log"
+expect "tovrin-cli sniff --" --port --baud --help --version --seconds --ids
+expect "tovrin-cli sniff $files/b" "$files/bus.log"
+expect "tovrin-cli discover $files/bus.log --out $files/e" "$files/engine.dbc"
 expect "tovrin-cli nonsense --" ""
 # Every port the program lists is offered (a machine may have none).
 mapfile -t ports < <("$cli" ports | cut -f 1)
