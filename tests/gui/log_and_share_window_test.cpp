@@ -23,6 +23,7 @@
 #include "gui/replay_dialog.h"
 #include "gui/share_dialog.h"
 #include "gui/traffic_view.h"
+#include "records/traffic_record.h"
 #include "sim/virtual_converter.h"
 #include "support/slcan_client.h"
 #include "support/socketcand_client.h"
@@ -228,6 +229,42 @@ TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
     const auto first = converter.State().hostFrames.front().arrived, last = converter.State().hostFrames.back().arrived;
     EXPECT_GE(last - first, std::chrono::milliseconds(60));
     ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == 5; }, WAIT_MS));
+}
+
+// A log longer than Total keeps every row: what a replay sends is numbered and placed
+// below it, and the list shows the row placed last instead of jumping to the top.
+TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
+    QLineEdit& total = Widget<QLineEdit>(id::BUFFER_FRAMES);
+    total.selectAll();
+    QTest::keyClicks(&total, "3");
+    constexpr int LOG_ROWS = 60;
+    auto* dialog = ReplayFromMenu(LOG_ROWS, 1);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return AtConverter() == LOG_ROWS && SentRowsShown() == 3 && !dlg->replayProgress().running; }, WAIT_MS));
+
+    const auto& model = window->trafficView().trafficModel();
+    ASSERT_EQ(model.rowCount(), LOG_ROWS + 3);
+    const auto cell = [&](int row, TrafficColumn column) {
+        return model.data(model.index(row, static_cast<int>(column)), Qt::DisplayRole).toString().toStdString();
+    };
+    for (int row = 0; row < LOG_ROWS; ++row) {
+        char id[9];
+        std::snprintf(id, sizeof id, "%08x", 0x100 + row);
+        EXPECT_EQ(cell(row, TrafficColumn::Direction), "Receive") << row;
+        EXPECT_EQ(cell(row, TrafficColumn::FrameId), id) << row;
+    }
+    for (int row = LOG_ROWS; row < LOG_ROWS + 3; ++row) {
+        EXPECT_EQ(cell(row, TrafficColumn::Direction), "Send") << row;
+        EXPECT_GE(std::stoi(cell(row, TrafficColumn::No)), LOG_ROWS) << row;
+    }
+    const int last = dlg->lastPlacedRow();
+    EXPECT_GE(last, LOG_ROWS);
+    gui::TrafficView& view = window->trafficView();
+    // The view follows on its next refresh.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view.viewport()->rect().intersects(view.visualRect(model.index(last, 0))); }, WAIT_MS))
+        << "the row placed last is out of view; the view shows from row " << view.rowAt(0);
 }
 
 TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
