@@ -17,16 +17,22 @@ std::string RowKey(const char* name, int rowIndex) { return rowIndex == 0 ? name
 
 const id::SendRowIds& RowIds(int row) { return id::SEND_ROWS[row - 1]; }
 
-// The one standard/extended selector serves all eight rows.
-std::optional<FrameFormat> SelectedFrameFormat(const ControlModel& controls) {
-    switch (controls.Get(id::FRAME_TYPE).selection) {
+// What the first or second entry of a drop-down stands for; nothing without a selection.
+template <typename Value>
+std::optional<Value> EntryOf(const ControlModel& controls, int controlId, Value first, Value second) {
+    switch (controls.Get(controlId).selection) {
         case 0:
-            return FrameFormat::Standard;
+            return first;
         case 1:
-            return FrameFormat::Extended;
+            return second;
         default:
             return std::nullopt;
     }
+}
+
+// The one standard/extended selector serves all eight rows.
+std::optional<FrameFormat> SelectedFrameFormat(const ControlModel& controls) {
+    return EntryOf(controls, id::FRAME_TYPE, FrameFormat::Standard, FrameFormat::Extended);
 }
 
 }  // namespace
@@ -47,14 +53,7 @@ void SendRows::ReadSettings() {
 }
 
 std::optional<FrameType> SendRows::SelectedType(int rowIndex) const {
-    switch (m_dlg.m_controls.Get(id::SEND_ROWS[rowIndex].frameType).selection) {
-        case 0:
-            return FrameType::Data;
-        case 1:
-            return FrameType::Remote;
-        default:
-            return std::nullopt;
-    }
+    return EntryOf(m_dlg.m_controls, id::SEND_ROWS[rowIndex].frameType, FrameType::Data, FrameType::Remote);
 }
 
 // The row's identifier becomes its 8-character form in the field and the key at once:
