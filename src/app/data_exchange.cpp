@@ -10,30 +10,14 @@ namespace {
 
 enum class Bind { Text, ComboText, Check, Int, Radio };
 
-// One control and the member that holds its value: a text member, one of the send
-// rows' texts, or a number.
+// One control and the field that holds its value: a text, a flag or a number.
 struct Binding {
     int controlId;
     Bind kind;
-    std::string CKelvaraDlg::*text = nullptr;
-    std::string (CKelvaraDlg::*rowTexts)[8] = nullptr;
-    int row = 0;
+    std::string& (*text)(CKelvaraDlg&) = nullptr;
+    bool CKelvaraDlg::*flag = nullptr;
     int CKelvaraDlg::*number = nullptr;
 };
-
-constexpr Binding TextBinding(int controlId, Bind kind, std::string CKelvaraDlg::*text) {
-    return {controlId, kind, text};
-}
-
-constexpr Binding RowBinding(int controlId, std::string (CKelvaraDlg::*rowTexts)[8], int row) {
-    return {controlId, Bind::Text, nullptr, rowTexts, row};
-}
-
-constexpr Binding NumberBinding(int controlId, Bind kind, int CKelvaraDlg::*number) {
-    return {controlId, kind, nullptr, nullptr, 0, number};
-}
-
-std::string& TextOf(CKelvaraDlg& dlg, const Binding& b) { return b.text ? dlg.*b.text : (dlg.*b.rowTexts)[b.row]; }
 
 // "%d" of the first 63 characters: blanks and a sign may lead, digits must follow.
 bool ScanInt(const std::string& text, int& out) {
@@ -51,6 +35,42 @@ bool ScanInt(const std::string& text, int& out) {
 
 }  // namespace
 
+// The bound fields, wherever the part that owns them keeps them.
+struct DataExchange {
+    template <std::string CKelvaraDlg::*Field>
+    static std::string& Text(CKelvaraDlg& dlg) {
+        return dlg.*Field;
+    }
+    static std::string& Row1Type(CKelvaraDlg& dlg) { return dlg.m_sendRows.row1Type(); }
+    template <int Row>
+    static std::string& RowId(CKelvaraDlg& dlg) {
+        return dlg.m_sendRows.idText(Row);
+    }
+    template <int Row>
+    static std::string& RowData(CKelvaraDlg& dlg) {
+        return dlg.m_sendRows.dataText(Row);
+    }
+
+    template <std::string CKelvaraDlg::*Field>
+    static constexpr Binding TextBinding(int controlId, Bind kind) {
+        return {controlId, kind, &Text<Field>};
+    }
+    template <int Row>
+    static constexpr Binding RowIdBinding() {
+        return {id::SEND_ROWS[Row].identifier, Bind::Text, &RowId<Row>};
+    }
+    template <int Row>
+    static constexpr Binding RowDataBinding() {
+        return {id::SEND_ROWS[Row].data, Bind::Text, &RowData<Row>};
+    }
+    static constexpr Binding FlagBinding(int controlId, bool CKelvaraDlg::*flag) {
+        return {controlId, Bind::Check, nullptr, flag};
+    }
+    static constexpr Binding NumberBinding(int controlId, Bind kind, int CKelvaraDlg::*number) {
+        return {controlId, kind, nullptr, nullptr, number};
+    }
+};
+
 // Copies controls into fields (saveAndValidate) or fields into controls, visiting the
 // bindings in the window's fixed order. A numeric field that does not scan stops the
 // read there; later fields keep their values.
@@ -58,44 +78,45 @@ bool CKelvaraDlg::UpdateData(bool saveAndValidate, BadNumber onBadNumber) {
     if (saveAndValidate && m_controls.ChangeCount() == m_nExchangedChanges) return true;
 
     using D = CKelvaraDlg;
+    using X = DataExchange;
     static constexpr Binding kBindings[] = {
-        TextBinding(id::PORT, Bind::ComboText, &D::m_strPort),
-        TextBinding(id::COM_BAUD, Bind::ComboText, &D::m_strComBaud),
-        TextBinding(id::DATA_BITS, Bind::ComboText, &D::m_strDataBits),
-        TextBinding(id::PARITY, Bind::ComboText, &D::m_strParity),
-        TextBinding(id::STOP_BITS, Bind::ComboText, &D::m_strStopBits),
-        RowBinding(id::SEND_ROWS[0].data, &D::m_strRowData, 0),
-        TextBinding(id::SEND_ROWS[0].frameType, Bind::ComboText, &D::m_strRow1Type),
-        RowBinding(id::SEND_ROWS[0].identifier, &D::m_strRowId, 0),
-        TextBinding(id::FILTER_ID, Bind::Text, &D::m_strFilterId),
-        TextBinding(id::MASK_ID, Bind::Text, &D::m_strMaskId),
-        NumberBinding(id::INTERVAL, Bind::Int, &D::m_nInterval),
-        NumberBinding(id::CYCLE, Bind::Check, &D::m_bCyclic),
-        NumberBinding(id::BUFFER_FRAMES, Bind::Int, &D::m_nBufferFrames),
-        NumberBinding(id::AUTO_ANSWER, Bind::Check, &D::m_bAutoAnswer),
-        NumberBinding(id::CUSTOM_BIT_RATE_CHECK, Bind::Check, &D::m_bCustomBitRate),
-        NumberBinding(id::RECEIVE_ONLY, Bind::Check, &D::m_bReceiveOnly),
-        NumberBinding(id::STATISTICS, Bind::Check, &D::m_bStatisticsMode),
-        TextBinding(id::BUS_STATE, Bind::Text, &D::m_strBusState),
-        NumberBinding(id::NO_RETRANSMIT, Bind::Check, &D::m_bNoRetransmit),
-        RowBinding(id::SEND_ROWS[1].identifier, &D::m_strRowId, 1),
-        RowBinding(id::SEND_ROWS[1].data, &D::m_strRowData, 1),
-        RowBinding(id::SEND_ROWS[2].identifier, &D::m_strRowId, 2),
-        RowBinding(id::SEND_ROWS[2].data, &D::m_strRowData, 2),
-        RowBinding(id::SEND_ROWS[3].identifier, &D::m_strRowId, 3),
-        RowBinding(id::SEND_ROWS[3].data, &D::m_strRowData, 3),
-        RowBinding(id::SEND_ROWS[4].identifier, &D::m_strRowId, 4),
-        RowBinding(id::SEND_ROWS[4].data, &D::m_strRowData, 4),
-        RowBinding(id::SEND_ROWS[5].identifier, &D::m_strRowId, 5),
-        RowBinding(id::SEND_ROWS[5].data, &D::m_strRowData, 5),
-        RowBinding(id::SEND_ROWS[6].identifier, &D::m_strRowId, 6),
-        RowBinding(id::SEND_ROWS[6].data, &D::m_strRowData, 6),
-        RowBinding(id::SEND_ROWS[7].identifier, &D::m_strRowId, 7),
-        RowBinding(id::SEND_ROWS[7].data, &D::m_strRowData, 7),
-        NumberBinding(id::AUTO_SAVE, Bind::Check, &D::m_bAutoSave),
-        NumberBinding(id::AUTO_SAVE_TXT, Bind::Radio, &D::m_nAutoSaveFormat),
-        TextBinding(id::CUSTOM_BIT_RATE, Bind::Text, &D::m_strCustomBitRate),
-        TextBinding(id::PRESCALER, Bind::Text, &D::m_strPrescaler),
+        X::TextBinding<&D::m_strPort>(id::PORT, Bind::ComboText),
+        X::TextBinding<&D::m_strComBaud>(id::COM_BAUD, Bind::ComboText),
+        X::TextBinding<&D::m_strDataBits>(id::DATA_BITS, Bind::ComboText),
+        X::TextBinding<&D::m_strParity>(id::PARITY, Bind::ComboText),
+        X::TextBinding<&D::m_strStopBits>(id::STOP_BITS, Bind::ComboText),
+        X::RowDataBinding<0>(),
+        Binding{id::SEND_ROWS[0].frameType, Bind::ComboText, &X::Row1Type},
+        X::RowIdBinding<0>(),
+        X::TextBinding<&D::m_strFilterId>(id::FILTER_ID, Bind::Text),
+        X::TextBinding<&D::m_strMaskId>(id::MASK_ID, Bind::Text),
+        X::NumberBinding(id::INTERVAL, Bind::Int, &D::m_nInterval),
+        X::FlagBinding(id::CYCLE, &D::m_bCyclic),
+        X::NumberBinding(id::BUFFER_FRAMES, Bind::Int, &D::m_nBufferFrames),
+        X::FlagBinding(id::AUTO_ANSWER, &D::m_bAutoAnswer),
+        X::FlagBinding(id::CUSTOM_BIT_RATE_CHECK, &D::m_bCustomBitRate),
+        X::FlagBinding(id::RECEIVE_ONLY, &D::m_bReceiveOnly),
+        X::FlagBinding(id::STATISTICS, &D::m_bStatisticsMode),
+        X::TextBinding<&D::m_strBusState>(id::BUS_STATE, Bind::Text),
+        X::FlagBinding(id::NO_RETRANSMIT, &D::m_bNoRetransmit),
+        X::RowIdBinding<1>(),
+        X::RowDataBinding<1>(),
+        X::RowIdBinding<2>(),
+        X::RowDataBinding<2>(),
+        X::RowIdBinding<3>(),
+        X::RowDataBinding<3>(),
+        X::RowIdBinding<4>(),
+        X::RowDataBinding<4>(),
+        X::RowIdBinding<5>(),
+        X::RowDataBinding<5>(),
+        X::RowIdBinding<6>(),
+        X::RowDataBinding<6>(),
+        X::RowIdBinding<7>(),
+        X::RowDataBinding<7>(),
+        X::FlagBinding(id::AUTO_SAVE, &D::m_bAutoSave),
+        X::NumberBinding(id::AUTO_SAVE_TXT, Bind::Radio, &D::m_nAutoSaveFormat),
+        X::TextBinding<&D::m_strCustomBitRate>(id::CUSTOM_BIT_RATE, Bind::Text),
+        X::TextBinding<&D::m_strPrescaler>(id::PRESCALER, Bind::Text),
     };
 
     for (const Binding& b : kBindings) {
@@ -103,16 +124,18 @@ bool CKelvaraDlg::UpdateData(bool saveAndValidate, BadNumber onBadNumber) {
         switch (b.kind) {
             case Bind::Text:
             case Bind::ComboText: {
-                std::string& field = TextOf(*this, b);
+                std::string& field = b.text(*this);
                 if (saveAndValidate) field = c.text;
                 else if (b.kind == Bind::Text) m_controls.SetText(b.controlId, field);
                 else m_controls.SelectByPrefixOrSetText(b.controlId, field);
                 break;
             }
             case Bind::Check: {
-                int& field = this->*b.number;
-                if (saveAndValidate) field = c.check;
-                else m_controls.SetCheck(b.controlId, field);
+                bool& field = this->*b.flag;
+                if (saveAndValidate)
+                    field = c.check != 0;
+                else
+                    m_controls.SetCheck(b.controlId, field);
                 break;
             }
             case Bind::Radio: {

@@ -5,27 +5,13 @@
 #include "app/captions.h"
 #include "app/control_ids.h"
 #include "app/selector_restore.h"
-#include "bridge/bridge.h"
-#include "logs/replay_run.h"
 #include "sim/virtual_converter.h"
 
 namespace tovrin {
-namespace {
-
-const char* const kRowIdDefaults[8] = {"00000000", "00000001", "00000002", "00000003",
-                                       "00000004", "00000005", "00000006", "00000007"};
-constexpr const char* kDefaultRowData = "11 22 33 44 55 66 77 88";
-
-}  // namespace
-
 CKelvaraDlg::CKelvaraDlg(Platform& platform, std::string settingsPath)
     : m_platform(platform),
       m_profile(std::move(settingsPath), [this](const std::string& problem) { TellSettingsProblem(problem); }),
       m_port(platform.ArrivalClock()) {
-    for (int row = 0; row < 8; ++row) {
-        m_strRowId[row] = kRowIdDefaults[row];
-        m_strRowData[row] = kDefaultRowData;
-    }
     CreateControls();
 }
 
@@ -98,14 +84,7 @@ void CKelvaraDlg::TellSettingsProblem(const std::string& problem) {
 void CKelvaraDlg::ReadStartupSettings() {
     m_strFilterId = m_profile.ReadText("CAN", "Filter ID", "00000000");
     m_strMaskId = m_profile.ReadText("CAN", "Mask ID", "00000000");
-    for (int row = 0; row < 8; ++row) {
-        const std::string suffix = row == 0 ? "" : std::to_string(row);
-        m_strRowId[row] = m_profile.ReadText("SEND SETTING", "ID" + suffix, kRowIdDefaults[row]);
-    }
-    for (int row = 0; row < 8; ++row) {
-        const std::string suffix = row == 0 ? "" : std::to_string(row);
-        m_strRowData[row] = m_profile.ReadText("SEND SETTING", "DATA" + suffix, kDefaultRowData);
-    }
+    m_sendRows.ReadSettings();
     m_nInterval = m_profile.ReadInt("SEND SETTING", "INTERVAL", 1000);
     if (m_nInterval < 1) m_nInterval = 1000;
     m_nBufferFrames = m_profile.ReadInt("RECEIVE SETTING", "Total", 5000);
@@ -146,11 +125,7 @@ void CKelvaraDlg::OnDataPacketFrame(std::span<const uint8_t> packet) { RecordRec
 void CKelvaraDlg::OnFramePacket(const SettingsPacket& packet) { RecordReceivedFrame(DecodeFramePacket(packet)); }
 
 void CKelvaraDlg::OnBusStateReport(const uint8_t fields[6]) {
-    if (m_share) {
-        bridge::BusStateReport report;
-        std::copy(fields, fields + report.size(), report.begin());
-        m_share->BusStateFromConverter(report);
-    }
+    m_share.BusStateFromConverter(fields);
     ShowBusState(fields);
 }
 
@@ -161,12 +136,20 @@ void CKelvaraDlg::SystemCommand(int command) {
 // The close takes back what a run queued and the line has not begun.
 void CKelvaraDlg::ReleasePort() {
     StopReplay();
-    EndShare("the converter's port was closed", m_bEnglish ? "the converter's port was closed" : "转换器的端口已关闭");
+    m_share.End("the converter's port was closed",
+                m_bEnglish ? "the converter's port was closed" : "转换器的端口已关闭");
     if (!m_bPortOpen) return;
     m_port.ClosePort();
     m_virtualConverter.reset();
     m_bPortOpen = false;
-    m_bSendStarted = false;
+    m_commands.ForgetStart();
+}
+
+void CKelvaraDlg::StopShare() { m_share.End("sharing was stopped", m_bEnglish ? "sharing stopped" : "已停止共享"); }
+
+void CKelvaraDlg::ConverterLost() {
+    StopReplay();
+    m_share.End("the converter is gone", m_bEnglish ? "the converter is gone" : "转换器已断开");
 }
 
 void CKelvaraDlg::OnExit() {

@@ -4,13 +4,19 @@
 #include <span>
 #include <string>
 
+#include "app/automatic_answer.h"
+#include "app/bit_timing_setting.h"
 #include "app/control_model.h"
+#include "app/converter_commands.h"
+#include "app/converter_share.h"
+#include "app/frame_list_sender.h"
+#include "app/log_replay.h"
 #include "app/platform.h"
 #include "app/port_target.h"
 #include "app/profile.h"
-#include "app/replay_progress.h"
+#include "app/record_saving.h"
 #include "app/selector_restore.h"
-#include "app/share_status.h"
+#include "app/send_rows.h"
 #include "controls/list_model.h"
 #include "link/assembler.h"
 #include "link/serial_port.h"
@@ -19,15 +25,12 @@
 #include "records/placement.h"
 #include "records/traffic_list.h"
 #include "transmit/frame_composer.h"
+#include "transmit/frame_list_row.h"
 #include "transmit/send_timer.h"
 
 namespace tovrin {
 
-class ReplayRun;
 struct BusLog;
-namespace bridge {
-class Bridge;
-}
 
 enum class Notify { Clicked, SelChange, TextChange, KillFocus, DoubleClick };
 
@@ -48,6 +51,16 @@ constexpr const char* APP_TITLE = "Tovrin V7.10A";
 // The main window's behaviour over a model of its controls. Every control
 // notification, timer tick and received byte arrives here on the UI thread.
 class CKelvaraDlg : public CSerialPort::Owner, private RxSink {
+    friend class AutomaticAnswer;
+    friend class BitTimingSetting;
+    friend class ConverterCommands;
+    friend class ConverterShare;
+    friend class RecordSaving;
+    friend class SendRows;
+    friend struct DataExchange;
+    friend class FrameListSender;
+    friend class LogReplay;
+
 public:
     CKelvaraDlg(Platform& platform, std::string settingsPath = "cfgCANA.ini");
     ~CKelvaraDlg() override;
@@ -101,89 +114,90 @@ public:
     void OnReceiveOnly();
     void OnBusMonitor();
     void ShowBusState(const uint8_t fields[6]);
-    void OnSaveRecords();
+    void OnSaveRecords() { m_recordSaving.SaveByHand(); }
     // The traffic list's context menu: every row, in list order, as a bus log file.
-    void OnExportRecords(RecordFormat format);
-    void OnAutoSaveOption();
-    void RollAutoSaveFile();
+    void OnExportRecords(RecordFormat format) { m_recordSaving.Export(format); }
+    void OnAutoSaveOption() { m_recordSaving.OnAutoSaveOption(); }
+    void RollAutoSaveFile() { m_recordSaving.Roll(); }
     // Appends the row just placed at position to the automatic file; the caller tells
     // the trouble once its placement is complete.
-    RecordFileResult AppendAutoSaveRecord(int position);
+    RecordFileResult AppendAutoSaveRecord(int position) { return m_recordSaving.Append(position); }
     void OnTrafficListDblClk();
     // Placement at the record counter; autoSave appends the placed row to the automatic file.
     void AddTrafficRecord(TrafficRecord record, bool autoSave);
     void MergeTrafficRecord(TrafficRecord record, MergedNumber numbering = MergedNumber::RowPosition);
 
     // --- sending ------------------------------------------------------------------
-    void OnSendRow(int row);  // 1..8
-    void OnSendRowTypeChange(int row);
-    void OnSendRowIdChange(int row);
-    void OnSendRowDataChange(int row);
-    void OnAddFrameRow();
-    void OnDeleteFrameRow();
-    void OnClearFrameRows();
-    void OnIntervalChange();
-    void OnSendMultiple();
-    void OnStopSending();
-    void OnSendTimer();
-    void OnAutoAnswerCheck();
-    void OnFrameListKillFocus();
-    std::vector<std::string> OnFrameListGetItems(size_t column);
-    void CheckAutoAnswer(const SettingsPacket& packet);
-    void SaveFrameList();
+    void OnSendRow(int row) { m_sendRows.Send(row); }  // 1..8
+    void OnSendRowTypeChange(int row) { m_sendRows.OnTypeChange(row); }
+    void OnSendRowIdChange(int row) { m_sendRows.OnIdChange(row); }
+    void OnSendRowDataChange(int row) { m_sendRows.OnDataChange(row); }
+    void OnAddFrameRow() { m_frameList.AddRow(); }
+    void OnDeleteFrameRow() { m_frameList.DeleteRow(); }
+    void OnClearFrameRows() { m_frameList.Clear(); }
+    void OnIntervalChange() { m_frameList.OnIntervalChange(); }
+    void OnSendMultiple() { m_frameList.SendMultiple(); }
+    void OnStopSending() { m_frameList.Stop(); }
+    void OnSendTimer() { m_frameList.OnTimer(); }
+    void OnAutoAnswerCheck() { m_autoAnswer.OnCheck(); }
+    void OnFrameListKillFocus() { m_frameList.OnKillFocus(); }
+    // Only the frame list asks, and only while it holds the focus.
+    std::vector<std::string> OnFrameListGetItems(size_t column) { return FrameListComboItems(column, m_bEnglish); }
+    void CheckAutoAnswer(const SettingsPacket& packet) { m_autoAnswer.Offer(packet); }
+    void SaveFrameList() { m_frameList.Save(); }
 
     // --- a bus log shown in the traffic list, and its replay -------------------------
     // Shows the log's frames in place of the list's rows; false, with a box and the list
     // as it was, when it cannot be read or holds no frame. Lines it cannot read are told
     // in one box and left out.
     bool OpenLog(const std::string& path);
-    const std::string& openLogPath() const { return m_openLogPath; }
+    const std::string& openLogPath() const { return m_replay.Path(); }
     // Sends the open log's frames through the open port with their recorded gaps; each
     // appears as a sent row as it goes.
-    void StartReplay();
-    void PauseReplay();
-    void ResumeReplay();
+    void StartReplay() { m_replay.Start(); }
+    void PauseReplay() { m_replay.Pause(); }
+    void ResumeReplay() { m_replay.Resume(); }
     // No frame of the replay is handed to the port after it.
-    void StopReplay();
-    void OnReplayTimer();
-    ReplayProgress replayProgress() const;
+    void StopReplay() { m_replay.Stop(); }
+    void OnReplayTimer() { m_replay.OnTimer(); }
+    ReplayProgress replayProgress() const { return m_replay.Progress(); }
 
     // --- the converter shared with other CAN tools ------------------------------------
     // An SLCAN pseudo-terminal and a socketcand server on 127.0.0.1 (tcpPort, or any free
     // port when that one is taken) in front of the open port.
-    void StartShare(uint16_t tcpPort = SHARE_TCP_PORT);
+    void StartShare(uint16_t tcpPort = SHARE_TCP_PORT) { m_share.Start(tcpPort); }
     void StopShare();
-    void OnShareTimer();
-    ShareStatus shareStatus() const;
+    void OnShareTimer() { m_share.OnTimer(); }
+    ShareStatus shareStatus() const { return m_share.Status(); }
 
     // --- converter configuration ----------------------------------------------------
-    void RestoreBitTiming();
-    void OnStandardBitRateSelect();
-    void OnCustomBitRateCheck();
-    void OnSegmentSelect();
-    void OnPrescalerEdit();
-    void OnSetAndStart();
-    void OnFrameTypeSelect();
-    void OnWorkModeSelect();
-    void OnFilterIdEdit();
-    void OnMaskIdEdit();
-    void OnAddReceiveId();
-    void OnDeleteReceiveId();
-    void OnEnableReceiveIds();
-    void OnDisableReceiveIds();
-    void OnReceiveIdListKillFocus();
-    void SaveReceiveIdList();
-    void OnTransparent();
-    void OnChangeConverterBaud();
+    void RestoreBitTiming() { m_bitTiming.Restore(); }
+    void OnStandardBitRateSelect() { m_bitTiming.OnStandardRateSelect(); }
+    void OnCustomBitRateCheck() { m_bitTiming.OnCustomCheck(); }
+    void OnSegmentSelect() { m_bitTiming.OnSegmentSelect(); }
+    void OnPrescalerEdit() { m_bitTiming.OnPrescalerEdit(); }
+    void OnSetAndStart() { m_commands.SetAndStart(); }
+    void OnFrameTypeSelect() { m_commands.OnFrameTypeSelect(); }
+    void OnWorkModeSelect() { m_commands.OnWorkModeSelect(); }
+    void OnFilterIdEdit() { m_commands.OnFilterIdEdit(); }
+    void OnMaskIdEdit() { m_commands.OnMaskIdEdit(); }
+    void OnAddReceiveId() { m_commands.AddReceiveId(); }
+    void OnDeleteReceiveId() { m_commands.DeleteReceiveId(); }
+    void OnEnableReceiveIds() { m_commands.EnableReceiveIds(); }
+    void OnDisableReceiveIds() { m_commands.DisableReceiveIds(); }
+    void OnReceiveIdListKillFocus() { m_commands.OnReceiveIdListKillFocus(); }
+    void SaveReceiveIdList() { m_commands.SaveReceiveIdList(); }
+    void OnTransparent() { m_commands.Transparent(); }
+    void OnChangeConverterBaud() { m_commands.ChangeConverterBaud(); }
     // Sample point of the custom timing, for the view to show by the rate display;
     // empty in standard mode.
-    std::string samplePointText() const;
+    std::string samplePointText() const { return m_bitTiming.SamplePoint(); }
 
 private:
     // RxSink: the assembler's packets.
     // A shared converter's frames go to its clients even while the list is paused.
-    bool DisplayOn() const override { return m_bDisplayOn || m_share; }
-    bool AutoAnswerOn() const override { return m_bAutoAnswer != 0; }
+    bool DisplayOn() const override { return m_bDisplayOn || m_share.Active(); }
+    bool AutoAnswerOn() const override { return m_bAutoAnswer; }
     void OnDataPacketFrame(std::span<const uint8_t> packet) override;
     void OnFramePacket(const SettingsPacket& packet) override;
     void OnBusStateReport(const uint8_t fields[6]) override;
@@ -201,10 +215,7 @@ private:
     void ConverterLost();
     std::string NoFramesText(const std::string& path, const BusLog& log) const;
     std::string UnreadLinesText(const std::string& path, const BusLog& log) const;
-    // Lets the share's clients go, telling them why, and shows the notice.
-    void EndShare(const std::string& why, const std::string& notice);
-    RecordFormat AutoSaveFormat() const;
-    void TellAutoSaveTrouble(const RecordFileResult& result);
+    void TellAutoSaveTrouble(const RecordFileResult& result) { m_recordSaving.TellTrouble(result); }
     void ReportOpenFailure(const PortTarget& target);
     void ReleasePort();
     void FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section, const std::string& key,
@@ -216,28 +227,13 @@ private:
                       BoxButtons buttons = BoxButtons::Ok);
     bool RequestWrite(std::span<const uint8_t> bytes);
 
-    // converter configuration: the two bit-rate modes and an accepted custom timing
-    void ShowBitTimingMode(bool custom);
-    void AcceptCustomTiming(bool emptyRateWhenRefused);
-    bool TakePrescalerField(const std::string& previous);
-    std::string CustomRateText() const;
-    void StoreBitTiming(const std::string& rateText);
-
     // sending: the frame the controls describe, and the send path every sender takes
-    std::optional<FrameFormat> SelectedFrameFormat() const;
-    std::optional<FrameType> SelectedRowFrameType(int rowIndex) const;
-    std::optional<FrameId> TakeRowId(int rowIndex);
     bool TransmitDataPacket(const ComposedFrame& frame);
     void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame);
     TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
                              const ComposedFrame& frame) const;
     // Live rows follow an opened log's and wrap within Total rows of their own.
     void WrapLiveRecordCounter();
-    std::optional<ComposedFrame> FrameListRowOrStop(size_t row);
-    bool QueueRunPacket(std::span<const uint8_t> packet);
-    bool SendFrameListRow(size_t row);
-    void StartSendRun();
-    void EndSendRun();
     void ShowSendingState();
 
     Platform& m_platform;
@@ -264,8 +260,8 @@ private:
     int m_nBufferFrames = 5000;
     int m_nLogRows = 0;  // an opened log's rows, kept above the live ones
     bool m_bDisplayOn = true;
-    int m_bReceiveOnly = 0;
-    int m_bStatisticsMode = 0;
+    bool m_bReceiveOnly = false;
+    bool m_bStatisticsMode = false;
     bool m_bRecordsChanged = false;
     int m_nLastPlacedRow = -1;
     std::vector<int> m_trafficSelection;
@@ -274,32 +270,23 @@ private:
     std::string m_strBusState = "正常";
 
     // record saving
-    int m_bAutoSave = 0;
+    bool m_bAutoSave = false;
     int m_nAutoSaveFormat = 0;
-    AutoSaveFile m_autoSaveFile;
-    bool m_bAutoSaveTroubleTold = false;  // the current automatic file has had its one box
-
-    // send rows: row 1 keeps its drop-down text too
-    std::string m_strRow1Type;
-    std::string m_strRowId[8];
-    std::string m_strRowData[8];
 
     // frame list and automatic answer
     ListModel m_listFrames;
     int m_nInterval = 1000;
-    int m_bCyclic = 0;
-    int m_bAutoAnswer = 0;
+    bool m_bCyclic = false;
+    bool m_bAutoAnswer = false;
     int m_nFrameIndex = 0;
-    bool m_bSendStarted = false;  // the start command has gone out since the port opened
-    bool m_bSendRunning = false;  // from Send multiple or an answer until the run ends
 
     // start command
     std::string m_strFilterId = "00000000";
     std::string m_strMaskId = "00000000";
-    int m_bNoRetransmit = 0;
+    bool m_bNoRetransmit = false;
 
     // bit timing
-    int m_bCustomBitRate = 0;
+    bool m_bCustomBitRate = false;
     std::string m_strCustomBitRate;
     std::string m_strPrescaler;
     int m_nPrescaler = 3;
@@ -307,14 +294,15 @@ private:
     // receive identifiers
     ListModel m_listReceiveIds;
 
-    // the open log and its replay
-    std::vector<FrameEvent> m_openLog;
-    std::string m_openLogPath;
-    std::unique_ptr<ReplayRun> m_replay;
-
-    // the converter shared with other CAN tools
-    std::unique_ptr<bridge::Bridge> m_share;
-    ShareStatus m_shareStatus;
+    // the parts, each with the state only it uses; the fields above are the window's
+    SendRows m_sendRows{*this};
+    RecordSaving m_recordSaving{*this};
+    BitTimingSetting m_bitTiming{*this};
+    ConverterCommands m_commands{*this};
+    FrameListSender m_frameList{*this};
+    AutomaticAnswer m_autoAnswer{*this};
+    LogReplay m_replay{*this};
+    ConverterShare m_share{*this};
 };
 
 }  // namespace tovrin

@@ -31,8 +31,7 @@ bool CKelvaraDlg::OpenLog(const std::string& path) {
         else AddTrafficRecord(std::move(record), false);
     }
     m_nLogRows = m_listTraffic.size();
-    m_openLog = std::move(log.frames);
-    m_openLogPath = path;
+    m_replay.Open(std::move(log.frames), path);
     UpdateData(false);
     if (log.unreadLines > 0) {
         const std::string count = std::to_string(log.unreadLines);

@@ -33,7 +33,7 @@ void CKelvaraDlg::OnOpenPort() {
             m_virtualConverter = std::move(target.converter);
             m_port.StartMonitor();
             m_bPortOpen = true;
-            m_bSendStarted = false;
+            m_commands.ForgetStart();
             m_controls.Enable(id::OPEN, false);
             EnableControls({id::CLOSE, id::SET_AND_START, id::BUS_MONITOR, id::TRANSPARENT, id::RECEIVE_ID_DISABLE,
                             id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
@@ -70,7 +70,7 @@ void CKelvaraDlg::OnClosePort() {
                         id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
                        false);
     }
-    EndSendRun();
+    m_frameList.EndRun();
     UpdateData(false);
 }
 

@@ -6,13 +6,13 @@
 namespace tovrin {
 
 void CKelvaraDlg::ShowSendingState() {
-    const bool sendable = m_bPortOpen && m_bSendStarted;
-    const bool answering = m_bAutoAnswer != 0;
+    const bool sendable = m_bPortOpen && m_commands.Started();
+    const bool answering = m_bAutoAnswer;
     for (const id::SendRowIds& row : id::SEND_ROWS) m_controls.Enable(row.button, sendable);
     // Row 1 holds the answer's pattern while the answer runs.
-    if (answering && m_bSendRunning) m_controls.Enable(id::SEND_ROWS[0].button, false);
-    m_controls.Enable(id::SEND_MULTIPLE, sendable && !answering && !m_bSendRunning);
-    m_controls.Enable(id::STOP_SENDING, sendable && m_bSendRunning);
+    if (answering && m_frameList.Running()) m_controls.Enable(id::SEND_ROWS[0].button, false);
+    m_controls.Enable(id::SEND_MULTIPLE, sendable && !answering && !m_frameList.Running());
+    m_controls.Enable(id::STOP_SENDING, sendable && m_frameList.Running());
     // The answer runs the list once: a cyclic run would answer for ever.
     m_controls.Enable(id::CYCLE, !answering);
 }

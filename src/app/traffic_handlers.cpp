@@ -1,7 +1,6 @@
 // The traffic list: received frames placed in it, and the controls around it.
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
-#include "bridge/bridge.h"
 #include "records/received_record.h"
 
 namespace tovrin {
@@ -10,7 +9,7 @@ namespace tovrin {
 // the automatic file holds the whole traffic, not only the 0x01 packets.
 void CKelvaraDlg::RecordReceivedFrame(const CanFrame& frame) {
     const LocalTime now = m_platform.LocalTimeAt(m_nRxArrivalMicros);
-    if (m_share) m_share->FromConverter({frame, now.epochMicros});
+    m_share.FromConverter(frame, now.epochMicros);
     if (!m_bDisplayOn) return;
     WrapLiveRecordCounter();
     TrafficRecord record = ReceivedRecord(frame, now, m_bEnglish);

@@ -1,0 +1,25 @@
+#pragma once
+#include "link/assembler.h"
+#include "transmit/frame_composer.h"
+
+namespace tovrin {
+
+class CKelvaraDlg;
+
+// The automatic answer: a received frame that matches single-frame row 1 starts the
+// frame list, its first frame as a frame packet and the rest on the send timer.
+class AutomaticAnswer {
+public:
+    explicit AutomaticAnswer(CKelvaraDlg& dlg) : m_dlg(dlg) {}
+
+    void OnCheck();
+    void Offer(const SettingsPacket& packet);
+
+private:
+    // Placed like a received record, and shown even while sent frames are hidden.
+    void RecordAnswer(const ComposedFrame& frame);
+
+    CKelvaraDlg& m_dlg;
+};
+
+}  // namespace tovrin

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/share_status.h"
+#include "frame/can_frame.h"
+
+namespace tovrin {
+
+class CKelvaraDlg;
+namespace bridge {
+class Bridge;
+}
+
+// The open converter shared with other CAN tools: an SLCAN pseudo-terminal and a
+// socketcand server on 127.0.0.1 in front of the window's port.
+class ConverterShare {
+public:
+    explicit ConverterShare(CKelvaraDlg& dlg);
+    ~ConverterShare();
+
+    // tcpPort, or any free port when another program has that one.
+    void Start(uint16_t tcpPort);
+    // Lets the clients go, telling them why, and shows the notice.
+    void End(const std::string& why, const std::string& notice);
+    void OnTimer();
+    ShareStatus Status() const;
+    bool Active() const { return m_bridge != nullptr; }
+
+    // What the converter said, passed on to the clients.
+    void FromConverter(const CanFrame& frame, int64_t epochMicros);
+    void BusStateFromConverter(const uint8_t fields[6]);
+
+private:
+    CKelvaraDlg& m_dlg;
+    std::unique_ptr<bridge::Bridge> m_bridge;
+    ShareStatus m_status;
+};
+
+}  // namespace tovrin
