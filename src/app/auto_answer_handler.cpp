@@ -39,14 +39,9 @@ void CKelvaraDlg::CheckAutoAnswer(const SettingsPacket& packet) {
         UpdateData(false);
         return;
     }
-    // Placed like a received record, and shown even while sent frames are hidden.
-    if (m_bDisplayOn) {
-        WrapLiveRecordCounter();
-        TrafficRecord record = SentRecord(m_listFrames.Cell(0, FRAME_LIST_TYPE_COLUMN),
-                                          m_listFrames.Cell(0, FRAME_LIST_FORMAT_COLUMN), *frame);
-        if (m_bStatisticsMode) MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);
-        else AddTrafficRecord(std::move(record), true);
-    }
+    PublishSent(SentRecord(m_listFrames.Cell(0, FRAME_LIST_TYPE_COLUMN), m_listFrames.Cell(0, FRAME_LIST_FORMAT_COLUMN),
+                           *frame),
+                FrameSource::AutoAnswer);
     UpdateData(false);
     m_nFrameIndex = 1;
 }

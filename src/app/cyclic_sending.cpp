@@ -30,7 +30,7 @@ bool CKelvaraDlg::SendFrameListRow(size_t row) {
     if (!frame || !QueueRunPacket(BuildDataPacket(ToCanFrame(*frame)))) return false;
     // The cells' own texts, in whichever language they were stored.
     RecordSentFrame(m_listFrames.Cell(row, FRAME_LIST_TYPE_COLUMN), m_listFrames.Cell(row, FRAME_LIST_FORMAT_COLUMN),
-                    *frame);
+                    *frame, FrameSource::FrameList);
     return true;
 }
 

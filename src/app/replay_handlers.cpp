@@ -46,7 +46,7 @@ void CKelvaraDlg::OnReplayTimer() {
         const Bytes packet = BuildDataPacket(due->frame);
         if (!m_port.RequestWrite(packet.data(), packet.size())) return StopReplay();
         m_replay->WentOut(now, packet.size());
-        RecordOutgoingFrame(due->frame);
+        RecordOutgoingFrame(due->frame, FrameSource::Replay);
     }
     if (m_replay->Finished()) m_platform.StopTimer(REPLAY_TIMER);
 }

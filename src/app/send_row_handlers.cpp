@@ -67,7 +67,7 @@ void CKelvaraDlg::OnSendRow(int row) {
     // A frame the port did not take is not recorded as sent; the port says why.
     if (!TransmitDataPacket(frame)) return;
     RecordSentFrame(std::string(FrameTypeText(*type, m_bEnglish)),
-                    std::string(FrameFormatText(*format, Direction::Send, m_bEnglish)), frame);
+                    std::string(FrameFormatText(*format, Direction::Send, m_bEnglish)), frame, FrameSource::SendRow);
 }
 
 void CKelvaraDlg::OnSendRowTypeChange(int row) {

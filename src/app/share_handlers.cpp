@@ -70,7 +70,7 @@ void CKelvaraDlg::OnShareTimer() {
     const size_t room = pending >= SHARE_SEND_WINDOW ? 0 : SHARE_SEND_WINDOW - pending;
     for (const bridge::ConverterRequest& request : m_share->TakeConverterRequests(room)) {
         RequestWrite(request.packet);
-        if (request.sentFrame) RecordOutgoingFrame(*request.sentFrame);
+        if (request.sentFrame) RecordOutgoingFrame(*request.sentFrame, FrameSource::ShareClient);
     }
     m_share->Flush();
 }
