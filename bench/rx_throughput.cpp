@@ -32,12 +32,8 @@ public:
         std::fprintf(stderr, "%s", text.c_str());
         failed = true;
     }
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override { Count(DecodeDataPacket(packet)); }
-    void OnFramePacket(const SettingsPacket& packet) override { Count(DecodeFramePacket(packet)); }
-    void OnBusStateReport(const uint8_t*) override { linked = true; }
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnFrame(const CanFrame& frame) override { Count(frame); }
+    void OnBusStateReport(const BusStateReport&) override { linked = true; }
 
     uint64_t bytes = 0;
     uint64_t frames = 0;

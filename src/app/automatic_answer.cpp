@@ -41,20 +41,12 @@ void AutomaticAnswer::Offer(const SettingsPacket& packet) {
         m_dlg.UpdateData(false);
         return;
     }
-    if (m_dlg.m_bDisplayOn) RecordAnswer(*frame);
+    const ListModel& list = m_dlg.m_listFrames;
+    m_dlg.PublishSent(
+        m_dlg.SentRecord(list.Cell(0, FRAME_LIST_TYPE_COLUMN), list.Cell(0, FRAME_LIST_FORMAT_COLUMN), *frame),
+        FrameSource::AutoAnswer);
     m_dlg.UpdateData(false);
     m_dlg.m_nFrameIndex = 1;
-}
-
-void AutomaticAnswer::RecordAnswer(const ComposedFrame& frame) {
-    m_dlg.WrapLiveRecordCounter();
-    const ListModel& list = m_dlg.m_listFrames;
-    TrafficRecord record =
-        m_dlg.SentRecord(list.Cell(0, FRAME_LIST_TYPE_COLUMN), list.Cell(0, FRAME_LIST_FORMAT_COLUMN), frame);
-    if (m_dlg.m_bStatisticsMode)
-        m_dlg.MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);
-    else
-        m_dlg.AddTrafficRecord(std::move(record), true);
 }
 
 }  // namespace tovrin

@@ -16,9 +16,6 @@ public:
     void Offer(const SettingsPacket& packet);
 
 private:
-    // Placed like a received record, and shown even while sent frames are hidden.
-    void RecordAnswer(const ComposedFrame& frame);
-
     CKelvaraDlg& m_dlg;
 };
 

@@ -76,7 +76,7 @@ void ConverterShare::OnTimer() {
     const size_t room = pending >= SHARE_SEND_WINDOW ? 0 : SHARE_SEND_WINDOW - pending;
     for (const bridge::ConverterRequest& request : m_bridge->TakeConverterRequests(room)) {
         m_dlg.RequestWrite(request.packet);
-        if (request.sentFrame) m_dlg.RecordOutgoingFrame(*request.sentFrame);
+        if (request.sentFrame) m_dlg.RecordOutgoingFrame(*request.sentFrame, FrameSource::ShareClient);
     }
     m_bridge->Flush();
 }

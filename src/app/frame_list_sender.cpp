@@ -77,7 +77,8 @@ bool FrameListSender::SendRow(size_t row) {
     if (!frame || !QueueRunPacket(BuildDataPacket(ToCanFrame(*frame)))) return false;
     // The cells' own texts, in whichever language they were stored.
     const ListModel& list = m_dlg.m_listFrames;
-    m_dlg.RecordSentFrame(list.Cell(row, FRAME_LIST_TYPE_COLUMN), list.Cell(row, FRAME_LIST_FORMAT_COLUMN), *frame);
+    m_dlg.RecordSentFrame(list.Cell(row, FRAME_LIST_TYPE_COLUMN), list.Cell(row, FRAME_LIST_FORMAT_COLUMN), *frame,
+                          FrameSource::FrameList);
     return true;
 }
 

@@ -13,6 +13,8 @@ CKelvaraDlg::CKelvaraDlg(Platform& platform, std::string settingsPath)
       m_profile(std::move(settingsPath), [this](const std::string& problem) { TellSettingsProblem(problem); }),
       m_port(platform.ArrivalClock()) {
     CreateControls();
+    m_stream.Listen("share", [this](const FrameEvent& event) { ShareFrame(event); });
+    m_stream.Listen("traffic list", [this](const FrameEvent& event) { ListFrame(event); });
 }
 
 CKelvaraDlg::~CKelvaraDlg() = default;
@@ -120,13 +122,17 @@ void CKelvaraDlg::OnPortError(const std::string& text, const std::string& captio
 
 bool CKelvaraDlg::PortUsable() const { return m_bPortOpen && m_port.IsOpen() && !m_port.LineGone(); }
 
-void CKelvaraDlg::OnDataPacketFrame(std::span<const uint8_t> packet) { RecordReceivedFrame(DecodeDataPacket(packet)); }
+void CKelvaraDlg::OnFrame(const CanFrame& frame) {
+    m_stream.Publish({m_nRxArrivalMicros, frame, false, FrameSource::Converter});
+}
 
-void CKelvaraDlg::OnFramePacket(const SettingsPacket& packet) { RecordReceivedFrame(DecodeFramePacket(packet)); }
+void CKelvaraDlg::OnBusStateReport(const BusStateReport& fields) {
+    m_share.BusStateFromConverter(fields.data());
+    ShowBusState(fields.data());
+}
 
-void CKelvaraDlg::OnBusStateReport(const uint8_t fields[6]) {
-    m_share.BusStateFromConverter(fields);
-    ShowBusState(fields);
+void CKelvaraDlg::OnAnswerOffer(const SettingsPacket& packet) {
+    if (m_bAutoAnswer) CheckAutoAnswer(packet);
 }
 
 void CKelvaraDlg::SystemCommand(int command) {

@@ -10,6 +10,7 @@
 #include "app/converter_commands.h"
 #include "app/converter_share.h"
 #include "app/frame_list_sender.h"
+#include "app/frame_stream.h"
 #include "app/log_replay.h"
 #include "app/platform.h"
 #include "app/port_target.h"
@@ -84,6 +85,9 @@ public:
 
     ControlModel& controls() { return m_controls; }
     const ControlModel& controls() const { return m_controls; }
+    // Every frame received, sent, replayed, taken from a share client or read from a log;
+    // the traffic list and the share listen to it first.
+    FrameStream& frameStream() { return m_stream; }
     TrafficList& trafficList() { return m_listTraffic; }
     ListModel& frameList() { return m_listFrames; }
     ListModel& receiveIdList() { return m_listReceiveIds; }
@@ -194,22 +198,25 @@ public:
     std::string samplePointText() const { return m_bitTiming.SamplePoint(); }
 
 private:
-    // RxSink: the assembler's packets.
-    // A shared converter's frames go to its clients even while the list is paused.
-    bool DisplayOn() const override { return m_bDisplayOn || m_share.Active(); }
-    bool AutoAnswerOn() const override { return m_bAutoAnswer; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override;
-    void OnFramePacket(const SettingsPacket& packet) override;
-    void OnBusStateReport(const uint8_t fields[6]) override;
-    void OnAutoAnswerOffer(const SettingsPacket& packet) override { CheckAutoAnswer(packet); }
+    // RxSink: what the assembler makes of the converter's bytes, through the window's
+    // gates, asked the moment each packet completes.
+    void OnFrame(const CanFrame& frame) override;
+    void OnBusStateReport(const BusStateReport& fields) override;
+    void OnAnswerOffer(const SettingsPacket& packet) override;
 
     void CreateControls();
     void SetRecording(bool on);
     void PrepareEditableLists();
-    void RecordReceivedFrame(const CanFrame& frame);
+    // The traffic list's and the share's part of the frame stream.
+    void ListFrame(const FrameEvent& event);
+    void ShareFrame(const FrameEvent& event);
+    void RecordReceivedFrame(const FrameEvent& event);
     void PlaceSentRecord(TrafficRecord record);
     // A frame that another sender (a replay, a sharing client) put on the bus.
-    void RecordOutgoingFrame(const CanFrame& frame);
+    void RecordOutgoingFrame(const CanFrame& frame, FrameSource source);
+    // A frame sent from the controls: the list shows it with its texts as typed.
+    void PublishSent(TrafficRecord shown, FrameSource source);
+    TrafficRecord TakeTypedRecord(const FrameEvent& event);
     bool PortUsable() const;
     // The open port's device went away: what uses it stops.
     void ConverterLost();
@@ -229,7 +236,8 @@ private:
 
     // sending: the frame the controls describe, and the send path every sender takes
     bool TransmitDataPacket(const ComposedFrame& frame);
-    void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame);
+    void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame,
+                         FrameSource source);
     TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
                              const ComposedFrame& frame) const;
     // Live rows follow an opened log's and wrap within Total rows of their own.
@@ -253,6 +261,10 @@ private:
     // receive assembly: a packet is stamped with the arrival of its last byte
     RxAssembler m_rx;
     int64_t m_nRxArrivalMicros = 0;
+
+    // the frame stream; a typed send's record waits here for the list to take it
+    FrameStream m_stream;
+    std::optional<TrafficRecord> m_typedSentRecord;
 
     // traffic list
     TrafficList m_listTraffic;

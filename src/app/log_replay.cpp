@@ -59,7 +59,7 @@ void LogReplay::OnTimer() {
         const Bytes packet = BuildDataPacket(due->frame);
         if (!m_dlg.m_port.RequestWrite(packet.data(), packet.size())) return Stop();
         m_run->WentOut(now, packet.size());
-        m_dlg.RecordOutgoingFrame(due->frame);
+        m_dlg.RecordOutgoingFrame(due->frame, FrameSource::Replay);
     }
     if (m_run->Finished()) m_dlg.m_platform.StopTimer(REPLAY_TIMER);
 }

@@ -29,6 +29,9 @@ bool CKelvaraDlg::OpenLog(const std::string& path) {
                              LocalTimeAt(logged.epochMicros), m_bEnglish);
         if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
         else AddTrafficRecord(std::move(record), false);
+        FrameEvent read = logged;
+        read.source = FrameSource::Log;
+        m_stream.Publish(read);
     }
     m_nLogRows = m_listTraffic.size();
     m_replay.Open(std::move(log.frames), path);

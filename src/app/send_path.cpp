@@ -28,17 +28,24 @@ void CKelvaraDlg::WrapLiveRecordCounter() {
 }
 
 void CKelvaraDlg::RecordSentFrame(const std::string& frameType, const std::string& frameFormat,
-                                  const ComposedFrame& frame) {
-    if (!m_bDisplayOn) return;
-    PlaceSentRecord(SentRecord(frameType, frameFormat, frame));
-    UpdateData(false);
+                                  const ComposedFrame& frame, FrameSource source) {
+    PublishSent(SentRecord(frameType, frameFormat, frame), source);
 }
 
-// Shown with the next refresh: a replay or a sharing client may send thousands a second.
-void CKelvaraDlg::RecordOutgoingFrame(const CanFrame& frame) {
-    if (!m_bDisplayOn) return;
-    PlaceSentRecord(TrafficRecord(frame, Direction::Send, m_platform.Now(), m_bEnglish));
-    m_bRecordsChanged = true;
+void CKelvaraDlg::RecordOutgoingFrame(const CanFrame& frame, FrameSource source) {
+    m_stream.Publish({m_platform.Now().epochMicros, frame, true, source});
+}
+
+void CKelvaraDlg::PublishSent(TrafficRecord shown, FrameSource source) {
+    const FrameEvent event{shown.epochMicros, shown.frame, true, source};
+    m_typedSentRecord = std::move(shown);
+    m_stream.Publish(event);
+    m_typedSentRecord.reset();
+}
+
+TrafficRecord CKelvaraDlg::TakeTypedRecord(const FrameEvent& event) {
+    if (std::optional<TrafficRecord> typed = std::exchange(m_typedSentRecord, std::nullopt)) return std::move(*typed);
+    return TrafficRecord(event.frame, Direction::Send, m_platform.LocalTimeAt(event.epochMicros), m_bEnglish);
 }
 
 void CKelvaraDlg::PlaceSentRecord(TrafficRecord record) {

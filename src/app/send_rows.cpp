@@ -102,7 +102,8 @@ void SendRows::Send(int row) {
     if (!m_dlg.TransmitDataPacket(frame)) return;
     const bool english = m_dlg.m_bEnglish;
     m_dlg.RecordSentFrame(std::string(FrameTypeText(frame.type, english)),
-                          std::string(FrameFormatText(frame.format, Direction::Send, english)), frame);
+                          std::string(FrameFormatText(frame.format, Direction::Send, english)), frame,
+                          FrameSource::SendRow);
 }
 
 void SendRows::OnTypeChange(int row) {

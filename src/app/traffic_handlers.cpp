@@ -5,14 +5,47 @@
 
 namespace tovrin {
 
+// Pause stops the list, not the frames: the other listeners go on hearing them.
+void CKelvaraDlg::ListFrame(const FrameEvent& event) {
+    if (!m_bDisplayOn) return;
+    switch (event.source) {
+        case FrameSource::Converter:
+            RecordReceivedFrame(event);
+            break;
+        case FrameSource::SendRow:
+        case FrameSource::FrameList:
+            PlaceSentRecord(TakeTypedRecord(event));
+            UpdateData(false);
+            break;
+        case FrameSource::AutoAnswer: {
+            // Placed like a received record, and shown even while sent frames are hidden.
+            WrapLiveRecordCounter();
+            TrafficRecord record = TakeTypedRecord(event);
+            if (m_bStatisticsMode) MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);
+            else AddTrafficRecord(std::move(record), true);
+            break;
+        }
+        case FrameSource::Replay:
+        case FrameSource::ShareClient:
+            // Shown with the next refresh: a replay or a sharing client may send thousands a second.
+            PlaceSentRecord(TrafficRecord(event.frame, Direction::Send, m_platform.Now(), m_bEnglish));
+            m_bRecordsChanged = true;
+            break;
+        case FrameSource::Log:
+            break;  // an opened log fills the list itself
+    }
+}
+
+// A shared converter's frames go to its clients even while the list is paused.
+void CKelvaraDlg::ShareFrame(const FrameEvent& event) {
+    if (event.source == FrameSource::Converter) m_share.FromConverter(event.frame, event.epochMicros);
+}
+
 // Received rows take part in automatic saving whichever packet carried them, so
 // the automatic file holds the whole traffic, not only the 0x01 packets.
-void CKelvaraDlg::RecordReceivedFrame(const CanFrame& frame) {
-    const LocalTime now = m_platform.LocalTimeAt(m_nRxArrivalMicros);
-    m_share.FromConverter(frame, now.epochMicros);
-    if (!m_bDisplayOn) return;
+void CKelvaraDlg::RecordReceivedFrame(const FrameEvent& event) {
     WrapLiveRecordCounter();
-    TrafficRecord record = ReceivedRecord(frame, now, m_bEnglish);
+    TrafficRecord record = ReceivedRecord(event.frame, m_platform.LocalTimeAt(event.epochMicros), m_bEnglish);
     if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
     else AddTrafficRecord(std::move(record), true);
     m_bRecordsChanged = true;

@@ -118,20 +118,8 @@ class ConverterFeed final : public RxSink {
 public:
     explicit ConverterFeed(bridge::Bridge& bridge) : m_bridge(bridge) {}
 
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override {
-        m_bridge.FromConverter({DecodeDataPacket(packet), EpochMicrosNow()});
-    }
-    void OnFramePacket(const SettingsPacket& packet) override {
-        m_bridge.FromConverter({DecodeFramePacket(packet), EpochMicrosNow()});
-    }
-    void OnBusStateReport(const uint8_t fields[6]) override {
-        bridge::BusStateReport report;
-        std::copy(fields, fields + report.size(), report.begin());
-        m_bridge.BusStateFromConverter(report);
-    }
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnFrame(const CanFrame& frame) override { m_bridge.FromConverter({frame, EpochMicrosNow()}); }
+    void OnBusStateReport(const BusStateReport& fields) override { m_bridge.BusStateFromConverter(fields); }
 
 private:
     bridge::Bridge& m_bridge;

@@ -111,9 +111,9 @@ public:
         m_recorder.Add(event);
         Collect();
     }
-    void Take(const uint8_t fields[6], int64_t micros) {
+    void Take(const BusStateReport& fields, int64_t micros) {
         if (Done()) return;
-        m_recorder.AddErrorSample(ReadBusErrorSample(fields, micros));
+        m_recorder.AddErrorSample(ReadBusErrorSample(fields.data(), micros));
         Collect();
     }
     void Tick(int64_t nowMicros) {
@@ -201,7 +201,7 @@ int RunCapture(const Arguments& args) {
     CaptureRun run(recorder, count);
     const InterruptSignal interrupt;
     ReceivedFrames receiver([&](const FrameEvent& event) { run.Take(event); },
-                            [&](const uint8_t fields[6], int64_t micros) { run.Take(fields, micros); });
+                            [&](const BusStateReport& fields, int64_t micros) { run.Take(fields, micros); });
     CliSession session(port, &receiver);
     receiver.TimeBy(session);
     Record(session, run, errorPeriod, interrupt);

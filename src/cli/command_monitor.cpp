@@ -63,15 +63,10 @@ public:
                  std::optional<FilterProgram>& filter)
         : m_output(output), m_saver(saver), m_limit(limit), m_filter(filter) {}
 
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
     // The session delivering the packets: its times are those of the reads.
     void TimeBy(const CliSession& session) { m_session = &session; }
 
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override { Take(DecodeDataPacket(packet)); }
-    void OnFramePacket(const SettingsPacket& packet) override { Take(DecodeFramePacket(packet)); }
-    void OnBusStateReport(const uint8_t*) override {}
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnFrame(const CanFrame& frame) override { Take(frame); }
 
     bool Finished() const { return m_printed >= m_limit; }
     uint64_t Printed() const { return m_printed; }

@@ -120,12 +120,7 @@ public:
     explicit SniffedFrames(SnifferState& state) : m_state(state) {}
     void TimeBy(const CliSession& session) { m_session = &session; }
 
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override { Take(DecodeDataPacket(packet)); }
-    void OnFramePacket(const SettingsPacket& packet) override { Take(DecodeFramePacket(packet)); }
-    void OnBusStateReport(const uint8_t*) override {}
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnFrame(const CanFrame& frame) override { Take(frame); }
 
 private:
     void Take(CanFrame frame) {

@@ -60,8 +60,8 @@ void ReadLog(const std::string& path, BusStatistics& statistics, const StatsOutp
 // Until Ctrl+C or the end of --seconds; the interval under way at Ctrl+C is left out,
 // as it is not whole.
 void ReadConverter(const Arguments& args, BusStatistics& statistics, const StatsOutput& output) {
-    const std::optional<double> seconds =
-        args.Has("seconds") ? std::optional(ParseSeconds(*args.Value("seconds"), "--seconds")) : std::nullopt;
+    const bool limited = args.Has("seconds");
+    const double seconds = limited ? ParseSeconds(*args.Value("seconds"), "--seconds") : 0.0;
     const PortChoice port = ChoosePort(args, SettingsFile());
     const InterruptSignal interrupt;
     ReceivedFrames receiver([&](const FrameEvent& event) { statistics.Add(event); });
@@ -69,10 +69,10 @@ void ReadConverter(const Arguments& args, BusStatistics& statistics, const Stats
     receiver.TimeBy(session);
     const int64_t start = SystemEpochMicros();
     statistics.StartAt(start);
-    const auto deadline = seconds ? CliSession::Clock::now() + std::chrono::duration_cast<CliSession::Clock::duration>(
-                                                                   std::chrono::duration<double>(*seconds))
+    const auto deadline = limited ? CliSession::Clock::now() + std::chrono::duration_cast<CliSession::Clock::duration>(
+                                                                   std::chrono::duration<double>(seconds))
                                   : CliSession::Clock::time_point::max();
-    const int64_t endMicros = start + static_cast<int64_t>(seconds.value_or(0) * 1e6);
+    const int64_t endMicros = start + static_cast<int64_t>(seconds * 1e6);
     for (;;) {
         const auto slice = std::min(deadline, CliSession::Clock::now() + FLUSH_PERIOD);
         const CliSession::PumpEnd end = session.PumpUntil([] { return false; }, slice, &interrupt);

@@ -15,9 +15,9 @@ constexpr auto ANSWER_TIMEOUT = 1s;
 
 }  // namespace
 
-void BusStateAnswer::OnBusStateReport(const uint8_t fields[6]) {
+void BusStateAnswer::OnBusStateReport(const BusStateReport& fields) {
     ++m_packets;
-    if (!m_report) std::copy_n(fields, 6, m_report.emplace().begin());
+    if (!m_report) m_report = fields;
 }
 
 QueryOutcome QueryBusState(CliSession& session, BusStateAnswer& answer) {

@@ -14,19 +14,15 @@ namespace tovrin::cli {
 // packets that came whole; frames are not wanted otherwise.
 class BusStateAnswer final : public RxSink {
 public:
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t>) override { ++m_packets; }
-    void OnFramePacket(const SettingsPacket&) override { ++m_packets; }
-    void OnBusStateReport(const uint8_t fields[6]) override;
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnFrame(const CanFrame&) override { ++m_packets; }
+    void OnBusStateReport(const BusStateReport& fields) override;
 
-    const std::optional<std::array<uint8_t, 6>>& Report() const { return m_report; }
+    const std::optional<BusStateReport>& Report() const { return m_report; }
     void ForgetReport() { m_report.reset(); }
     uint64_t Packets() const { return m_packets; }
 
 private:
-    std::optional<std::array<uint8_t, 6>> m_report;
+    std::optional<BusStateReport> m_report;
     uint64_t m_packets = 0;
 };
 

@@ -27,18 +27,11 @@ using Clock = CliSession::Clock;
 // state report that shows the converter is there.
 class DiagnosticSink final : public RxSink {
 public:
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override {
-        m_answer.OnDataPacketFrame(packet);
-        m_frames.push_back(DecodeDataPacket(packet));
+    void OnFrame(const CanFrame& frame) override {
+        m_answer.OnFrame(frame);
+        m_frames.push_back(frame);
     }
-    void OnFramePacket(const SettingsPacket& packet) override {
-        m_answer.OnFramePacket(packet);
-        m_frames.push_back(DecodeFramePacket(packet));
-    }
-    void OnBusStateReport(const uint8_t fields[6]) override { m_answer.OnBusStateReport(fields); }
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnBusStateReport(const BusStateReport& fields) override { m_answer.OnBusStateReport(fields); }
 
     BusStateAnswer& StateAnswer() { return m_answer; }
     bool HasFrames() const { return !m_frames.empty(); }

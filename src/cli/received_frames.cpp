@@ -2,7 +2,7 @@
 
 namespace tovrin::cli {
 
-void ReceivedFrames::OnBusStateReport(const uint8_t fields[6]) {
+void ReceivedFrames::OnBusStateReport(const BusStateReport& fields) {
     if (m_reports) m_reports(fields, m_session->ArrivalMicros());
 }
 
@@ -16,6 +16,6 @@ FrameEvent ReceivedEvent(const CanFrame& frame, int64_t epochMicros) {
     return event;
 }
 
-void ReceivedFrames::Take(const CanFrame& frame) { m_frames(ReceivedEvent(frame, m_session->ArrivalMicros())); }
+void ReceivedFrames::OnFrame(const CanFrame& frame) { m_frames(ReceivedEvent(frame, m_session->ArrivalMicros())); }
 
 }  // namespace tovrin::cli

@@ -18,7 +18,7 @@ FrameEvent ReceivedEvent(const CanFrame& frame, int64_t epochMicros);
 class ReceivedFrames final : public RxSink {
 public:
     using FrameTaker = std::function<void(const FrameEvent&)>;
-    using ReportTaker = std::function<void(const uint8_t fields[6], int64_t epochMicros)>;
+    using ReportTaker = std::function<void(const BusStateReport& fields, int64_t epochMicros)>;
 
     explicit ReceivedFrames(FrameTaker frames, ReportTaker reports = {})
         : m_frames(std::move(frames)), m_reports(std::move(reports)) {}
@@ -26,15 +26,10 @@ public:
     // The session delivering the packets: its times are those of the reads.
     void TimeBy(const CliSession& session) { m_session = &session; }
 
-    bool DisplayOn() const override { return true; }
-    bool AutoAnswerOn() const override { return false; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override { Take(DecodeDataPacket(packet)); }
-    void OnFramePacket(const SettingsPacket& packet) override { Take(DecodeFramePacket(packet)); }
-    void OnBusStateReport(const uint8_t fields[6]) override;
-    void OnAutoAnswerOffer(const SettingsPacket&) override {}
+    void OnFrame(const CanFrame& frame) override;
+    void OnBusStateReport(const BusStateReport& fields) override;
 
 private:
-    void Take(const CanFrame& frame);
 
     FrameTaker m_frames;
     ReportTaker m_reports;

@@ -36,7 +36,8 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     CreateWidgets();
     m_samplePoint = new QLabel(this);
     FollowReadingOrder(LayOutWindow(*this, m_widgets, *m_samplePoint));
-    m_signals = new SignalsTabs(*this, *m_traffic, m_dlg.profile(), [this] { return m_platform.Now().epochMicros; });
+    m_signals = new SignalsTabs(*this, *m_traffic, m_dlg.profile(), m_dlg.frameStream(),
+                                [this] { return m_platform.Now().epochMicros; });
     CreateMenu();
     m_menus->AddFileEntry("打开 DBC(&D)...", "Open &DBC...", [this] { m_signals->OpenDbc(); });
     m_signals->OfferSignalSending(*static_cast<EditableListView*>(widgetFor(id::FRAME_LIST)), m_dlg);

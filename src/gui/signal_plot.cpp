@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <qcustomplot.h>
 #include <QHBoxLayout>
@@ -75,6 +76,7 @@ SignalPlot::SignalPlot(QWidget* parent) : QWidget(parent), m_plot(new QCustomPlo
                      [this](const QString& path) { return ExportPng(path); });
     });
     connect(&m_tick, &QTimer::timeout, this, [this] {
+        m_changed = HistoriesGrew() || m_changed;
         if (m_changed && !Paused()) Redraw();
     });
     m_tick.start(kTickMs);
@@ -112,8 +114,9 @@ void SignalPlot::SetEnglish(bool english) {
     m_plot->replot();
 }
 
-int SignalPlot::AddSignal(const std::string& name, const std::string& unit) {
+int SignalPlot::AddSignal(const std::string& name, const std::string& unit, const SignalHistory* drawn) {
     auto signal = std::make_unique<Signal>();
+    if (drawn) signal->history = drawn;
     signal->name = name;
     signal->unit = unit;
     const QColor colour = SignalColour(m_signals.size());
@@ -140,14 +143,15 @@ void SignalPlot::RemoveSignals() {
 }
 
 void SignalPlot::ClearPoints() {
-    for (const auto& signal : m_signals) signal->history = SignalHistory();
+    for (const auto& signal : m_signals) signal->own = SignalHistory();
     m_latest = 0;
+    m_points = 0;
     m_changed = false;
     Redraw();
 }
 
 void SignalPlot::Append(int signal, double time, double value) {
-    m_signals.at(static_cast<size_t>(signal))->history.Append(time, value);
+    m_signals.at(static_cast<size_t>(signal))->own.Append(time, value);
     m_latest = std::max(m_latest, time);
     m_changed = true;
 }
@@ -158,6 +162,16 @@ void SignalPlot::SetPaused(bool paused) { m_pause->setChecked(paused); }
 void SignalPlot::SetFollow(bool follow) { m_follow->setChecked(follow); }
 void SignalPlot::SetFollowSpan(double seconds) { m_followSpan = seconds; }
 
+bool SignalPlot::HistoriesGrew() {
+    size_t points = 0;
+    for (const auto& signal : m_signals) {
+        const std::span<const PlotPoint> kept = signal->history->Points();
+        points += kept.size();
+        if (!kept.empty()) m_latest = std::max(m_latest, kept.back().time);
+    }
+    return std::exchange(m_points, points) != points;
+}
+
 void SignalPlot::OnUserMovedTime() {
     m_settingRange = true;
     SetFollow(false);  // the user looks elsewhere now
@@ -166,6 +180,7 @@ void SignalPlot::OnUserMovedTime() {
 }
 
 void SignalPlot::Redraw() {
+    HistoriesGrew();  // for the newest time
     m_settingRange = true;
     if (Following() && !Paused()) m_plot->xAxis->setRange(m_latest - m_followSpan, m_latest);
     m_settingRange = false;
@@ -185,7 +200,7 @@ void SignalPlot::Reduce(int columns) {
     const QCPRange time = m_plot->xAxis->range();
     QVector<double> keys, values;
     for (const auto& signal : m_signals) {
-        signal->history.Reduce(time.lower, time.upper, columns, m_reduced);
+        signal->history->Reduce(time.lower, time.upper, columns, m_reduced);
         keys.resize(static_cast<qsizetype>(m_reduced.size()));
         values.resize(static_cast<qsizetype>(m_reduced.size()));
         for (size_t i = 0; i < m_reduced.size(); ++i) {
@@ -199,7 +214,7 @@ void SignalPlot::Reduce(int columns) {
 
 bool SignalPlot::ExportCsv(const QString& path, Range range) const {
     std::vector<PlottedSignal> plotted;
-    for (const auto& signal : m_signals) plotted.push_back({signal->name, signal->unit, &signal->history});
+    for (const auto& signal : m_signals) plotted.push_back({signal->name, signal->unit, signal->history});
     const QCPRange time = range == Range::InView ? m_plot->xAxis->range() : QCPRange(-INFINITY, INFINITY);
     const std::string csv = PlotCsv(plotted, time.lower, time.upper);
     QSaveFile file(path);

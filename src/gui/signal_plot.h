@@ -28,9 +28,11 @@ public:
     explicit SignalPlot(QWidget* parent = nullptr);
     ~SignalPlot() override;
 
-    // Returns the number by which the signal's points are appended.
-    int AddSignal(const std::string& name, const std::string& unit);
+    // Returns the number by which the signal's points are appended. With a history,
+    // draws that one as it grows instead of points appended here.
+    int AddSignal(const std::string& name, const std::string& unit, const SignalHistory* drawn = nullptr);
     void Append(int signal, double time, double value);
+    int SignalCount() const { return static_cast<int>(m_signals.size()); }
     // Forgets the signals and their points.
     void RemoveSignals();
     // Forgets the points, keeping the signals.
@@ -55,13 +57,16 @@ public:
 private:
     struct Signal {
         std::string name, unit;
-        SignalHistory history;
+        SignalHistory own;
+        const SignalHistory* history = &own;
         QCPGraph* graph = nullptr;
         QCPAxis* axis = nullptr;
     };
 
     QToolButton* AddButton(bool checkable);
     void OnUserMovedTime();
+    // Histories kept elsewhere grow without a word: their sizes tell.
+    bool HistoriesGrew();
     void Reduce(int columns);
     void OfferCsvRanges();
     void AskAndExport(const QString& title, const QString& filter, const std::function<bool(const QString&)>& write);
@@ -75,6 +80,7 @@ private:
     std::vector<std::unique_ptr<Signal>> m_signals;
     std::vector<PlotPoint> m_reduced;
     double m_latest = 0;
+    size_t m_points = 0;  // in every history at the last look
     double m_followSpan = 10;
     bool m_changed = false;
     bool m_settingRange = false;  // our own range changes are not the user's

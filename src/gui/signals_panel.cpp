@@ -1,7 +1,5 @@
 #include "gui/signals_panel.h"
 
-#include <filesystem>
-
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -23,8 +21,6 @@
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
-#include "signals/dbc_reader.h"
-#include "signals/signal_summary.h"
 
 namespace tovrin::gui {
 namespace {
@@ -33,12 +29,13 @@ constexpr size_t kProblemsShown = 20;  // the rest are counted
 
 }  // namespace
 
-SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
+SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, QWidget* parent)
     : QWidget(parent),
+      m_watch(watch),
       m_status(new QLabel(this)),
       m_showProblems(new QPushButton(this)),
       m_filterEdit(new QLineEdit(this)),
-      m_model(new SignalTableModel(m_watch, std::move(nowMicros), this)),
+      m_model(new SignalTableModel(m_watch.Watch(), std::move(nowMicros), this)),
       m_filter(new SignalFilterModel(*m_model, this)),
       m_table(new QTableView(this)),
       m_splitter(new QSplitter(Qt::Vertical, this)),
@@ -84,51 +81,21 @@ SignalsPanel::SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent)
 SignalsPanel::~SignalsPanel() = default;
 
 SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
+    DbcWatch::Loaded watched = m_watch.LoadFiles(paths);
     Loaded loaded;
-    std::vector<std::string> kept;
-    std::vector<DbcDatabase> databases;
+    loaded.missing = std::move(watched.missing);
+    loaded.replaced = watched.replaced;
     QStringList refused;
-    for (const std::string& path : paths) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            kept.push_back(path);
-            loaded.missing.push_back(path);
-            continue;
-        }
-        DbcDatabase database = ReadDbcFile(path);
-        if (database.messages.empty()) {
-            refused << NoMessageText(database);
-            continue;
-        }
-        kept.push_back(path);
-        databases.push_back(std::move(database));
-    }
+    for (const DbcDatabase& database : watched.refused) refused << NoMessageText(database);
     if (!refused.isEmpty()) {
         loaded.refusal =
             refused.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
             Pick(m_english, "这样的文件不加载，也不记住。", "Such files are neither loaded nor remembered.");
     }
-    if (kept.empty() && !paths.empty()) return loaded;
-
-    // Everything that points into the old files goes before they do.
-    m_decoder.reset();
-    m_summaryDecoder.reset();
-    m_watch.Clear();
+    if (!loaded.replaced) return loaded;
     m_model->Reset();
-    m_plotted.clear();
-    m_originMicros.reset();
     m_plot->RemoveSignals();
-
-    m_dbc = std::make_unique<DbcSet>();
-    m_files = std::move(kept);
-    m_missing = loaded.missing;
-    m_problems.clear();
-    for (DbcDatabase& database : databases)
-        for (DbcProblem& problem : m_dbc->Add(std::move(database))) m_problems.push_back(std::move(problem));
-    m_decoder.emplace(m_dbc->Index());
-    m_summaryDecoder.emplace(m_dbc->Index());
     ShowStatus();
-    loaded.replaced = true;
     return loaded;
 }
 
@@ -148,53 +115,37 @@ QString SignalsPanel::NoMessageText(const DbcDatabase& database) const {
 // How many files loaded, or which are gone; the problems they had in the tooltip.
 void SignalsPanel::ShowStatus() {
     QString text;
-    if (m_files.empty()) {
+    const std::vector<std::string>& files = m_watch.Files();
+    const std::vector<std::string>& missing = m_watch.Missing();
+    const std::vector<DbcProblem>& problems = m_watch.Problems();
+    if (files.empty()) {
         text = Pick(m_english, "未加载 DBC 文件（文件 → 打开 DBC...）", "No DBC file loaded (File → Open DBC...)");
-    } else if (m_missing.empty()) {
-        text = Pick(m_english, "已加载 %1 个 DBC 文件", "%1 DBC file(s) loaded").arg(m_files.size());
+    } else if (missing.empty()) {
+        text = Pick(m_english, "已加载 %1 个 DBC 文件", "%1 DBC file(s) loaded").arg(files.size());
     } else {
         QStringList gone;
-        for (const std::string& path : m_missing)
+        for (const std::string& path : missing)
             gone << Pick(m_english, "DBC 文件不存在：%1", "DBC file is gone: %1").arg(FromUtf8(path));
         text = gone.join(QLatin1Char('\n'));
     }
     QStringList details;
-    for (size_t i = 0; i < m_problems.size() && i < kProblemsShown; ++i)
-        details << FromUtf8(DbcProblemText(m_problems[i]));
-    if (m_problems.size() > kProblemsShown) details << QStringLiteral("… +%1").arg(m_problems.size() - kProblemsShown);
-    if (!m_problems.empty()) text += Pick(m_english, "；%1 个问题", "; %1 problem(s)").arg(m_problems.size());
+    for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) details << FromUtf8(DbcProblemText(problems[i]));
+    if (problems.size() > kProblemsShown) details << QStringLiteral("… +%1").arg(problems.size() - kProblemsShown);
+    if (!problems.empty()) text += Pick(m_english, "；%1 个问题", "; %1 problem(s)").arg(problems.size());
     m_status->setText(text);
     m_status->setToolTip(details.join(QLatin1Char('\n')));
-    m_status->setStyleSheet(m_missing.empty() ? QString() : QStringLiteral("color: red"));
-    m_showProblems->setVisible(!m_problems.empty());
+    m_status->setStyleSheet(missing.empty() ? QString() : QStringLiteral("color: red"));
+    m_showProblems->setVisible(!problems.empty());
 }
 
-void SignalsPanel::Take(const TrafficRecord& record) {
-    if (!m_decoder) return;
-    const FrameSignals decoded = m_decoder->Decode(record.frame);
-    if (!decoded.message) return;
-    m_watch.Take(*decoded.message, decoded.values, record.epochMicros);
-    if (m_plotted.empty()) return;
-    if (!m_originMicros) m_originMicros = record.epochMicros;
-    const double time = static_cast<double>(record.epochMicros - *m_originMicros) / 1e6;
-    for (const SignalValue& value : decoded.values)
-        if (const auto plotted = m_plotted.find(value.signal); plotted != m_plotted.end())
-            m_plot->Append(plotted->second, time, value.physical);
-}
-
-QString SignalsPanel::SummaryOf(const CanFrame& frame) {
-    if (!m_summaryDecoder) return {};
-    const FrameSignals decoded = m_summaryDecoder->Decode(frame);
-    return decoded.message ? FromUtf8(SignalSummary(*decoded.message, decoded.values)) : QString();
-}
+QString SignalsPanel::SummaryOf(const CanFrame& frame) { return FromUtf8(m_watch.SummaryOf(frame)); }
 
 void SignalsPanel::PlotRow(int shownRow) {
     const QModelIndex shown = m_filter->index(shownRow, 0);
     if (!shown.isValid()) return;
-    const WatchedSignal& row = m_model->Row(m_filter->mapToSource(shown).row());
-    const SignalDef& signal = *row.value.signal;
-    if (m_plotted.contains(&signal)) return;
-    m_plotted[&signal] = m_plot->AddSignal(row.message->name + "." + signal.name, signal.unit);
+    const int number = m_watch.Plot(m_model->Row(m_filter->mapToSource(shown).row()));
+    const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(number)];
+    if (number == m_plot->SignalCount()) m_plot->AddSignal(plotted.name, plotted.unit, plotted.history);
 }
 
 void SignalsPanel::PlotFirstSignals(int count) {
@@ -251,7 +202,6 @@ bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
 void SignalsPanel::Clear() {
     m_watch.Clear();
     m_model->Reset();
-    m_originMicros.reset();
     m_plot->ClearPoints();
 }
 
@@ -273,7 +223,7 @@ void SignalsPanel::ShowProblems() {
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setAccessibleName(dialog.windowTitle());
     QStringList lines;
-    for (const DbcProblem& problem : m_problems) lines << FromUtf8(DbcProblemText(problem));
+    for (const DbcProblem& problem : m_watch.Problems()) lines << FromUtf8(DbcProblemText(problem));
     text->setPlainText(lines.join(QLatin1Char('\n')));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -1,17 +1,11 @@
 #pragma once
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <QWidget>
 
-#include "records/traffic_record.h"
-#include "signals/dbc_set.h"
-#include "signals/frame_signals.h"
-#include "signals/signal_watch.h"
+#include "signals/dbc_watch.h"
 
 class QAbstractButton;
 class QKeyEvent;
@@ -27,14 +21,13 @@ class SignalFilterModel;
 class SignalPlot;
 class SignalTableModel;
 
-// The signals of the frames on the bus, decoded with the DBC files loaded: a table of
-// every signal seen with a filter box, and below it a live plot of the signals the user
-// chose for it (context menu "Plot", by the Menu key or Shift+F10 too, or dragged onto
-// the plot).
+// Draws a DbcWatch: a table of every signal seen with a filter box, and below it a
+// live plot of the signals the user chose for it (context menu "Plot", by the Menu key
+// or Shift+F10 too, or dragged onto the plot).
 class SignalsPanel : public QWidget {
     Q_OBJECT
 public:
-    SignalsPanel(std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
+    SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
     ~SignalsPanel() override;
 
     struct Loaded {
@@ -45,11 +38,9 @@ public:
     // Replaces the loaded files, save those that hold no message. When every file is such
     // a one, the files in use stay.
     Loaded LoadFiles(const std::vector<std::string>& paths);
-    const std::vector<std::string>& Files() const { return m_files; }
-    const DbcSet* Dbc() const { return m_dbc.get(); }
+    const std::vector<std::string>& Files() const { return m_watch.Files(); }
+    const DbcSet* Dbc() const { return m_watch.Dbc(); }
 
-    // A frame placed in the traffic list, received or sent.
-    void Take(const TrafficRecord& record);
     // The frame's decoded signals, or nothing when no loaded file knows its message.
     QString SummaryOf(const CanFrame& frame);
 
@@ -58,7 +49,7 @@ public:
     // Plots the first signals of the table as soon as that many have been seen, as a
     // user would, for demonstrations and measurements.
     void PlotFirstSignals(int count);
-    int PlottedCount() const { return static_cast<int>(m_plotted.size()); }
+    int PlottedCount() const { return static_cast<int>(m_watch.Plotted().size()); }
     void SetEnglish(bool english);
     // The traffic list was cleared: the signals seen start anew.
     void Clear();
@@ -82,15 +73,7 @@ private:
     bool OpenMenuByShiftF10(const QKeyEvent& key);
     QString NoMessageText(const DbcDatabase& database) const;
 
-    std::unique_ptr<DbcSet> m_dbc;
-    std::optional<FrameSignalDecoder> m_decoder;
-    std::optional<FrameSignalDecoder> m_summaryDecoder;  // the tooltip's own buffers
-    std::vector<std::string> m_files;
-    std::vector<std::string> m_missing;  // of m_files
-    std::vector<DbcProblem> m_problems;
-    SignalWatch m_watch;
-    std::unordered_map<const SignalDef*, int> m_plotted;  // signal -> its number in the plot
-    std::optional<int64_t> m_originMicros;                 // the plot's time 0
+    DbcWatch& m_watch;
     bool m_english = false;
 
     QLabel* m_status;

@@ -17,9 +17,13 @@
 #include "gui/traffic_view.h"
 
 namespace tovrin::gui {
-SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile,
+SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
                          std::function<int64_t()> nowMicros)
-    : QTabWidget(&window), m_profile(profile), m_panel(new SignalsPanel(std::move(nowMicros))) {
+    : QTabWidget(&window),
+      m_profile(profile),
+      m_stream(stream),
+      m_listening(stream.Listen("signals", [this](const FrameEvent& event) { m_watch.Take(event); })),
+      m_panel(new SignalsPanel(m_watch, std::move(nowMicros))) {
     // The window's Tab order stays as it was; Ctrl+Tab turns the page.
     tabBar()->setFocusPolicy(Qt::NoFocus);
     setDocumentMode(true);
@@ -34,11 +38,10 @@ SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& p
 
     TrafficTableModel& rows = traffic.trafficModel();
     connect(&rows, &TrafficTableModel::ListCleared, m_panel, &SignalsPanel::Clear);
-    connect(&rows, &TrafficTableModel::RowPlaced, this, [this, &traffic](int row) {
-        m_panel->Take(traffic.trafficModel().Record(row));
-    });
     rows.SetRowToolTip([this](const TrafficRecord& record) { return m_panel->SummaryOf(record.frame); });
 }
+
+SignalsTabs::~SignalsTabs() { m_stream.StopListening(m_listening); }
 
 void SignalsTabs::OpenDbc() {
     const QStringList chosen =

@@ -6,6 +6,9 @@
 
 #include <QTabWidget>
 
+#include "app/frame_stream.h"
+#include "signals/dbc_watch.h"
+
 namespace tovrin {
 class CKelvaraDlg;
 class Profile;
@@ -18,13 +21,15 @@ class SignalsPanel;
 class TrafficView;
 
 // The traffic list and the Signals view as two tabs, in the place the list had in the
-// window. Every frame the list is given, received or sent, goes to the Signals view
-// too, and the list's rows show their decoded signals as tooltips. The DBC files in use
+// window. Every frame of the frame stream goes to the signals, whether or not the list
+// is paused, and the list's rows show their decoded signals as tooltips. The DBC files in use
 // are remembered in the settings file and loaded again at start-up.
 class SignalsTabs : public QTabWidget {
     Q_OBJECT
 public:
-    SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile, std::function<int64_t()> nowMicros);
+    SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
+                std::function<int64_t()> nowMicros);
+    ~SignalsTabs() override;
 
     // Asks for DBC files, loads them in place of the ones in use and remembers them.
     void OpenDbc();
@@ -40,6 +45,9 @@ private:
     void FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row);
 
     const Profile& m_profile;
+    FrameStream& m_stream;
+    DbcWatch m_watch;
+    FrameStream::ListenerId m_listening;
     SignalsPanel* m_panel;
     bool m_english = false;
 };

@@ -61,7 +61,6 @@ void TrafficTableModel::MarkDirty() {
 }
 
 void TrafficTableModel::RowsChanged(int first, int last) {
-    for (int row = first; row <= last; ++row) emit RowPlaced(row);
     // Rows past the known ones are announced as new rows by the flush anyway.
     last = std::min(last, m_knownRows - 1);
     if (first > last) return;
@@ -70,10 +69,7 @@ void TrafficTableModel::RowsChanged(int first, int last) {
     MarkDirty();
 }
 
-void TrafficTableModel::RowAppended(int position) {
-    emit RowPlaced(position);
-    MarkDirty();
-}
+void TrafficTableModel::RowAppended(int) { MarkDirty(); }
 
 void TrafficTableModel::AboutToClear() {
     m_flushTimer.stop();

@@ -36,8 +36,6 @@ public:
 signals:
     // Rows were announced or repainted by a flush.
     void Flushed();
-    // A record went to this row, at once, not at the next flush.
-    void RowPlaced(int row);
     // The list was emptied (Clear, or a log opened in its place).
     void ListCleared();
 

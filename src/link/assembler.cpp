@@ -1,5 +1,8 @@
 #include "link/assembler.h"
 
+#include <algorithm>
+#include <span>
+
 namespace tovrin {
 namespace {
 bool IsDataPacketType(uint8_t b) { return (b & 0xC0) == 0xC0; }
@@ -22,11 +25,8 @@ void RxAssembler::Feed(uint8_t byte, RxSink& sink) {
                m_nRxExpected <= static_cast<int>(SETTINGS_PACKET_SIZE) &&
                m_rxBuffer[static_cast<size_t>(m_nRxExpected - 1)] == DATA_PACKET_END) {
         m_nRxIndex = 0;
-        if (sink.DisplayOn()) {
-            // A copy, as in Dispatch: a handler that delivers more bytes refills m_rxBuffer.
-            const SettingsPacket packet = m_rxBuffer;
-            sink.OnDataPacketFrame(std::span<const uint8_t>(packet.data(), static_cast<size_t>(m_nRxExpected)));
-        }
+        // Decoded before the handler runs: a handler that delivers more bytes refills m_rxBuffer.
+        sink.OnFrame(DecodeDataPacket(std::span<const uint8_t>(m_rxBuffer.data(), static_cast<size_t>(m_nRxExpected))));
     }
 
     if (m_nRxIndex == static_cast<int>(SETTINGS_PACKET_SIZE)) {
@@ -41,15 +41,18 @@ void RxAssembler::Dispatch(RxSink& sink) {
     const SettingsPacket packet = m_rxBuffer;
     switch (packet[2]) {
         case CMD_FRAME:
-            if (sink.DisplayOn()) sink.OnFramePacket(packet);
+            sink.OnFrame(DecodeFramePacket(packet));
             break;
-        case CMD_BUS_STATE:
-            sink.OnBusStateReport(&packet[3]);
+        case CMD_BUS_STATE: {
+            BusStateReport fields;
+            std::copy_n(&packet[3], fields.size(), fields.begin());
+            sink.OnBusStateReport(fields);
             break;
+        }
         default:
             break;
     }
-    if (sink.AutoAnswerOn()) sink.OnAutoAnswerOffer(packet);
+    sink.OnAnswerOffer(packet);
 }
 
 }  // namespace tovrin

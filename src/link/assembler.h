@@ -1,22 +1,26 @@
 #pragma once
+#include <array>
 #include <cstdint>
-#include <span>
 
+#include "frame/can_frame.h"
 #include "link/packet.h"
 
 namespace tovrin {
 
-// Where assembled packets go. The gates are asked at the moment a packet completes,
-// so the owner's current settings apply to it.
+// A bus state report: the six fields of its packet, bytes 3..8.
+using BusStateReport = std::array<uint8_t, 6>;
+
+// Where the assembler's results go, the moment a packet completes. A receiver
+// overrides what it wants; the rest goes nowhere.
 class RxSink {
 public:
     virtual ~RxSink() = default;
-    virtual bool DisplayOn() const = 0;
-    virtual bool AutoAnswerOn() const = 0;
-    virtual void OnDataPacketFrame(std::span<const uint8_t> packet) = 0;
-    virtual void OnFramePacket(const SettingsPacket& packet) = 0;
-    virtual void OnBusStateReport(const uint8_t fields[6]) = 0;  // bytes 3..8
-    virtual void OnAutoAnswerOffer(const SettingsPacket& packet) = 0;
+    // The frame a DataPacket or a frame packet (0x01) carried.
+    virtual void OnFrame(const CanFrame& frame) = 0;
+    virtual void OnBusStateReport(const BusStateReport&) {}
+    // Every whole SettingsPacket with a good checksum, after what it carried: the
+    // automatic answer compares it with its trigger.
+    virtual void OnAnswerOffer(const SettingsPacket&) {}
 };
 
 // Collects received bytes into DataPackets and 20-byte SettingsPackets. There is no

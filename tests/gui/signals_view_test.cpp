@@ -30,6 +30,7 @@
 #include "gui/signals_panel.h"
 #include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
+#include "link/packet.h"
 #include "transmit/frame_list_row.h"
 #include "window_fixture.h"
 
@@ -101,17 +102,18 @@ protected:
         UseMenu(Qt::Key_F, Qt::Key_D);  // File, Open DBC...
     }
 
-    // A frame as the traffic list gets it, received or sent.
+    // A frame as the frame stream hands it out, received or sent.
     void Place(uint32_t id, FrameFormat format, std::vector<uint8_t> data, int64_t micros,
                Direction direction = Direction::Receive) {
-        TrafficRecord record({"", direction == Direction::Send ? "Send" : "Receive", "", "", "", "", "", ""});
-        record.frame.id = id;
-        record.frame.format = format;
-        record.frame.length = record.frame.carried = static_cast<uint8_t>(data.size());
-        std::copy(data.begin(), data.end(), record.frame.data.begin());
-        record.epochMicros = micros;
-        record.direction = direction;
-        dlg->AddTrafficRecord(record, false);
+        FrameEvent event;
+        event.frame.id = id;
+        event.frame.format = format;
+        event.frame.length = event.frame.carried = static_cast<uint8_t>(data.size());
+        std::copy(data.begin(), data.end(), event.frame.data.begin());
+        event.epochMicros = micros;
+        event.sent = direction == Direction::Send;
+        event.source = event.sent ? FrameSource::SendRow : FrameSource::Converter;
+        dlg->frameStream().Publish(event);
     }
 
     gui::SignalsPanel& Panel() const { return window->signalsTabs().panel(); }
@@ -511,6 +513,42 @@ TEST_F(SignalsViewTest, ClearEmptiesTheSignalsWithTheList) {
 
     Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
     EXPECT_EQ(Shown(4), "Engine|EngSpeed|2500|rpm\nEngine|Coolant|0|degC\n");
+}
+
+// Pause stops the traffic list, not the signals: what the converter passes meanwhile
+// goes on counting in the table and drawing in the plot.
+TEST_F(SignalsViewTest, APausedListLeavesTheSignalsAndThePlotGrowing) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    // A frame every 100 ms, so that each takes a column of its own in the plot.
+    int64_t at = NowMicros();
+    const auto receive = [this, &at](uint16_t raw) {
+        at += 100'000;
+        CanFrame frame;
+        frame.id = 0x100;
+        frame.length = 8;
+        frame.data[0] = static_cast<uint8_t>(raw);
+        frame.data[1] = static_cast<uint8_t>(raw >> 8);
+        for (const uint8_t byte : BuildDataPacket(frame)) dlg->OnRxByte(byte, 1, at);
+    };
+    receive(400);
+    Shown();
+    PlotByContextMenu(0);  // EngSpeed
+    receive(800);
+
+    QTest::mouseClick(&Widget<QPushButton>(id::PAUSE), Qt::LeftButton);
+    ASSERT_FALSE(Widget<QPushButton>(id::PAUSE).isEnabled());
+    const size_t listed = dlg->trafficList().size();
+    for (uint16_t raw = 1200; raw < 1205; ++raw) receive(raw);
+
+    EXPECT_EQ(dlg->trafficList().size(), listed);
+    EXPECT_EQ(Shown(6), "Engine|EngSpeed|301|rpm|1204|7\nEngine|Coolant|0|degC|0|7\n");
+    Panel().plot().Redraw();
+    const auto speed = Panel().plot().Plot().graph(0)->data();
+    ASSERT_EQ(speed->size(), 6);
+    EXPECT_DOUBLE_EQ(speed->at(5)->key, 0.5);
+    EXPECT_DOUBLE_EQ(speed->at(5)->value, 301.0);
 }
 
 // --demo on a first start: the virtual converter runs and the demo DBC decodes its

@@ -3,6 +3,7 @@
 #include "link/assembler.h"
 #include "link/serial_port.h"
 #include "sim/virtual_converter.h"
+#include "support/hex.h"
 #include "support/pump.h"
 #include "support/recording_owner.h"
 #include "support/recording_sink.h"
@@ -13,7 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::PumpFor;
 using test::PumpUntil;
-using test::SinkEvent;
 using test::WaitUntil;
 
 // A host: the channel, with every byte taken through the assembler.
@@ -27,15 +27,16 @@ struct Host : CSerialPort::Owner {
     }
     void Send(const Bytes& bytes) { ASSERT_TRUE(port.RequestWrite(bytes.data(), bytes.size())); }
     void Send(const SettingsPacket& p) { Send(Bytes(p.begin(), p.end())); }
-    size_t Count(SinkEvent::Kind kind) const {
+    // Events whose text starts so: "frame ", "bus state ", "answer offer ".
+    size_t Count(const std::string& kind) const {
         return static_cast<size_t>(std::count_if(sink.events.begin(), sink.events.end(),
-                                                 [&](const SinkEvent& e) { return e.kind == kind; }));
+                                                 [&](const std::string& e) { return e.starts_with(kind); }));
     }
     // True once a bus-state query is answered: the line works both ways.
     bool Linked() {
-        const size_t before = Count(SinkEvent::BusStateReport);
+        const size_t before = Count("bus state ");
         Send(BuildBusStateQuery());
-        return PumpUntil(port, [&] { return Count(SinkEvent::BusStateReport) > before; }, 3s);
+        return PumpUntil(port, [&] { return Count("bus state ") > before; }, 3s);
     }
 
     RxAssembler assembler;
@@ -76,10 +77,7 @@ TEST_F(ConverterOnTheLine, TrafficWaitsForTheStartAndPassesTheFilters) {
     EXPECT_EQ(converter.Generated(), 10u);
     EXPECT_EQ(converter.Filtered(), 30u);
     ASSERT_EQ(host.sink.events.size(), 10u);
-    for (const SinkEvent& e : host.sink.events) {
-        ASSERT_EQ(e.kind, SinkEvent::DataPacketFrame);
-        EXPECT_EQ(DecodeDataPacket(e.bytes).id, 0x101u);
-    }
+    for (const std::string& e : host.sink.events) EXPECT_TRUE(e.starts_with("frame std data 101 [")) << e;
 }
 
 TEST_F(ConverterOnTheLine, LoopBackModeReturnsTheHostFrames) {
@@ -91,8 +89,12 @@ TEST_F(ConverterOnTheLine, LoopBackModeReturnsTheHostFrames) {
     frame.data[0] = 0x5A;
     host.Send(BuildDataPacket(frame));
     host.Send(BuildFramePacket(frame));
-    ASSERT_TRUE(PumpUntil(host.port, [&] { return host.Count(SinkEvent::FramePacket) == 1; }));
-    EXPECT_EQ(host.sink.events[0].bytes, BuildDataPacket(frame));
+    // The frame packet comes back as one: its frame and then its offer.
+    const SettingsPacket framePacket = BuildFramePacket(frame);
+    const std::string offer = "answer offer " + test::ToHex(Bytes(framePacket.begin(), framePacket.end()));
+    ASSERT_TRUE(PumpUntil(host.port, [&] { return host.Count("answer offer ") == 1; }));
+    EXPECT_EQ(host.sink.events,
+              (std::vector<std::string>{"frame ext data 18FF0001 [1] 5A", "frame ext data 18FF0001 [1] 5A", offer}));
     EXPECT_EQ(converter.State().hostFrames.size(), 2u);
 }
 
@@ -110,9 +112,8 @@ TEST_F(ConverterOnTheLine, NewComBaudRateNeedsTheHostToReopenAtIt) {
 TEST_F(ConverterOnTheLine, BusStateAnswerCarriesTheConverterCounters) {
     converter.SetErrors({200, 7, true, false, true, 5});
     ASSERT_TRUE(host.Linked());
-    ASSERT_EQ(host.Count(SinkEvent::BusStateReport), 1u);
-    const SinkEvent& report = host.sink.events.back();
-    EXPECT_EQ(report.bytes, (Bytes{200, 7, 1, 0, 1, 5}));
+    ASSERT_EQ(host.Count("bus state "), 1u);
+    EXPECT_EQ(host.sink.events.end()[-2], "bus state C8 07 01 00 01 05");
 }
 
 }  // namespace

@@ -1,28 +1,26 @@
 #include "support/recording_sink.h"
 
+#include <cstdio>
+
 #include "support/hex.h"
 
 namespace tovrin::test {
 
-std::string ToString(const SinkEvent& event) {
-    static const char* const NAMES[] = {"data packet", "frame packet", "bus state", "auto-answer offer"};
-    return std::string(NAMES[event.kind]) + ": " + ToHex(event.bytes);
+void RecordingSink::OnFrame(const CanFrame& frame) {
+    char head[64];
+    std::snprintf(head, sizeof head, "frame %s %s %X [%u]", frame.extended() ? "ext" : "std",
+                  frame.remote() ? "remote" : "data", frame.id, frame.length);
+    std::string text = head;
+    if (frame.carried > 0) text += " " + ToHex(Bytes(frame.data.begin(), frame.data.begin() + frame.carried));
+    events.push_back(text);
 }
 
-void RecordingSink::OnDataPacketFrame(std::span<const uint8_t> packet) {
-    events.push_back({SinkEvent::DataPacketFrame, Bytes(packet.begin(), packet.end())});
+void RecordingSink::OnBusStateReport(const BusStateReport& fields) {
+    events.push_back("bus state " + ToHex(Bytes(fields.begin(), fields.end())));
 }
 
-void RecordingSink::OnFramePacket(const SettingsPacket& packet) {
-    events.push_back({SinkEvent::FramePacket, Bytes(packet.begin(), packet.end())});
-}
-
-void RecordingSink::OnBusStateReport(const uint8_t fields[6]) {
-    events.push_back({SinkEvent::BusStateReport, Bytes(fields, fields + 6)});
-}
-
-void RecordingSink::OnAutoAnswerOffer(const SettingsPacket& packet) {
-    events.push_back({SinkEvent::AutoAnswerOffer, Bytes(packet.begin(), packet.end())});
+void RecordingSink::OnAnswerOffer(const SettingsPacket& packet) {
+    events.push_back("answer offer " + ToHex(Bytes(packet.begin(), packet.end())));
 }
 
 }  // namespace tovrin::test

@@ -6,27 +6,14 @@
 
 namespace tovrin::test {
 
-// What an RxSink was handed, in order.
-struct SinkEvent {
-    enum Kind { DataPacketFrame, FramePacket, BusStateReport, AutoAnswerOffer };
-    Kind kind;
-    Bytes bytes;  // the packet, or the six bus-state fields
-
-    bool operator==(const SinkEvent&) const = default;
-};
-std::string ToString(const SinkEvent& event);
-
+// What an RxSink was handed, in order, as text: "frame std data 123 [2] 11 22",
+// "bus state 10 05 00 01 00 03", "answer offer AA 55 ...".
 struct RecordingSink : RxSink {
-    bool DisplayOn() const override { return displayOn; }
-    bool AutoAnswerOn() const override { return autoAnswerOn; }
-    void OnDataPacketFrame(std::span<const uint8_t> packet) override;
-    void OnFramePacket(const SettingsPacket& packet) override;
-    void OnBusStateReport(const uint8_t fields[6]) override;
-    void OnAutoAnswerOffer(const SettingsPacket& packet) override;
+    void OnFrame(const CanFrame& frame) override;
+    void OnBusStateReport(const BusStateReport& fields) override;
+    void OnAnswerOffer(const SettingsPacket& packet) override;
 
-    bool displayOn = true;
-    bool autoAnswerOn = false;
-    std::vector<SinkEvent> events;
+    std::vector<std::string> events;
 };
 
 }  // namespace tovrin::test
