@@ -63,8 +63,8 @@ TEST_F(ConverterOnTheLine, TrafficWaitsForTheStartAndPassesTheFilters) {
     plan.firstId = 0x100;
     plan.idCount = 4;  // 0x100 .. 0x103
     converter.Generate(plan);
-    EXPECT_TRUE(HoldsThroughout(host.port, 100ms,
-                                [&] { return host.sink.events.empty() && converter.Generated() == 0; }));
+    EXPECT_TRUE(
+        HoldsThroughout(host.port, 100ms, [&] { return host.sink.events.empty() && converter.Generated() == 0; }));
 
     const uint32_t ids[] = {0x101, 0x102, 0x103};
     host.Send(BuildReceiveIdsPacket(ids));
