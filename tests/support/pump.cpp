@@ -23,11 +23,6 @@ bool PumpUntil(CSerialPort& port, const std::function<bool()>& done, std::chrono
     return true;
 }
 
-void PumpFor(CSerialPort& port, std::chrono::milliseconds span) {
-    const auto end = Clock::now() + span;
-    while (Clock::now() < end) PumpOnce(port, std::chrono::milliseconds(10));
-}
-
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     while (!done()) {

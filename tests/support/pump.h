@@ -19,9 +19,6 @@ bool PumpUntil(CSerialPort& port, const std::function<bool()>& done,
 // One round of a wait: delivers what the channel has within `wait`.
 void PumpOnce(CSerialPort& port, std::chrono::milliseconds wait);
 
-// Delivers whatever arrives during `span`: for checking that something does NOT come.
-void PumpFor(CSerialPort& port, std::chrono::milliseconds span);
-
 // Waits, without delivering anything, until `done` holds.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = PUMP_TIMEOUT);
 
