@@ -2,7 +2,6 @@
 // before it handled them (a dialog open, a long save).
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
 
@@ -25,8 +24,7 @@ TEST_F(ArrivalTime, ChunksHandledTogetherAfterAPauseKeepTheirReadTimes) {
     line.Write(test::Hex("AA C2 23 01 11 22 55"));
     pollfd notify{dlg->port().NotifyFd(), POLLIN, 0};
     ASSERT_EQ(poll(&notify, 1, 5000), 1);  // the first chunk is read and waits for the window
-    line.Write(test::Hex("AA C2 56 04 33 44 55"));
-    usleep(50'000);  // the window is busy meanwhile
+    line.Write(test::Hex("AA C2 56 04 33 44 55"));  // waits in the line while the window is busy
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return dlg->trafficList().size() == 2; }));
 
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::TimeScale], "14:03:27:095");

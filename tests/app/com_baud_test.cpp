@@ -84,9 +84,10 @@ TEST_F(ComBaud, TrafficFlowsAgainOnceThePortIsReopenedAtTheNewRate) {
     frames.raw = true;
     converter.Generate(frames);
     dlg->Click(id::SET_AND_START);
-    test::PumpFor(dlg->port(), std::chrono::milliseconds(300));
-    EXPECT_FALSE(converter.State().start.has_value()) << "lost on the mismatched line";
-    EXPECT_EQ(dlg->recordCounter(), 0) << "nothing comes the other way either";
+    // Lost on the mismatched line, and nothing comes the other way either.
+    EXPECT_TRUE(test::HoldsThroughout(dlg->port(), std::chrono::milliseconds(300), [&] {
+        return !converter.State().start.has_value() && dlg->recordCounter() == 0;
+    }));
 
     dlg->Click(id::CLOSE);
     dlg->Choose(id::COM_BAUD, 3);

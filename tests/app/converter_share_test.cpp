@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "bridge/socketcand_session.h"
 #include "sim/virtual_converter.h"
 #include "support/dialog_fixture.h"
 #include "support/pump.h"
@@ -47,10 +46,15 @@ protected:
         const auto end = std::chrono::steady_clock::now() + test::PUMP_TIMEOUT;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            test::PumpFor(dlg->port(), 2ms);
+            test::PumpOnce(dlg->port(), 2ms);
             dlg->OnTimer(SHARE_TIMER);
         }
         return true;
+    }
+
+    void AwaitRawModeSettled() {
+        const auto settled = test::RawModeSettledAt();
+        ServeUntil([&] { return std::chrono::steady_clock::now() >= settled; });
     }
 
     // What the client has been sent until `text` is among it.
@@ -107,7 +111,7 @@ TEST_F(ConverterShare, ClientsOfBothDoorsTradeFramesWithTheConverterWhileTheWind
     slcan.Write("S6\rO\r");
     ASSERT_TRUE(ServeUntil([&] { return converter.State().start.has_value(); }));
     ASSERT_TRUE(ServeUntil([&] { return dlg->shareStatus().clients == 2; }));
-    test::PumpFor(dlg->port(), bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    AwaitRawModeSettled();
 
     ConverterSends(0x321, 3);
     EXPECT_NE(ReadUntil(slcan, "t3212"), "");
@@ -126,7 +130,7 @@ TEST_F(ConverterShare, ClientsOfBothDoorsTradeFramesWithTheConverterWhileTheWind
 TEST_F(ConverterShare, APausedListStillPassesFramesToTheClients) {
     test::SocketcandClient tcp(TcpPort());
     Handshake(tcp);
-    test::PumpFor(dlg->port(), bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    AwaitRawModeSettled();
     dlg->Click(id::PAUSE);
     const int rowsBefore = dlg->trafficList().size();
     ConverterSends(0x321, 2);
@@ -151,8 +155,7 @@ TEST_F(ConverterShare, AVanishedConverterIsToldToEveryClientAndOnceToTheUser) {
     EXPECT_FALSE(status.active);
     EXPECT_EQ(status.clients, 0u);
     EXPECT_FALSE(platform.TimerRunning(SHARE_TIMER));
-    test::PumpFor(dlg->port(), 100ms);
-    EXPECT_EQ(platform.boxes.size(), 1u);
+    EXPECT_TRUE(test::HoldsThroughout(dlg->port(), 100ms, [&] { return platform.boxes.size() == 1; }));
 
     dlg->StartShare(0);  // nothing to share now
     EXPECT_FALSE(dlg->shareStatus().active);

@@ -47,8 +47,7 @@ TEST_F(DeviceFaults, VanishedDeviceIsToldOnceThenCloseAndOpenWorkAgain) {
     converter->Vanish();
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); }));
     dlg->Click(id::BUS_MONITOR);  // a write to the line that is gone
-    test::PumpFor(dlg->port(), 500ms);
-    ASSERT_EQ(platform.boxes.size(), 1u);
+    ASSERT_TRUE(test::HoldsThroughout(dlg->port(), 500ms, [&] { return platform.boxes.size() == 1; }));
     const std::string portLine = "\nPort: " + std::to_string(PortNumberOfDevice(converter->DevicePath())) + "\n";
     EXPECT_TRUE(platform.boxes[0].text.ends_with(portLine)) << platform.boxes[0].text;
     EXPECT_EQ(platform.boxes[0].icon, BoxIcon::Stop);

@@ -289,8 +289,8 @@ TEST_F(LogReplay, APauseKeepsTheGapThatWasLeft) {
     platform.now.epochMicros = kStart + 6'000'000;
     dlg->ResumeReplay();
     TickAt(6'089'999);
-    test::PumpFor(dlg->port(), 50ms);
-    EXPECT_EQ(converter.State().hostFrames.size(), 1u);
+    ASSERT_TRUE(ConverterHas(1));
+    EXPECT_TRUE(test::HoldsThroughout(dlg->port(), 50ms, [&] { return converter.State().hostFrames.size() == 1; }));
     EXPECT_EQ(dlg->replayProgress().sent, 1u);
     TickAt(6'090'000);
     ASSERT_TRUE(ConverterHas(2));
@@ -313,7 +313,8 @@ TEST_F(LogReplay, NothingGoesAfterStopNorAfterTheConverterVanishes) {
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return platform.boxes.size() == 2; }));
     EXPECT_TRUE(dlg->replayProgress().stopped);
     TickAt(30'000'000);
-    test::PumpFor(dlg->port(), 50ms);
+    EXPECT_TRUE(test::HoldsThroughout(dlg->port(), 50ms,
+                                      [&] { return AtConverter().size() == 2 && platform.boxes.size() == 2; }));
     EXPECT_EQ(AtConverter(), (std::vector<uint32_t>{0x123, 0x123}));
     EXPECT_EQ(platform.boxes.size(), 2u);  // the log's unread line, then the hang-up: once
 }

@@ -11,6 +11,7 @@
 #include "support/pump.h"
 
 // After the window's headers: it defines names (BS1 …) that are macros here.
+#include <poll.h>
 #include <termios.h>
 
 namespace tovrin {
@@ -123,7 +124,11 @@ TEST_P(RateRefused, LineIsRawAndTheBoxNamesTheRate) {
     const uint8_t sent[] = {0x11, 0x13, 0x0D, 0xAA, 0x03};  // flow control, CR, no LF
     ASSERT_EQ(write(line.MasterFd(), sent, sizeof sent), static_cast<ssize_t>(sizeof sent));
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); }));
-    test::PumpFor(dlg->port(), std::chrono::milliseconds(100));
+    // Any echo is made as the line takes the bytes, before the window can read them.
+    EXPECT_TRUE(test::HoldsThroughout(dlg->port(), std::chrono::milliseconds(20), [&] {
+        pollfd master{line.MasterFd(), POLLIN, 0};
+        return poll(&master, 1, 0) == 0;
+    }));
     uint8_t echoed[16];
     EXPECT_EQ(read(line.MasterFd(), echoed, sizeof echoed), -1) << "nothing comes back to the converter";
 

@@ -1,6 +1,7 @@
 #include "bridge_fixture.h"
 
 #include "support/hex.h"
+#include "support/pump.h"
 
 namespace tovrin::test {
 
@@ -25,9 +26,9 @@ bool BridgeTest::PumpUntil(const std::function<bool()>& done, std::chrono::milli
     return true;
 }
 
-void BridgeTest::PumpFor(std::chrono::milliseconds span) {
-    const auto end = Clock::now() + span;
-    while (Clock::now() < end) PumpOnce();
+::testing::AssertionResult BridgeTest::HoldsThroughout(std::chrono::milliseconds span,
+                                                       const std::function<bool()>& holds) {
+    return test::HoldsThroughout(span, holds, [this] { PumpOnce(); });
 }
 
 std::vector<std::string> BridgeTest::RequestedPackets() const {

@@ -25,7 +25,9 @@ protected:
     // Serves the bridge until `done` holds; false when it still does not after the timeout.
     bool PumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
-    void PumpFor(std::chrono::milliseconds span);
+    // For proving that something does NOT happen: serves the bridge for `span` and fails
+    // at the first moment `holds` is false.
+    ::testing::AssertionResult HoldsThroughout(std::chrono::milliseconds span, const std::function<bool()>& holds);
 
     // The packets asked for so far, as "AA 55 ..." texts.
     std::vector<std::string> RequestedPackets() const;

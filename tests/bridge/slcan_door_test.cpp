@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ TEST_F(SlcanDoor, SlcandBurstUnreadStartsTheConverterAt500k) {
     SlcanClient client(path);
     client.Write("C\rS6\rO\r");  // as slcand: one write, no reply read
     ASSERT_TRUE(PumpUntil([&] { return !requests.empty(); }));
-    PumpFor(50ms);
+    EXPECT_TRUE(HoldsThroughout(50ms, [&] { return requests.size() == 1; }));
     EXPECT_EQ(RequestedPackets(), Strings{Normalized(START_500K)});
     EXPECT_EQ(Read(client, 3), "\r\r\r");
 }
@@ -128,8 +129,7 @@ TEST_F(SlcanDoor, WhatItCannotTakeGetsBelAndSendsNothing) {
                           "Y5",        "Q1",         "Zx",        "M123",        "m1234567G"};
     for (const char* command : open) EXPECT_EQ(Ask(client, std::string(command) + "\r", 1), "\a") << command;
     EXPECT_EQ(Ask(client, std::string(200, '1') + "\r", 1), "\a");
-    PumpFor(20ms);
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(HoldsThroughout(20ms, [&] { return requests.empty(); }));
     // Silent mode sends nothing either.
     EXPECT_EQ(Ask(client, "C\rL\rt1232AABB\r", 3), "\r\r\a");
     EXPECT_EQ(RequestedPackets(), Strings{Normalized(START_500K_SILENT)});
@@ -139,9 +139,11 @@ TEST_F(SlcanDoor, FixedAnswersAndAcceptedCommands) {
     SlcanClient client(path);
     EXPECT_EQ(Ask(client, "V\rv\rN\r", 18), "V0710\rv0710\rNTOVR\r");
     EXPECT_EQ(Ask(client, "M00000000\rmFFFFFFFF\rZ1\rZ0\r\r\r", 4), "\r\r\r\r");  // bare CRs: no reply
-    PumpFor(20ms);
-    EXPECT_EQ(client.ReadAvailable(), "");
-    EXPECT_TRUE(requests.empty());
+    std::string more;
+    EXPECT_TRUE(HoldsThroughout(20ms, [&] {
+        more += client.ReadAvailable();
+        return more.empty() && requests.empty();
+    })) << more;
 }
 
 TEST_F(SlcanDoor, ReceivedFramesFlowOnlyWhileOpenAsUpperCaseLines) {
@@ -167,8 +169,11 @@ TEST_F(SlcanDoor, ReceivedFramesFlowOnlyWhileOpenAsUpperCaseLines) {
     EXPECT_EQ(Read(client, 24), "t1232AABB69A5\rt1230EA5F\r");
     Ask(client, "C\r", 1);
     Feed(StandardFrame(0x123, {0xAA, 0xBB}));
-    PumpFor(50ms);
-    EXPECT_EQ(client.ReadAvailable(), "");
+    std::string more;
+    EXPECT_TRUE(HoldsThroughout(50ms, [&] {
+        more += client.ReadAvailable();
+        return more.empty();
+    })) << more;
 }
 
 TEST_F(SlcanDoor, ReopenedTerminalServesTheNextClientAfresh) {
@@ -176,9 +181,10 @@ TEST_F(SlcanDoor, ReopenedTerminalServesTheNextClientAfresh) {
         SlcanClient first(path);
         Ask(first, "C\rS6\rO\rZ1\r", 4);
         Feed(StandardFrame(0x123, {1}));
-        PumpFor(20ms);
+        ASSERT_TRUE(PumpUntil([&] { return first.HasUnread(); }));
     }  // closed with a frame unread, as slcand stopping does
-    PumpFor(4 * bridge::Bridge::PTY_RECHECK);
+    const std::string closed = "SLCAN client closed " + path;
+    ASSERT_TRUE(PumpUntil([&] { return std::find(notices.begin(), notices.end(), closed) != notices.end(); }));
     Feed(StandardFrame(0x124, {2}));  // nobody there to read it
 
     SlcanClient second(path);
@@ -187,7 +193,7 @@ TEST_F(SlcanDoor, ReopenedTerminalServesTheNextClientAfresh) {
     Feed(StandardFrame(0x125, {3}));
     EXPECT_EQ(Read(second, 8), "t125103\r");  // no time stamp: Z1 went with the first client
     EXPECT_EQ(RequestedPackets(), (Strings{Normalized(START_500K), Normalized("AA 55 12 07 02 00x14 1B")}));
-    EXPECT_NE(std::find(notices.begin(), notices.end(), "SLCAN client closed " + path), notices.end());
+    EXPECT_NE(std::find(notices.begin(), notices.end(), closed), notices.end());
 }
 
 TEST_F(SlcanDoor, StalledClientLosesOnlyWholeFramesAndHearsOfTheOverrun) {
@@ -197,13 +203,11 @@ TEST_F(SlcanDoor, StalledClientLosesOnlyWholeFramesAndHearsOfTheOverrun) {
     for (uint32_t i = 0; i < FRAMES; ++i)
         Feed(StandardFrame(0x100, {static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)}));
     std::string got;
+    // Until every frame is either read or counted as dropped.
     PumpUntil([&] {
-        const std::string more = client.ReadAvailable();
-        got += more;
-        return more.empty() && got.size() > 0 && bridge.DroppedFrames() > 0;
+        got += client.ReadAvailable();
+        return got.size() / 10 + bridge.DroppedFrames() >= FRAMES;
     });
-    PumpFor(50ms);
-    got += client.ReadAvailable();
     // Every line whole and in order, and what is missing is what the bridge counted.
     size_t lines = 0;
     uint32_t last = 0;

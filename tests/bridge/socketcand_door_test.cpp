@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "bridge/socketcand_session.h"
 #include "bridge_fixture.h"
 #include "support/hex.h"
 #include "support/slcan_client.h"
@@ -35,6 +34,10 @@ protected:
             return client.Readable();
         });
         return client.ReadOnce();
+    }
+    void AwaitRawModeSettled() {
+        const auto settled = RawModeSettledAt();
+        PumpUntil([&] { return std::chrono::steady_clock::now() >= settled; });
     }
     // Elements until `count` have come.
     Strings ReadElements(SocketcandClient& client, size_t count, const std::function<void()>& meanwhile = {}) {
@@ -74,7 +77,7 @@ TEST_F(SocketcandDoor, HandshakeAnswersComeOneReadEachWhileTheBusIsBusy) {
 TEST_F(SocketcandDoor, FramesReachTheClientInRawMode) {
     SocketcandClient client(port);
     Handshake(client);
-    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    AwaitRawModeSettled();
     Feed(StandardFrame(0x123, {0x11, 0x22}), 1796997807045123);
     Feed(MakeFrame(0x18FF0001, FrameFormat::Extended, FrameType::Data, {0xAB}), 5);
     Feed(StandardFrame(0x7FF, {}), 1000000);
@@ -128,9 +131,11 @@ TEST_F(SocketcandDoor, NothingFlowsBeforeRawModeAndAWrongBusIsRefused) {
     early.Send("< rawmode >< send 123 0 >");
     EXPECT_EQ(ReadElements(early, 2).size(), 2u);  // two errors
     Feed(StandardFrame(0x123, {1}));
-    PumpFor(30ms);
-    EXPECT_EQ(early.ReadAvailable(), "");
-    EXPECT_TRUE(requests.empty());
+    std::string more;
+    EXPECT_TRUE(HoldsThroughout(30ms, [&] {
+        more += early.ReadAvailable();
+        return more.empty() && requests.empty();
+    })) << more;
 
     SocketcandClient stranger(port);
     EXPECT_EQ(ReadOnce(stranger), "< hi >");
@@ -145,7 +150,7 @@ TEST_F(SocketcandDoor, AClientThatStopsReadingCostsTheOtherNothing) {
     SocketcandClient reader(port), staller(port, 4096);  // a small window: the backlog fills soon
     Handshake(reader);
     Handshake(staller);
-    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    AwaitRawModeSettled();
     // Until the staller's socket and its backlog are full, and on for a while after.
     constexpr uint32_t FRAMES_MAX = 1'000'000, AFTER_FULL = 2000;
     uint32_t fed = 0, fullAt = FRAMES_MAX;
@@ -180,7 +185,7 @@ TEST_F(SocketcandDoor, TwoClientsBothGetEveryFrameAndBothCanSend) {
     SocketcandClient first(port), second(port);
     Handshake(first);
     Handshake(second);
-    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    AwaitRawModeSettled();
     Feed(StandardFrame(0x123, {1}), 0);
     Feed(StandardFrame(0x124, {2}), 0);
     const Strings expected{"< frame 123 0.000000 01 >", "< frame 124 0.000000 02 >"};
@@ -196,11 +201,12 @@ TEST_F(SocketcandDoor, TwoClientsBothGetEveryFrameAndBothCanSend) {
 TEST_F(SocketcandDoor, AClientThatEndsItsSendingStillGetsFrames) {
     SocketcandClient client(port);
     Handshake(client);
-    PumpFor(bridge::SocketcandSession::RAW_MODE_SETTLE + 20ms);
+    AwaitRawModeSettled();
     client.Send("< send 1 0 >");
     client.ShutdownSending();
     ASSERT_TRUE(PumpUntil([&] { return requests.size() == 1; }));
-    PumpFor(20ms);
+    // The end of its sending is no farewell.
+    EXPECT_TRUE(HoldsThroughout(20ms, [&] { return !client.Closed() && bridge.ClientCount() == 1; }));
     Feed(StandardFrame(0x123, {1}), 0);
     EXPECT_EQ(ReadElements(client, 1), Strings{"< frame 123 0.000000 01 >"});
     EXPECT_EQ(bridge.ClientCount(), 1u);

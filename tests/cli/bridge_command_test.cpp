@@ -12,6 +12,7 @@
 #include "sim/virtual_converter.h"
 #include "support/hex.h"
 #include "support/host_line.h"
+#include "support/pump.h"
 #include "support/slcan_client.h"
 #include "support/socketcand_client.h"
 #include "support/temp_dir.h"
@@ -31,16 +32,6 @@ Lines FirstLines(const test::CliRun& cli, size_t count) {
         lines = test::SplitLines(cli.Out());
     }
     return lines;
-}
-
-template <typename Done>
-bool WaitFor(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + test::CLI_TIMEOUT;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
 }
 
 class BridgeCommand : public ::testing::Test {
@@ -98,15 +89,16 @@ TEST_F(BridgeCommand, BothDoorsCarryTheConverterAndAreToldWhenItVanishes) {
     test::SlcanClient slcan(lines[0]);
     slcan.Write("C\rS6\rO\r");
     test::SocketcandClient socketcand(static_cast<uint16_t>(std::stoul(lines[1].substr(10))));
-    ASSERT_TRUE(WaitFor([&] { return socketcand.Readable(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return socketcand.Readable(); }));
     ASSERT_EQ(socketcand.ReadOnce(), "< hi >");
     socketcand.Send("< open can0 >");
-    ASSERT_TRUE(WaitFor([&] { return socketcand.Readable(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return socketcand.Readable(); }));
     ASSERT_EQ(socketcand.ReadOnce(), "< ok >");
     socketcand.Send("< rawmode >");
-    ASSERT_TRUE(WaitFor([&] { return socketcand.Readable(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return socketcand.Readable(); }));
     ASSERT_EQ(socketcand.ReadOnce(), "< ok >");
-    std::this_thread::sleep_for(100ms);
+    const auto settled = test::RawModeSettledAt();
+    ASSERT_TRUE(test::WaitUntil([&] { return std::chrono::steady_clock::now() >= settled; }));
 
     // The converter started by the SLCAN client passes a frame to both.
     sim::TrafficPlan plan;
@@ -116,17 +108,18 @@ TEST_F(BridgeCommand, BothDoorsCarryTheConverterAndAreToldWhenItVanishes) {
     plan.length = 2;
     converter.Generate(plan);
     std::string slcanText, socketcandText;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(test::WaitUntil([&] {
         slcanText += slcan.ReadAvailable();
         socketcandText += socketcand.ReadAvailable();
         return slcanText.find("t1232AABB\r") != std::string::npos && test::Elements(socketcandText).size() == 1;
-    })) << slcanText << socketcandText;
+    })) << slcanText
+        << socketcandText;
     EXPECT_EQ(slcanText, "\r\r\rt1232AABB\r");
     EXPECT_TRUE(std::regex_match(socketcandText, std::regex(R"(< frame 123 \d+\.\d{6} AABB >)"))) << socketcandText;
 
     converter.Vanish();
     EXPECT_EQ(cli.Wait(), 1);
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(test::WaitUntil([&] {
         socketcandText += socketcand.ReadAvailable();
         return socketcand.Closed();
     }));
@@ -153,7 +146,7 @@ TEST_F(BridgeCommand, AConverterThatTakesNothingHoldsUpOnlyTheClientThatSends) {
     std::string answers;
     const auto answered = [&](test::SocketcandClient& client, const std::string& element) {
         std::string got;
-        WaitFor([&] {
+        test::WaitUntil([&] {
             got += client.ReadAvailable();
             return !test::Elements(got).empty();
         });
@@ -170,14 +163,16 @@ TEST_F(BridgeCommand, AConverterThatTakesNothingHoldsUpOnlyTheClientThatSends) {
 
     constexpr int FRAMES = 3000;  // more than the port's transmit queue holds
     sender.Send(test::NumberedSends(FRAMES));
-    ASSERT_TRUE(WaitFor([&] { return cli.Err().find("the converter has taken nothing for 1 s") != std::string::npos; }))
-        << cli.Err();
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return cli.Err().find("the converter has taken nothing for 1 s") != std::string::npos;
+    })) << cli.Err();
     asker.Send("< echo >");
     EXPECT_TRUE(answered(asker, "< echo >")) << answers;
 
     line.Resume();
     for (int k = 0; k < FRAMES; ++k) ASSERT_EQ(Next(7), test::NumberedSendPacket(k));
-    EXPECT_TRUE(WaitFor([&] { return cli.Err().find("the converter takes frames again") != std::string::npos; }));
+    EXPECT_TRUE(
+        test::WaitUntil([&] { return cli.Err().find("the converter takes frames again") != std::string::npos; }));
     asker.Send("< echo >");
     EXPECT_TRUE(answered(asker, "< echo >")) << answers;
 

@@ -17,6 +17,7 @@
 #include "sim/converter_model.h"
 #include "sim/virtual_converter.h"
 #include "support/can_frames.h"
+#include "support/pump.h"
 #include "support/temp_dir.h"
 
 namespace tovrin {
@@ -130,7 +131,9 @@ TEST(Capture, EveryFrameOfABusyBusReachesTheFileAndCtrlCWritesWhatIsOpen) {
         std::this_thread::sleep_until(start + slice * 10ms);
     }
     ASSERT_TRUE(converter.WaitHostRead(test::CLI_TIMEOUT));
-    std::this_thread::sleep_for(300ms);  // what was read is handed on
+    // Not observable from here: the program has handed on the chunk it read last. A Ctrl+C
+    // taken before that hand-over loses the chunk, so the test leaves it the time.
+    std::this_thread::sleep_for(300ms);
     cli.Signal(SIGINT);
     ASSERT_EQ(cli.Wait(), 0) << cli.Err();
     const Lines lines = test::SplitLines(cli.Out());
@@ -152,7 +155,8 @@ TEST(Capture, TheConvertersErrorStateChangingTriggersWhenAskedFor) {
                      dir.path().string());
     ASSERT_TRUE(cli.WaitListening());
     converter.SendRaw(Packets({Counted(0x100, 1)}));
-    std::this_thread::sleep_for(300ms);  // a few reports of the state as it was
+    // A few reports of the state as it was.
+    ASSERT_TRUE(test::WaitUntil([&] { return converter.State().busStateQueries >= 3; }));
     sim::ErrorState passive;
     passive.transmitErrors = 128;
     passive.errorPassive = true;

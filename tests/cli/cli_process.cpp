@@ -68,6 +68,13 @@ bool CliRun::WaitListening(std::chrono::milliseconds timeout) const {
 
 void CliRun::Signal(int signal) const { kill(m_pid, signal); }
 
+bool CliRun::Catches(int signal) const {
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
 int CliRun::Wait(std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     int status = 0;

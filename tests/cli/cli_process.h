@@ -46,6 +46,8 @@ public:
     // the port from now on is purged by the open.
     bool WaitListening(std::chrono::milliseconds timeout = CLI_TIMEOUT) const;
     void Signal(int signal) const;
+    // Its handler for `signal` is still in place: false once a one-shot handler has run.
+    bool Catches(int signal) const;
     // The exit status (128 + signal when a signal ended it), or -1 when it did not
     // end in time; then it is killed.
     int Wait(std::chrono::milliseconds timeout = CLI_TIMEOUT);

@@ -142,7 +142,7 @@ TEST_F(Play, CtrlCOrSigtermStopsAtOnceAndNothingGoesOutAfterIt) {
         cli.Signal(c.signal);
         const size_t atSignal = converter.State().hostFrames.size() - before;
         ASSERT_EQ(cli.Wait(), 0) << cli.Err();
-        std::this_thread::sleep_for(300ms);  // anything still on its way has come by now
+        ASSERT_TRUE(converter.WaitConverterRead(test::CLI_TIMEOUT));  // what is still on the line
         const size_t arrived = converter.State().hostFrames.size() - before;
 
         EXPECT_LE(arrived, atSignal + 1) << "at most the frame on the line when Ctrl+C came";

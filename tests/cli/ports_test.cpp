@@ -18,6 +18,7 @@
 #include "sim/virtual_converter.h"
 #include "support/fake_platform.h"
 #include "support/idle_child.h"
+#include "support/pump.h"
 #include "support/recording_owner.h"
 #include "support/temp_dir.h"
 
@@ -200,8 +201,9 @@ TEST_F(CliLock, ASecondCtrlCEndsACommandThatWaitsElsewhere) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     test::CliRun monitor({"monitor", "--port", converter.DevicePath(), "--save", fifo}, dir.path());
     ASSERT_TRUE(monitor.WaitListening());
+    ASSERT_TRUE(test::WaitUntil([&] { return monitor.Catches(SIGINT); }));  // Ctrl+C is taken over
     monitor.Signal(SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(test::WaitUntil([&] { return !monitor.Catches(SIGINT); }));  // the first one is taken
     monitor.Signal(SIGINT);
     EXPECT_EQ(monitor.Wait(std::chrono::seconds(5)), 128 + SIGINT);
 }

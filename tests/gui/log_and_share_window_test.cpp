@@ -19,7 +19,6 @@
 
 #include "app/control_ids.h"
 #include "box_closer.h"
-#include "bridge/socketcand_session.h"
 #include "gui/replay_dialog.h"
 #include "gui/share_dialog.h"
 #include "gui/traffic_view.h"
@@ -31,6 +30,8 @@
 
 namespace tovrin::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int WAIT_MS = 20000;
 
@@ -152,6 +153,7 @@ protected:
     gui::ReplayDialog* ReplayFromMenu(int count, int gapMs) {
         OpenPort();
         OpenLogFromMenu(WriteLog(EvenLog(count, gapMs)));
+        replayAsked = std::chrono::steady_clock::now();
         UseMenu(Qt::Key_F, Qt::Key_R);
         return window->findChild<gui::ReplayDialog*>();
     }
@@ -169,6 +171,7 @@ protected:
     size_t AtConverter() const { return converter.State().hostFrames.size(); }
 
     sim::VirtualConverter converter;
+    std::chrono::steady_clock::time_point replayAsked;
 };
 
 TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogAndNamesTheLineItCouldNotRead) {
@@ -224,10 +227,11 @@ TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() == 5; }, WAIT_MS));
     EXPECT_EQ(progress->maximum(), 5);
     for (size_t k = 0; k < 5; ++k) EXPECT_EQ(converter.State().hostFrames[k].frame.id, 0x100 + k);
-    // Four gaps of 20 ms at the converter's end, not all at once; a loaded machine may
-    // read the first one late, so the bound leaves room for that.
-    const auto first = converter.State().hostFrames.front().arrived, last = converter.State().hostFrames.back().arrived;
-    EXPECT_GE(last - first, std::chrono::milliseconds(60));
+    // Gaps of 20 ms, not all at once: no frame reaches the converter before its moment
+    // counted from the menu entry. Load only makes them later, so this holds on a busy
+    // machine too, where the first frame may be read late and the gaps look shorter.
+    for (int k = 1; k < 5; ++k)
+        EXPECT_GE(converter.State().hostFrames[k].arrived - replayAsked, k * 20ms) << "frame " << k;
     ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == 5; }, WAIT_MS));
 }
 
@@ -277,16 +281,15 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
     // A frame that left before the pause may still be on its way to the converter.
     const size_t paused = dlg->replayProgress().sent;
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= paused; }, WAIT_MS));
-    QTest::qWait(200);
-    EXPECT_EQ(AtConverter(), paused);
+    EXPECT_TRUE(HoldsThroughout(200ms, [&] { return AtConverter() == paused; }));  // ten gaps
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Continue")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= paused + 3; }, WAIT_MS));
 
     QPushButton& stop = Button(*dialog, QStringLiteral("S&top"));
     QTest::mouseClick(&stop, Qt::LeftButton);
     const uint64_t sent = dlg->replayProgress().sent;
-    QTest::qWait(300);
-    EXPECT_EQ(AtConverter(), sent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= sent; }, WAIT_MS));  // the one on its way
+    EXPECT_TRUE(HoldsThroughout(200ms, [&] { return AtConverter() == sent; }));
     EXPECT_LT(sent, 200u);
     EXPECT_TRUE(dlg->replayProgress().stopped);
     EXPECT_FALSE(stop.isEnabled());
@@ -342,7 +345,8 @@ TEST_F(LogAndShareWindow, ToolsShareConverterServesBothDoorsWhileTheWindowShowsT
     slcan.Write("S6\rO\r");
     QLabel& clients = Value(*dialog, QStringLiteral("Clients:"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("2"); }, WAIT_MS));
-    QTest::qWait(static_cast<int>(bridge::SocketcandSession::RAW_MODE_SETTLE.count()) + 20);
+    const auto settled = RawModeSettledAt();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::chrono::steady_clock::now() >= settled; }, WAIT_MS));
 
     sim::TrafficPlan plan;
     plan.count = 2;
@@ -372,8 +376,7 @@ TEST_F(LogAndShareWindow, ToolsShareConverterServesBothDoorsWhileTheWindowShowsT
     EXPECT_TRUE(QTest::qWaitFor([&] { return tcp.Closed() && slcan.HungUp(); }, WAIT_MS));
     QPushButton& stop = Button(*dialog, QStringLiteral("S&top sharing"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stop.isEnabled(); }, WAIT_MS));
-    QTest::qWait(100);
-    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(HoldsThroughout(100ms, [&] { return boxes.texts.size() == 1; }));
 }
 
 TEST_F(LogAndShareWindow, ShareStopLetsTheClientsGo) {

@@ -25,6 +25,8 @@
 namespace tovrin::test {
 namespace {
 
+using namespace std::chrono_literals;
+
 QString ShownText(const QWidget* widget) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
@@ -144,9 +146,7 @@ TEST_F(MainWindowTest, EnterAndEscapeEndNothingWhereverTheFocusIs) {
         target->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(target, key);
     }
-    QTest::qWait(20);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(HoldsThroughout(20ms, [&] { return window->isVisible() && ended.count() == 0; }));
     EXPECT_EQ(data.toPlainText(), dataBefore);  // Enter adds no line to a data field
 }
 

@@ -15,11 +15,14 @@
 
 #include <cmath>
 
+#include "event_waits.h"
 #include "signals/physical_text.h"
 #include "support/temp_dir.h"
 
 namespace tovrin::gui {
 namespace {
+
+using namespace std::chrono_literals;
 
 QToolButton* Button(SignalPlot& plot, const QString& name) {
     for (QToolButton* button : plot.findChildren<QToolButton*>()) {
@@ -89,12 +92,12 @@ TEST_F(SignalPlotTest, PauseFreezesThePictureWhileDataGoOnArriving) {
     ASSERT_TRUE(plot.Paused());
     const QCPRange before = TimeRange();
     Feed(60000, 61000);
-    QTest::qWait(150);  // several redraw ticks
-    EXPECT_EQ(TimeRange(), before);
+    EXPECT_TRUE(test::HoldsThroughout(150ms, [&] { return TimeRange() == before; }));  // several redraw ticks
 
     QTest::mouseClick(Button(plot, "Pause plot"), Qt::LeftButton);
-    QTest::qWait(150);
-    EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);  // follows again, with what came meanwhile
+    // Follows again, with what came meanwhile.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TimeRange().upper == 60.999; }, 10000));
+    EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);
 }
 
 TEST_F(SignalPlotTest, ZoomingTheTimeAxisLeavesFollowMode) {
@@ -109,8 +112,8 @@ TEST_F(SignalPlotTest, ZoomingTheTimeAxisLeavesFollowMode) {
 
     const QCPRange zoomed = TimeRange();
     Feed(60000, 61000);
-    QTest::qWait(150);
-    EXPECT_EQ(TimeRange(), zoomed);  // the view stays where the user put it
+    // The view stays where the user put it.
+    EXPECT_TRUE(test::HoldsThroughout(150ms, [&] { return TimeRange() == zoomed; }));
 
     QTest::mouseClick(Button(plot, "Plot follows the newest values"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(TimeRange().upper, 60.999);

@@ -66,7 +66,8 @@ protected:
     void LetTheRefreshTickRun() {
         TrafficRecord row({"0", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""});
         dlg->AddTrafficRecord(row, false);
-        QTest::qWait(2 * REFRESH_PERIOD_MS);
+        dlg->OnTimer(REFRESH_TIMER);
+        QCoreApplication::processEvents();
     }
 
     const std::string& ModelText(int controlId) const { return dlg->controls().Get(controlId).text; }

@@ -14,6 +14,8 @@
 namespace tovrin::test {
 namespace {
 
+using namespace std::chrono_literals;
+
 using UserActionTest = WindowTest;
 
 TrafficRecord Row(const std::string& number, const std::string& frameId) {
@@ -153,7 +155,11 @@ TEST_F(UserActionTest, ACyclicRunTooFastForTheLineStopsWithOneBox) {
     BoxCloser boxes;
     press(id::SEND_MULTIPLE);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Widget<QPushButton>(id::SEND_MULTIPLE).isEnabled(); }, 10000));
-    QTest::qWait(100);  // ticks that would come after the refusal
+    // Ten ticks that would come after the refusal send nothing and tell nothing more.
+    EXPECT_TRUE(HoldsThroughout(100ms, [&] {
+        return !Widget<QPushButton>(id::STOP_SENDING).isEnabled() && boxes.texts.size() == 1 &&
+               dlg->trafficList().size() == 240 / 13;
+    }));
     EXPECT_FALSE(Widget<QPushButton>(id::STOP_SENDING).isEnabled());
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0].toStdString(), RunOutpacesLineText(dlg->english()));

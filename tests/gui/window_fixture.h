@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/kelvara_dlg.h"
+#include "event_waits.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "support/temp_dir.h"

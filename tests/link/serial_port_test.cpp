@@ -25,7 +25,7 @@ namespace {
 using test::PrintTo;  // cases print as their names
 
 using namespace std::chrono_literals;
-using test::PumpFor;
+using test::HoldsThroughout;
 using test::PumpUntil;
 using test::RecordingOwner;
 using test::WaitUntil;
@@ -120,7 +120,7 @@ TEST_F(SerialChannel, ConverterTrafficReachesTheOwnerByteExact) {
     converter.Generate(plan);
     const Bytes expected = PlannedStream(plan);
     ASSERT_TRUE(PumpUntil(port, [&] { return owner.bytes.size() >= expected.size(); }));
-    PumpFor(port, 50ms);
+    EXPECT_TRUE(HoldsThroughout(port, 50ms, [&] { return owner.bytes.size() == expected.size(); }));
     EXPECT_EQ(owner.bytes, expected);
     EXPECT_EQ(owner.portNumbers, std::vector<long>{PORT});
     EXPECT_TRUE(owner.errors.empty());
@@ -193,7 +193,10 @@ TEST_F(SerialChannel, OpenAndCloseManyTimesLeavesNoFdOrThread) {
         ASSERT_TRUE(port.OpenPort(&owner, converter.DevicePath(), PORT, 115200)) << i;
         port.StartMonitor();
         ASSERT_TRUE(port.RequestWrite(query.data(), query.size()));
-        if (i % 10 == 0) PumpFor(port, 5ms);
+        if (i % 10 == 0) {  // now and then closed with the converter's answer delivered
+            const size_t before = owner.bytes.size();
+            ASSERT_TRUE(PumpUntil(port, [&] { return owner.bytes.size() > before; })) << i;
+        }
         port.ClosePort();
         ASSERT_FALSE(port.IsOpen());
     }
@@ -228,7 +231,7 @@ TEST_F(SerialChannel, PeerVanishingIsReportedOnceAndTheThreadEndsWithoutSpinning
     EXPECT_TRUE(WaitUntil([&] { return test::ThreadCount() + 1 <= threads; }));  // monitor and converter gone
 
     const double cpuBefore = test::CpuSecondsUsed();
-    PumpFor(port, 500ms);
+    EXPECT_TRUE(HoldsThroughout(port, 500ms, [&] { return owner.errors.size() == 1; }));  // reported once
     EXPECT_LT(test::CpuSecondsUsed() - cpuBefore, 0.25);
 
     ASSERT_EQ(owner.errors.size(), 1u);
@@ -276,8 +279,7 @@ TEST_F(SerialChannel, OwnerMayCloseFromInsideAHandler) {
     port.StartMonitor();
     Send(BuildBusStateQuery());
     ASSERT_TRUE(PumpUntil(port, [&] { return !closing.bytes.empty(); }));
-    PumpFor(port, 50ms);
-    EXPECT_EQ(closing.bytes.size(), 1u);
+    EXPECT_TRUE(HoldsThroughout(port, 50ms, [&] { return closing.bytes.size() == 1; }));
     EXPECT_FALSE(port.IsOpen());
 }
 
@@ -289,8 +291,7 @@ TEST(SerialPortOpen, MissingDeviceFailsAndTellsWhyWithoutAReport) {
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.OpenPort(&owner, "/dev/null", 9, 115200));
     EXPECT_EQ(port.LastOpenError(), ENOTTY);
-    PumpFor(port, 20ms);
-    EXPECT_TRUE(owner.errors.empty());
+    EXPECT_TRUE(HoldsThroughout(port, 20ms, [&] { return owner.errors.empty(); }));
     EXPECT_FALSE(port.RequestWrite(nullptr, 0));
 }
 
@@ -308,8 +309,7 @@ TEST_P(LineRate, IsSetOnTheLine) {
     CSerialPort port;
     ASSERT_TRUE(port.OpenPort(&owner, converter.DevicePath(), PORT, GetParam()));
     EXPECT_EQ(converter.HostLineSpeed(), GetParam());
-    PumpFor(port, 10ms);
-    EXPECT_TRUE(owner.errors.empty());
+    EXPECT_TRUE(HoldsThroughout(port, 10ms, [&] { return owner.errors.empty(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LineRate,

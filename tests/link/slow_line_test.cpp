@@ -78,8 +78,8 @@ TEST_F(SlowLine, ARunMayQueueAQuarterSecondOfTheLineAndIsRefusedQuietlyBeyond) {
         EXPECT_EQ(port.PendingWriteBytes(), c.frames * 13);
         port.ClosePort();
     }
-    test::PumpFor(port, 20ms);
-    EXPECT_TRUE(owner.errors.empty());  // the owner tells a refused run in its own words
+    // The owner tells a refused run in its own words: the channel reports nothing.
+    EXPECT_TRUE(test::HoldsThroughout(port, 20ms, [&] { return owner.errors.empty(); }));
 }
 
 TEST_F(SlowLine, SingleRequestsFitWhileTheRunFillsItsRoom) {
@@ -122,8 +122,7 @@ TEST(ArrivalTime, IsTakenByTheReadNotByTheDelivery) {
     write("01 02");
     pollfd notify{port.NotifyFd(), POLLIN, 0};
     ASSERT_EQ(poll(&notify, 1, 5000), 1);
-    write("03 04 05");
-    usleep(50'000);
+    write("03 04 05");  // waits in the line until the owner has taken the first chunk
     ASSERT_TRUE(test::PumpUntil(port, [&] { return owner.bytes.size() == 5; }));
     const int64_t first = owner.arrivals[0];
     EXPECT_EQ(owner.arrivals, (std::vector<int64_t>{first, first, first + 1'000'000, first + 1'000'000,

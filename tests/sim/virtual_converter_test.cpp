@@ -12,7 +12,7 @@ namespace tovrin::sim {
 namespace {
 
 using namespace std::chrono_literals;
-using test::PumpFor;
+using test::HoldsThroughout;
 using test::PumpUntil;
 using test::WaitUntil;
 
@@ -64,16 +64,15 @@ TEST_F(ConverterOnTheLine, TrafficWaitsForTheStartAndPassesTheFilters) {
     plan.firstId = 0x100;
     plan.idCount = 4;  // 0x100 .. 0x103
     converter.Generate(plan);
-    PumpFor(host.port, 100ms);
-    EXPECT_TRUE(host.sink.events.empty());
-    EXPECT_EQ(converter.Generated(), 0u);
+    EXPECT_TRUE(
+        HoldsThroughout(host.port, 100ms, [&] { return host.sink.events.empty() && converter.Generated() == 0; }));
 
     const uint32_t ids[] = {0x101, 0x102, 0x103};
     host.Send(BuildReceiveIdsPacket(ids));
     host.Send(BuildStartPacket(3, {FrameFormat::Standard, 0x100, 0x7FE, 0, false}));  // 0x100 and 0x101
     ASSERT_TRUE(converter.WaitGenerated(20s));
     ASSERT_TRUE(PumpUntil(host.port, [&] { return host.sink.events.size() >= 10; }));
-    PumpFor(host.port, 50ms);
+    EXPECT_TRUE(HoldsThroughout(host.port, 50ms, [&] { return host.sink.events.size() == 10; }));
     EXPECT_EQ(converter.Generated(), 10u);
     EXPECT_EQ(converter.Filtered(), 30u);
     ASSERT_EQ(host.sink.events.size(), 10u);

@@ -7,12 +7,12 @@
 namespace tovrin::test {
 namespace {
 using Clock = std::chrono::steady_clock;
+}  // namespace
 
 void PumpOnce(CSerialPort& port, std::chrono::milliseconds wait) {
     pollfd fd{port.NotifyFd(), POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(wait.count())) > 0) port.DeliverPending();
 }
-}  // namespace
 
 bool PumpUntil(CSerialPort& port, const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
@@ -23,11 +23,6 @@ bool PumpUntil(CSerialPort& port, const std::function<bool()>& done, std::chrono
     return true;
 }
 
-void PumpFor(CSerialPort& port, std::chrono::milliseconds span) {
-    const auto end = Clock::now() + span;
-    while (Clock::now() < end) PumpOnce(port, std::chrono::milliseconds(10));
-}
-
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     while (!done()) {
@@ -35,6 +30,27 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+::testing::AssertionResult HoldsThroughout(std::chrono::milliseconds span, const std::function<bool()>& holds,
+                                           const std::function<void()>& step) {
+    const auto start = Clock::now();
+    const auto end = start + span;
+    do {
+        if (!holds())
+            return ::testing::AssertionFailure()
+                   << "stopped holding after "
+                   << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() << " of "
+                   << span.count() << " ms";
+        step();
+    } while (Clock::now() < end);
+    if (!holds()) return ::testing::AssertionFailure() << "stopped holding at the end of " << span.count() << " ms";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult HoldsThroughout(CSerialPort& port, std::chrono::milliseconds span,
+                                           const std::function<bool()>& holds) {
+    return HoldsThroughout(span, holds, [&] { PumpOnce(port, std::chrono::milliseconds(5)); });
 }
 
 }  // namespace tovrin::test

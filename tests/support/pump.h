@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 
@@ -14,10 +16,20 @@ constexpr std::chrono::milliseconds PUMP_TIMEOUT{20000};
 bool PumpUntil(CSerialPort& port, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = PUMP_TIMEOUT);
 
-// Delivers whatever arrives during `span`: for checking that something does NOT come.
-void PumpFor(CSerialPort& port, std::chrono::milliseconds span);
+// One round of a wait: delivers what the channel has within `wait`.
+void PumpOnce(CSerialPort& port, std::chrono::milliseconds wait);
 
 // Waits, without delivering anything, until `done` holds.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = PUMP_TIMEOUT);
+
+// For proving that something does NOT happen, the one place a test waits a fixed time:
+// runs `step` (one round of delivery) for `span` and fails at the first moment `holds`
+// is false. Keep `span` as short as the absence it proves allows.
+::testing::AssertionResult HoldsThroughout(std::chrono::milliseconds span, const std::function<bool()>& holds,
+                                           const std::function<void()>& step);
+
+// The same, delivering what arrives on the channel meanwhile.
+::testing::AssertionResult HoldsThroughout(CSerialPort& port, std::chrono::milliseconds span,
+                                           const std::function<bool()>& holds);
 
 }  // namespace tovrin::test

@@ -36,6 +36,11 @@ std::string SlcanClient::ReadAvailable() {
     return text;
 }
 
+bool SlcanClient::HasUnread() const {
+    pollfd fd{m_fd, POLLIN, 0};
+    return poll(&fd, 1, 0) == 1 && (fd.revents & POLLIN);
+}
+
 bool SlcanClient::HungUp() const {
     pollfd fd{m_fd, POLLIN, 0};
     return poll(&fd, 1, 0) == 1 && (fd.revents & POLLHUP);

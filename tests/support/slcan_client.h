@@ -16,6 +16,8 @@ public:
     void Write(std::string_view bytes);
     // What has arrived, without waiting.
     std::string ReadAvailable();
+    // Bytes wait to be read.
+    bool HasUnread() const;
     // The other end let go of the terminal.
     bool HungUp() const;
     void Close();

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "bridge/socketcand_session.h"
+
 namespace tovrin::test {
 
 SocketcandClient::SocketcandClient(uint16_t port, int receiveBuffer) {
@@ -70,6 +72,11 @@ std::string NumberedSendPacket(int k) {
     char packet[40];
     std::snprintf(packet, sizeof packet, "AA C2 23 01 %02X %02X 55", k >> 8, k & 0xFF);
     return packet;
+}
+
+std::chrono::steady_clock::time_point RawModeSettledAt() {
+    // The bridge stamped the raw mode before it answered, so from now on is late enough.
+    return std::chrono::steady_clock::now() + bridge::SocketcandSession::RAW_MODE_SETTLE;
 }
 
 std::vector<std::string> Elements(const std::string& text) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ private:
 std::string NumberedSends(int count);
 // The converter's packet for the k-th of them: "AA C2 23 01 HI LO 55".
 std::string NumberedSendPacket(int k);
+
+// Frames reach a client once the raw mode has settled after its "< ok >": the moment
+// they do for a client that has just read that answer.
+std::chrono::steady_clock::time_point RawModeSettledAt();
 
 // The "< ... >" elements in a text, brackets included, in order.
 std::vector<std::string> Elements(const std::string& text);
