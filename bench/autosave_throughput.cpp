@@ -1,5 +1,5 @@
 // Receive throughput with Auto Save on: every placed frame is appended to the current
-// automatic text file, opened and closed per record. Afterwards the record lines of
+// automatic text file, kept open between records. Afterwards the record lines of
 // every automatic file (one per counter wrap) are counted against the frames.
 #include <cstdio>
 #include <fstream>

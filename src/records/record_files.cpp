@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "logs/log_formats.h"
-#include "records/file_output.h"
 #include "records/log_file_writer.h"
+#include "records/open_file.h"
 #include "records/record_text_file.h"
 #include "records/xls_writer.h"
 
@@ -15,26 +15,26 @@ namespace {
 
 class TextRecordWriter final : public RecordWriter {
 public:
-    TextRecordWriter(std::string path, bool english) : path_(std::move(path)), english_(english) {}
+    TextRecordWriter(std::string path, bool english) : file_(std::move(path)), english_(english) {}
 
     // Written a piece at a time: a million rows as one string would take 100 MB more.
     RecordFileResult Create(const TrafficList& rows) override {
-        std::string error = ReplaceFileContent(path_, RecordHeaderLine(english_));
+        std::string error = file_.Replace(RecordHeaderLine(english_));
         std::string piece;
         for (int i = 0; error.empty() && i < rows.size(); ++i) {
             piece += RecordLine(rows.row(i));
             if (piece.size() < kPieceBytes && i + 1 < rows.size()) continue;
-            error = AppendToFile(path_, piece);
+            error = file_.Append(piece);
             piece.clear();
         }
         return {error};
     }
 
-    RecordFileResult Append(const TrafficRecord& row) override { return {AppendToFile(path_, RecordLine(row))}; }
+    RecordFileResult Append(const TrafficRecord& row) override { return {file_.Append(RecordLine(row))}; }
 
 private:
     static constexpr size_t kPieceBytes = 1 << 20;
-    std::string path_;
+    OpenFile file_;
     bool english_;
 };
 

@@ -109,6 +109,24 @@ TEST(RecordFiles, FailuresNameTheFileAndTheReason) {
     }
 }
 
+// The text file stays open between rows, yet one that could not be made is tried
+// again with each row, and a new Create starts it over.
+TEST(RecordFiles, TextFileIsMadeOnceItsDirectoryIsBack) {
+    test::TempDir dir;
+    const std::string path = dir.File("later/r.txt");
+    const auto writer = MakeRecordWriter(RecordFormat::Text, path, true);
+    EXPECT_NE(writer->Create(ListOf(1)).error, "");
+    EXPECT_NE(writer->Append(Record("1", "Send")).error, "");
+    std::filesystem::create_directory(dir.File("later"));
+    EXPECT_EQ(writer->Append(Record("2", "Send")).error, "");
+    EXPECT_EQ(writer->Append(Record("3", "Send")).error, "");
+    EXPECT_EQ(test::ReadFileBytes(path), RecordLine(Record("2", "Send")) + RecordLine(Record("3", "Send")));
+    EXPECT_EQ(writer->Create(ListOf(1)).error, "");
+    EXPECT_EQ(writer->Append(Record("4", "Send")).error, "");
+    EXPECT_EQ(test::ReadFileBytes(path),
+              RecordHeaderLine(true) + RecordLine(ListOf(1).row(0)) + RecordLine(Record("4", "Send")));
+}
+
 TEST(RecordFiles, WorkbookKeepsARowWhoseWriteFailedForTheNextWrite) {
     test::TempDir dir;
     const std::string path = dir.File("later/r.xls");

@@ -1,0 +1,51 @@
+#include "records/open_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tovrin {
+namespace {
+
+std::string Failure(const std::string& path, int error) { return path + ": " + std::strerror(error); }
+
+}  // namespace
+
+OpenFile::~OpenFile() { Close(); }
+
+std::string OpenFile::Replace(std::string_view bytes) {
+    Close();
+    std::string error = Open(O_TRUNC | O_APPEND);
+    return error.empty() ? Write(bytes) : error;
+}
+
+// A file that could not be opened before is tried again: its directory may be back.
+std::string OpenFile::Append(std::string_view bytes) {
+    if (fd_ < 0)
+        if (std::string error = Open(O_APPEND); !error.empty()) return error;
+    return Write(bytes);
+}
+
+std::string OpenFile::Open(int flags) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    return fd_ < 0 ? Failure(path_, errno) : std::string();
+}
+
+std::string OpenFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return Failure(path_, written < 0 ? errno : EIO);
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return {};
+}
+
+void OpenFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace tovrin
