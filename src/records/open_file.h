@@ -11,14 +11,15 @@ namespace tovrin {
 // empty text on success, otherwise the file name and the system's reason.
 class OpenFile {
 public:
-    explicit OpenFile(std::string path) : path_(std::move(path)) {}
+    explicit OpenFile(std::string path) : m_path(std::move(path)) {}
     ~OpenFile();
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
     // The file anew with the bytes as its content.
     std::string Replace(std::string_view bytes);
-    // The bytes at the end of the file, which is made if it is not there yet.
+    // The bytes at the end of the file, which is made if it is not there yet (or no
+    // longer: rows written to a file someone deleted would be lost).
     std::string Append(std::string_view bytes);
 
 private:
@@ -26,8 +27,8 @@ private:
     std::string Write(std::string_view bytes);
     void Close();
 
-    std::string path_;
-    int fd_ = -1;
+    std::string m_path;
+    int m_fd = -1;
 };
 
 }  // namespace tovrin

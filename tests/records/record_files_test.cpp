@@ -127,6 +127,18 @@ TEST(RecordFiles, TextFileIsMadeOnceItsDirectoryIsBack) {
               RecordHeaderLine(true) + RecordLine(ListOf(1).row(0)) + RecordLine(Record("4", "Send")));
 }
 
+// The file is kept open between rows; one deleted meanwhile is made again, not written
+// where nobody can read it.
+TEST(RecordFiles, ATextFileDeletedWhileInUseIsMadeAgain) {
+    test::TempDir dir;
+    const std::string path = dir.File("r.txt");
+    const auto writer = MakeRecordWriter(RecordFormat::Text, path, true);
+    EXPECT_EQ(writer->Append(Record("1", "Send")).error, "");
+    std::filesystem::remove(path);
+    EXPECT_EQ(writer->Append(Record("2", "Send")).error, "");
+    EXPECT_EQ(test::ReadFileBytes(path), RecordLine(Record("2", "Send")));
+}
+
 TEST(RecordFiles, WorkbookKeepsARowWhoseWriteFailedForTheNextWrite) {
     test::TempDir dir;
     const std::string path = dir.File("later/r.xls");
