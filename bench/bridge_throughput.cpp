@@ -41,8 +41,8 @@ std::string CliPath() {
 
 // Its standard output to `output`, its notices of clients coming and going to `errors`.
 pid_t StartBridge(const std::string& port, const std::string& output, const std::string& errors) {
-    std::vector<std::string> words{CliPath(), "bridge", "slcan", "socketcand", "--listen", "127.0.0.1:0", "--port",
-                                   port};
+    std::vector<std::string> words{CliPath(),  "bridge",      "slcan",  "socketcand",
+                                   "--listen", "127.0.0.1:0", "--port", port};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -114,7 +114,9 @@ struct Tally {
 struct Pace {
     double rate;
     Clock::time_point start = Clock::now();
-    uint64_t Due() const { return static_cast<uint64_t>(std::chrono::duration<double>(Clock::now() - start).count() * rate); }
+    uint64_t Due() const {
+        return static_cast<uint64_t>(std::chrono::duration<double>(Clock::now() - start).count() * rate);
+    }
 };
 
 void RunSlcan(const std::string& path, const std::atomic<bool>& sending, const std::atomic<bool>& stop, Tally& tally) {
@@ -136,7 +138,8 @@ void RunSlcan(const std::string& path, const std::atomic<bool>& sending, const s
             pending.append(chunk, static_cast<size_t>(size));
             size_t from = 0;
             for (size_t cr; (cr = pending.find('\r', from)) != std::string::npos; from = cr + 1)
-                if (cr - from == 21 && pending[from] == 't') tally.Take(NumberOf(std::string_view(pending).substr(from + 5, 16)));
+                if (cr - from == 21 && pending[from] == 't')
+                    tally.Take(NumberOf(std::string_view(pending).substr(from + 5, 16)));
             pending.erase(0, from);
         }
         if (!sending) {
@@ -207,8 +210,10 @@ int main() {
     std::atomic<int> ready{0};
     Tally slcan, socketcand[2];
     std::thread threads[] = {
-        std::thread(RunSocketcand, tcpPort, 0x322, std::cref(sending), std::cref(stop), std::ref(socketcand[0]), std::ref(ready)),
-        std::thread(RunSocketcand, tcpPort, 0x323, std::cref(sending), std::cref(stop), std::ref(socketcand[1]), std::ref(ready)),
+        std::thread(RunSocketcand, tcpPort, 0x322, std::cref(sending), std::cref(stop), std::ref(socketcand[0]),
+                    std::ref(ready)),
+        std::thread(RunSocketcand, tcpPort, 0x323, std::cref(sending), std::cref(stop), std::ref(socketcand[1]),
+                    std::ref(ready)),
     };
     while (ready < 2) std::this_thread::sleep_for(5ms);
     std::thread slcanThread(RunSlcan, lines[0], std::cref(sending), std::cref(stop), std::ref(slcan));
@@ -234,11 +239,12 @@ int main() {
     std::filesystem::remove(errors);
 
     uint64_t arrived = 0;
-    for (const auto& frame : converter.State().hostFrames) arrived += frame.frame.id >= 0x321 && frame.frame.id <= 0x323;
+    for (const auto& frame : converter.State().hostFrames)
+        arrived += frame.frame.id >= 0x321 && frame.frame.id <= 0x323;
     converter.Stop();
     const uint64_t sent = slcan.sent + socketcand[0].sent + socketcand[1].sent;
-    const uint64_t lost =
-        3 * RX_FRAMES - slcan.inOrder - socketcand[0].inOrder - socketcand[1].inOrder + (sent - std::min(sent, arrived));
+    const uint64_t lost = 3 * RX_FRAMES - slcan.inOrder - socketcand[0].inOrder - socketcand[1].inOrder +
+                          (sent - std::min(sent, arrived));
     std::printf("frames=%llu seconds=%.3f slcan=%llu socketcand=%llu,%llu sent=%llu at_converter=%llu\n",
                 static_cast<unsigned long long>(RX_FRAMES), seconds, static_cast<unsigned long long>(slcan.inOrder),
                 static_cast<unsigned long long>(socketcand[0].inOrder),

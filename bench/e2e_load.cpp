@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -31,11 +31,11 @@
 #include "app/control_ids.h"
 #include "app/dbc_file_setting.h"
 #include "app/kelvara_dlg.h"
+#include "frame_marks.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
 #include "gui/signals_panel.h"
 #include "gui/signals_tabs.h"
-#include "frame_marks.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
 

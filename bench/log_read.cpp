@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove(path);
         std::printf("format=%s frames=%llu frames_per_s=%.0f rss_mb=%.1f cpu_frames_per_s=%.0f\n", format.c_str(),
                     static_cast<unsigned long long>(reading.frames),
-                    static_cast<double>(reading.frames) / reading.seconds,
-                    static_cast<double>(reading.maxRssKb) / 1024,
+                    static_cast<double>(reading.frames) / reading.seconds, static_cast<double>(reading.maxRssKb) / 1024,
                     static_cast<double>(reading.frames) / reading.cpuSeconds);
         std::fflush(stdout);
         if (reading.frames != frames) return 1;

@@ -4,8 +4,8 @@
 // --redraws N (default 100).
 #include <time.h>
 
-#include <QApplication>
 #include <qcustomplot.h>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
     size_t covered = 0;
     for (const SignalHistory& history : histories) {
         const auto points = history.Points();
-        covered += static_cast<size_t>(
-            std::count_if(points.begin(), points.end(), [&](const PlotPoint& p) { return p.time >= from && p.time <= to; }));
+        covered += static_cast<size_t>(std::count_if(
+            points.begin(), points.end(), [&](const PlotPoint& p) { return p.time >= from && p.time <= to; }));
     }
     std::printf("redraws=%d columns=%d drawn_points_per_redraw=%zu\n", redraws, plot.PlotWidth(), drawn / redraws);
     std::printf("redraw_ms_median=%.1f reduce_ms_median=%.1f (time on one core) wall_ms_p99=%.1f\n",

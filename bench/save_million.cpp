@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "records/record_files.h"
 #include "records/received_record.h"
+#include "records/record_files.h"
 
 using namespace tovrin;
 

@@ -12,11 +12,11 @@ constexpr const char* kIdLabel[2] = {"帧ID: 0x", "  ID: 0x"};
 constexpr const char* kDataLabel[2] = {"数据:0x", "Data:0x"};
 constexpr const char* kSendButton[2] = {"发送单帧", "Send a single frame"};
 
-#define SEND_ROW_CAPTIONS(n)                                                                   \
-    {id::SEND_ROWS[n].typeLabel, kTypeLabel[0], kTypeLabel[1]},                                \
-        {id::SEND_ROWS[n].idLabel, kIdLabel[0], kIdLabel[1]},                                  \
-        {id::SEND_ROWS[n].dataLabel, kDataLabel[0], kDataLabel[1]},                            \
-        {id::SEND_ROWS[n].button, kSendButton[0], kSendButton[1]}
+#define SEND_ROW_CAPTIONS(n)                                                                                          \
+    {id::SEND_ROWS[n].typeLabel, kTypeLabel[0], kTypeLabel[1]}, {id::SEND_ROWS[n].idLabel, kIdLabel[0], kIdLabel[1]}, \
+        {id::SEND_ROWS[n].dataLabel, kDataLabel[0], kDataLabel[1]}, {                                                 \
+        id::SEND_ROWS[n].button, kSendButton[0], kSendButton[1]                                                       \
+    }
 
 const Caption kCaptions[] = {
     {id::PORT_GROUP, "端口配置", "Configure COM"},

@@ -14,15 +14,32 @@ void CKelvaraDlg::CreateControls() {
 
     for (int group : {id::PORT_GROUP, id::CAN_GROUP, id::RECEIVE_ID_GROUP, id::FRAMES_GROUP, id::BUS_STATE_GROUP})
         add(group, K::Group);
-    for (int label : {id::PORT_LABEL, id::COM_BAUD_LABEL, id::MODE_LABEL, id::TYPE_LABEL, id::CAN_BPS_LABEL,
-                      id::FILTER_LABEL, id::MASK_LABEL, id::SJW_LABEL, id::BS1_LABEL, id::BS2_LABEL,
-                      id::PRESCALER_LABEL, id::PRESCALER_LIMIT_LABEL, id::FORMULA_LABEL, id::TOTAL_LABEL,
-                      id::INTERVAL_LABEL})
+    for (int label :
+         {id::PORT_LABEL, id::COM_BAUD_LABEL, id::MODE_LABEL, id::TYPE_LABEL, id::CAN_BPS_LABEL, id::FILTER_LABEL,
+          id::MASK_LABEL, id::SJW_LABEL, id::BS1_LABEL, id::BS2_LABEL, id::PRESCALER_LABEL, id::PRESCALER_LIMIT_LABEL,
+          id::FORMULA_LABEL, id::TOTAL_LABEL, id::INTERVAL_LABEL})
         add(label, K::Static);
-    for (int button : {id::EXIT, id::CHANGE_BAUD, id::REFRESH, id::CLOSE, id::OPEN, id::TRANSPARENT,
-                       id::SET_AND_START, id::CLEAR_LIST, id::PAUSE, id::CONTINUE, id::SAVE, id::RECEIVE_ID_DELETE,
-                       id::RECEIVE_ID_ADD, id::RECEIVE_ID_DISABLE, id::RECEIVE_ID_ENABLE, id::FRAMES_CLEAR,
-                       id::FRAMES_DELETE, id::FRAMES_ADD, id::STOP_SENDING, id::SEND_MULTIPLE, id::LANGUAGE,
+    for (int button : {id::EXIT,
+                       id::CHANGE_BAUD,
+                       id::REFRESH,
+                       id::CLOSE,
+                       id::OPEN,
+                       id::TRANSPARENT,
+                       id::SET_AND_START,
+                       id::CLEAR_LIST,
+                       id::PAUSE,
+                       id::CONTINUE,
+                       id::SAVE,
+                       id::RECEIVE_ID_DELETE,
+                       id::RECEIVE_ID_ADD,
+                       id::RECEIVE_ID_DISABLE,
+                       id::RECEIVE_ID_ENABLE,
+                       id::FRAMES_CLEAR,
+                       id::FRAMES_DELETE,
+                       id::FRAMES_ADD,
+                       id::STOP_SENDING,
+                       id::SEND_MULTIPLE,
+                       id::LANGUAGE,
                        id::BUS_MONITOR})
         add(button, K::Button);
     for (int box : {id::CUSTOM_BIT_RATE_CHECK, id::NO_RETRANSMIT, id::RECEIVE_ONLY, id::STATISTICS, id::AUTO_SAVE,

@@ -67,8 +67,10 @@ void ControlModel::Select(int id, int index) {
     Control& c = Mutable(id);
     if (index < -1 || index >= static_cast<int>(c.items.size())) index = -1;
     c.selection = index;
-    if (index >= 0) c.text = c.items[static_cast<size_t>(index)];
-    else if (c.kind == ControlKind::DropList) c.text.clear();
+    if (index >= 0)
+        c.text = c.items[static_cast<size_t>(index)];
+    else if (c.kind == ControlKind::DropList)
+        c.text.clear();
     Changed(c);
 }
 

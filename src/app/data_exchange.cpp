@@ -125,9 +125,12 @@ bool CKelvaraDlg::UpdateData(bool saveAndValidate, BadNumber onBadNumber) {
             case Bind::Text:
             case Bind::ComboText: {
                 std::string& field = b.text(*this);
-                if (saveAndValidate) field = c.text;
-                else if (b.kind == Bind::Text) m_controls.SetText(b.controlId, field);
-                else m_controls.SelectByPrefixOrSetText(b.controlId, field);
+                if (saveAndValidate)
+                    field = c.text;
+                else if (b.kind == Bind::Text)
+                    m_controls.SetText(b.controlId, field);
+                else
+                    m_controls.SelectByPrefixOrSetText(b.controlId, field);
                 break;
             }
             case Bind::Check: {
@@ -142,8 +145,9 @@ bool CKelvaraDlg::UpdateData(bool saveAndValidate, BadNumber onBadNumber) {
                 // The option buttons 1119 and 1120 form one group.
                 int& field = this->*b.number;
                 if (saveAndValidate) {
-                    field = m_controls.Get(id::AUTO_SAVE_TXT).check ? 0
-                            : m_controls.Get(id::AUTO_SAVE_XLS).check ? 1 : -1;
+                    field = m_controls.Get(id::AUTO_SAVE_TXT).check   ? 0
+                            : m_controls.Get(id::AUTO_SAVE_XLS).check ? 1
+                                                                      : -1;
                 } else {
                     m_controls.SetCheck(id::AUTO_SAVE_TXT, field == 0);
                     m_controls.SetCheck(id::AUTO_SAVE_XLS, field == 1);

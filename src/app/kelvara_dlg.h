@@ -19,9 +19,9 @@
 #include "app/selector_restore.h"
 #include "app/send_rows.h"
 #include "controls/list_model.h"
+#include "frame/frame_event.h"
 #include "link/assembler.h"
 #include "link/serial_port.h"
-#include "frame/frame_event.h"
 #include "records/auto_save.h"
 #include "records/placement.h"
 #include "records/traffic_list.h"
@@ -230,8 +230,7 @@ private:
     void ReadStartupSettings();
     void TellSettingsProblem(const std::string& problem);
     void EnableControls(std::initializer_list<int> ids, bool enabled);
-    BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning,
-                      BoxButtons buttons = BoxButtons::Ok);
+    BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning, BoxButtons buttons = BoxButtons::Ok);
     bool RequestWrite(std::span<const uint8_t> bytes);
 
     // sending: the frame the controls describe, and the send path every sender takes

@@ -27,8 +27,10 @@ bool CKelvaraDlg::OpenLog(const std::string& path) {
     for (const FrameEvent& logged : log.frames) {
         TrafficRecord record(logged.frame, logged.sent ? Direction::Send : Direction::Receive,
                              LocalTimeAt(logged.epochMicros), m_bEnglish);
-        if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
-        else AddTrafficRecord(std::move(record), false);
+        if (m_bStatisticsMode)
+            MergeTrafficRecord(std::move(record));
+        else
+            AddTrafficRecord(std::move(record), false);
         FrameEvent read = logged;
         read.source = FrameSource::Log;
         m_stream.Publish(read);

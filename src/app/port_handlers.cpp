@@ -80,8 +80,10 @@ void CKelvaraDlg::OnRefreshPorts() {
     const std::string current = m_controls.Get(id::PORT).text;
     EnumerateSerialPorts();
     const int found = FindBySelectorRule(m_controls.Get(id::PORT).items, current);
-    if (found >= 0) m_controls.Select(id::PORT, found);
-    else if (current.empty()) m_controls.Select(id::PORT, 0);
+    if (found >= 0)
+        m_controls.Select(id::PORT, found);
+    else if (current.empty())
+        m_controls.Select(id::PORT, 0);
 }
 
 }  // namespace tovrin

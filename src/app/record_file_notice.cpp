@@ -24,8 +24,7 @@ std::string SheetFullNotice(int listRows, const std::string& fileName, bool engl
 
 }  // namespace
 
-std::optional<std::string> RecordFileNotice(const RecordFileResult& result, const std::string& fileName,
-                                            bool english) {
+std::optional<std::string> RecordFileNotice(const RecordFileResult& result, const std::string& fileName, bool english) {
     if (!result.error.empty()) {
         return (english ? "The record file could not be written:\n" : "记录文件无法写入：\n") + result.error;
     }

@@ -51,8 +51,10 @@ TrafficRecord CKelvaraDlg::TakeTypedRecord(const FrameEvent& event) {
 void CKelvaraDlg::PlaceSentRecord(TrafficRecord record) {
     WrapLiveRecordCounter();
     // A hidden sent frame still takes its number, so the numbers show the gap.
-    if (m_bReceiveOnly) ++m_nRecordCounter;
-    else AddTrafficRecord(std::move(record), true);
+    if (m_bReceiveOnly)
+        ++m_nRecordCounter;
+    else
+        AddTrafficRecord(std::move(record), true);
 }
 
 }  // namespace tovrin

@@ -21,8 +21,10 @@ void CKelvaraDlg::ListFrame(const FrameEvent& event) {
             // Placed like a received record, and shown even while sent frames are hidden.
             WrapLiveRecordCounter();
             TrafficRecord record = TakeTypedRecord(event);
-            if (m_bStatisticsMode) MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);
-            else AddTrafficRecord(std::move(record), true);
+            if (m_bStatisticsMode)
+                MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);
+            else
+                AddTrafficRecord(std::move(record), true);
             break;
         }
         case FrameSource::Replay:
@@ -46,8 +48,10 @@ void CKelvaraDlg::ShareFrame(const FrameEvent& event) {
 void CKelvaraDlg::RecordReceivedFrame(const FrameEvent& event) {
     WrapLiveRecordCounter();
     TrafficRecord record = ReceivedRecord(event.frame, m_platform.LocalTimeAt(event.epochMicros), m_bEnglish);
-    if (m_bStatisticsMode) MergeTrafficRecord(std::move(record));
-    else AddTrafficRecord(std::move(record), true);
+    if (m_bStatisticsMode)
+        MergeTrafficRecord(std::move(record));
+    else
+        AddTrafficRecord(std::move(record), true);
     m_bRecordsChanged = true;
 }
 

@@ -78,8 +78,8 @@ uint16_t Bridge::OpenSocketcand(const std::string& address, uint16_t port, const
 
 void Bridge::StartBeacon(const std::string& hostName, const std::string& destination, uint16_t destinationPort) {
     if (!m_tcp) return;
-    m_beacon = std::make_unique<Beacon>(BeaconText(hostName, m_tcp->Address(), m_tcp->Port(), m_busName),
-                                        destination, destinationPort);
+    m_beacon = std::make_unique<Beacon>(BeaconText(hostName, m_tcp->Address(), m_tcp->Port(), m_busName), destination,
+                                        destinationPort);
 }
 
 template <typename F>

@@ -103,7 +103,8 @@ private:
     void RemoveEnded();
     void Drop(Client& client, const std::string& how);
     Clock::time_point NextDeadline(Clock::time_point now, std::chrono::milliseconds maxWait) const;
-    template <typename F> void ForEachClient(F&& f);
+    template <typename F>
+    void ForEachClient(F&& f);
 
     BridgeNotice m_notice;
     size_t m_outputLimit;

@@ -87,22 +87,34 @@ std::optional<SlcanCommand> Send(std::string_view line) {
 std::optional<SlcanCommand> ParseSlcanCommand(std::string_view line) {
     if (line.empty()) return std::nullopt;
     switch (line[0]) {
-    case 'S': return BitRate(line);
-    case 'O': return Bare(line, SlcanOp::Open);
-    case 'L': return Bare(line, SlcanOp::OpenListening);
-    case 'C': return Bare(line, SlcanOp::Close);
-    case 'F': return Bare(line, SlcanOp::ReadStatus);
-    case 'V': return Bare(line, SlcanOp::Version);
-    case 'v': return Bare(line, SlcanOp::VersionDetail);
-    case 'N': return Bare(line, SlcanOp::SerialNumber);
-    case 'Z': return Timestamps(line);
-    case 'M':
-    case 'm': return Acceptance(line);
-    case 't':
-    case 'T':
-    case 'r':
-    case 'R': return Send(line);
-    default: return std::nullopt;
+        case 'S':
+            return BitRate(line);
+        case 'O':
+            return Bare(line, SlcanOp::Open);
+        case 'L':
+            return Bare(line, SlcanOp::OpenListening);
+        case 'C':
+            return Bare(line, SlcanOp::Close);
+        case 'F':
+            return Bare(line, SlcanOp::ReadStatus);
+        case 'V':
+            return Bare(line, SlcanOp::Version);
+        case 'v':
+            return Bare(line, SlcanOp::VersionDetail);
+        case 'N':
+            return Bare(line, SlcanOp::SerialNumber);
+        case 'Z':
+            return Timestamps(line);
+        case 'M':
+        case 'm':
+            return Acceptance(line);
+        case 't':
+        case 'T':
+        case 'r':
+        case 'R':
+            return Send(line);
+        default:
+            return std::nullopt;
     }
 }
 

@@ -96,23 +96,35 @@ void SlcanSession::EndLine(SessionIo& io) {
 
 void SlcanSession::Execute(const SlcanCommand& command, SessionIo& io) {
     switch (command.op) {
-    case SlcanOp::SetBitRate:
-        if (m_channel != Channel::Closed) return io.out.Reply(ERROR);
-        m_rateIndex = command.rateIndex;
-        return io.out.Reply(OK);
-    case SlcanOp::Open: return OpenChannel(Channel::Open, io);
-    case SlcanOp::OpenListening: return OpenChannel(Channel::Listening, io);
-    case SlcanOp::Close: m_channel = Channel::Closed; return io.out.Reply(OK);
-    case SlcanOp::Send:
-        if (m_channel != Channel::Open) return io.out.Reply(ERROR);
-        io.toConverter.push_back({BuildDataPacket(command.frame), command.frame});
-        return io.out.Reply(OK);
-    case SlcanOp::ReadStatus: m_awaitingStatus = true; return;
-    case SlcanOp::Version: return io.out.Reply(SLCAN_VERSION_REPLY);
-    case SlcanOp::VersionDetail: return io.out.Reply(SLCAN_VERSION_DETAIL_REPLY);
-    case SlcanOp::SerialNumber: return io.out.Reply(SLCAN_SERIAL_REPLY);
-    case SlcanOp::Timestamps: m_timestamps = command.timestamps; return io.out.Reply(OK);
-    case SlcanOp::Acceptance: return io.out.Reply(OK);
+        case SlcanOp::SetBitRate:
+            if (m_channel != Channel::Closed) return io.out.Reply(ERROR);
+            m_rateIndex = command.rateIndex;
+            return io.out.Reply(OK);
+        case SlcanOp::Open:
+            return OpenChannel(Channel::Open, io);
+        case SlcanOp::OpenListening:
+            return OpenChannel(Channel::Listening, io);
+        case SlcanOp::Close:
+            m_channel = Channel::Closed;
+            return io.out.Reply(OK);
+        case SlcanOp::Send:
+            if (m_channel != Channel::Open) return io.out.Reply(ERROR);
+            io.toConverter.push_back({BuildDataPacket(command.frame), command.frame});
+            return io.out.Reply(OK);
+        case SlcanOp::ReadStatus:
+            m_awaitingStatus = true;
+            return;
+        case SlcanOp::Version:
+            return io.out.Reply(SLCAN_VERSION_REPLY);
+        case SlcanOp::VersionDetail:
+            return io.out.Reply(SLCAN_VERSION_DETAIL_REPLY);
+        case SlcanOp::SerialNumber:
+            return io.out.Reply(SLCAN_SERIAL_REPLY);
+        case SlcanOp::Timestamps:
+            m_timestamps = command.timestamps;
+            return io.out.Reply(OK);
+        case SlcanOp::Acceptance:
+            return io.out.Reply(OK);
     }
 }
 
@@ -124,8 +136,7 @@ void SlcanSession::OpenChannel(Channel channel, SessionIo& io) {
     io.out.Reply(OK);
 }
 
-void SlcanSession::ResumeWithBusState(const std::optional<BusStateReport>& report, Clock::time_point,
-                                      SessionIo& io) {
+void SlcanSession::ResumeWithBusState(const std::optional<BusStateReport>& report, Clock::time_point, SessionIo& io) {
     if (!m_awaitingStatus) return;
     m_awaitingStatus = false;
     const bool overrun = io.out.DroppedFrames() != m_droppedAtLastStatus;

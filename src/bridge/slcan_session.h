@@ -27,8 +27,7 @@ public:
     void Take(std::string_view bytes, Clock::time_point now, SessionIo& io) override;
     std::string FrameText(const ReceivedFrame& frame, Clock::time_point now) const override;
     bool AwaitingBusState() const override { return m_awaitingStatus; }
-    void ResumeWithBusState(const std::optional<BusStateReport>& report, Clock::time_point now,
-                            SessionIo& io) override;
+    void ResumeWithBusState(const std::optional<BusStateReport>& report, Clock::time_point now, SessionIo& io) override;
 
 private:
     enum class Channel { Closed, Open, Listening };

@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "analysis/capture_recorder.h"
-#include "cli/settings_file.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
@@ -18,6 +17,7 @@
 #include "cli/filter_option.h"
 #include "cli/interrupt_signal.h"
 #include "cli/received_frames.h"
+#include "cli/settings_file.h"
 #include "cli/standard_output.h"
 #include "link/arrival_clock.h"
 #include "link/packet.h"

@@ -38,7 +38,8 @@ constexpr std::string_view USAGE =
     "  --format F   text (TIME PROTOCOL SRC>DST SUMMARY, the default) or json (one object per\n"
     "               message: t, protocol, src, dst, pgn, priority, data, text or error)\n";
 
-constexpr std::array<OptionSpec, 5> OPTIONS{{DBC_OPTION, {"format", true}, FILTER_OPTION, PROTOCOL_OPTION, ISOTP_OPTION}};
+constexpr std::array<OptionSpec, 5> OPTIONS{
+    {DBC_OPTION, {"format", true}, FILTER_OPTION, PROTOCOL_OPTION, ISOTP_OPTION}};
 
 int RunDecode(const Arguments& args) {
     if (args.Has(PROTOCOL_OPTION.name)) return DecodeProtocols(args);

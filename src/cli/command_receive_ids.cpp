@@ -39,8 +39,8 @@ int RunReceiveIds(const Arguments& args) {
 }  // namespace
 
 const Command& ReceiveIdsCommand() {
-    static const Command command{
-        "receive-ids", "pass only frames with the given identifiers", USAGE, OPTIONS, RunReceiveIds};
+    static const Command command{"receive-ids", "pass only frames with the given identifiers", USAGE, OPTIONS,
+                                 RunReceiveIds};
     return command;
 }
 

@@ -13,9 +13,9 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/converter_answer.h"
 #include "cli/dbc_files.h"
 #include "cli/dbc_send.h"
-#include "cli/converter_answer.h"
 #include "cli/frame_line_input.h"
 #include "cli/interrupt_signal.h"
 #include "cli/send_schedule.h"
@@ -104,8 +104,9 @@ int RunSend(const Arguments& args) {
                   : SendScheduled(session, SendSchedule(std::move(packets), rounds, every, CliSession::Clock::now()),
                                   interrupt);
     session.FinishWrites();
-    if (check) std::printf("%s; sent %llu frame%s\n", AnsweredAt(port).c_str(), static_cast<unsigned long long>(sent),
-                           sent == 1 ? "" : "s");
+    if (check)
+        std::printf("%s; sent %llu frame%s\n", AnsweredAt(port).c_str(), static_cast<unsigned long long>(sent),
+                    sent == 1 ? "" : "s");
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "analysis/bus_statistics.h"
-#include "cli/settings_file.h"
 #include "cli/can_option_values.h"
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
@@ -14,6 +13,7 @@
 #include "cli/log_input.h"
 #include "cli/received_frames.h"
 #include "cli/saved_can_settings.h"
+#include "cli/settings_file.h"
 #include "cli/standard_output.h"
 #include "cli/stats_output.h"
 #include "link/arrival_clock.h"
@@ -91,8 +91,9 @@ int RunStats(const Arguments& args) {
     CheckPositionalCount(args, 0, 1);
     const StatsOutput output(args.Value("format").value_or("text"));
     const double interval = args.Has("interval") ? ParseSeconds(*args.Value("interval"), "--interval") : 1.0;
-    const uint32_t bitRate = args.Has("bitrate") ? BitRateOf(*args.Value("bitrate"), "--bitrate")
-                                                 : static_cast<uint32_t>(StartedBitRate(SavedStartInput(SettingsFile())));
+    const uint32_t bitRate = args.Has("bitrate")
+                                 ? BitRateOf(*args.Value("bitrate"), "--bitrate")
+                                 : static_cast<uint32_t>(StartedBitRate(SavedStartInput(SettingsFile())));
     const bool fromLog = !args.Positionals().empty();
     if (fromLog && args.Has("seconds")) throw UsageError("--seconds goes with the converter, not with a log");
 

@@ -42,6 +42,8 @@ std::array<uint8_t, 6> AskBusState(CliSession& session, BusStateAnswer& answer, 
     return *answer.Report();
 }
 
-std::string AnsweredAt(const PortChoice& port) { return "converter answered at " + std::to_string(port.baud) + " baud"; }
+std::string AnsweredAt(const PortChoice& port) {
+    return "converter answered at " + std::to_string(port.baud) + " baud";
+}
 
 }  // namespace tovrin::cli

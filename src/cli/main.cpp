@@ -1,6 +1,5 @@
 // tovrin-cli: the converter from a terminal or a script, one sub-command per run.
 #include <algorithm>
-#include <vector>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -28,24 +27,10 @@ constexpr std::string_view GLOBAL_HELP =
 
 const std::vector<const Command*>& AllCommands() {
     static const std::vector<const Command*> commands{
-        &PortsCommand(),
-        &StartCommand(),
-        &MonitorCommand(),
-        &SendCommand(),
-        &BusStateCommand(),
-        &ReceiveIdsCommand(),
-        &SetBaudCommand(),
-        &TransparentCommand(),
-        &BridgeCommand(),
-        &PlayCommand(),
-        &DecodeCommand(),
-        &StatsCommand(),
-        &CaptureCommand(),
-        &ConvertCommand(),
-        &ObdCommand(),
-        &UdsCommand(),
-        &DiscoverCommand(),
-        &SniffCommand(),
+        &PortsCommand(),      &StartCommand(),    &MonitorCommand(),     &SendCommand(),    &BusStateCommand(),
+        &ReceiveIdsCommand(), &SetBaudCommand(),  &TransparentCommand(), &BridgeCommand(),  &PlayCommand(),
+        &DecodeCommand(),     &StatsCommand(),    &CaptureCommand(),     &ConvertCommand(), &ObdCommand(),
+        &UdsCommand(),        &DiscoverCommand(), &SniffCommand(),
     };
     return commands;
 }

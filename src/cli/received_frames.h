@@ -30,7 +30,6 @@ public:
     void OnBusStateReport(const BusStateReport& fields) override;
 
 private:
-
     FrameTaker m_frames;
     ReportTaker m_reports;
     const CliSession* m_session = nullptr;

@@ -16,7 +16,7 @@ namespace tovrin::cli {
 // workbook (.xls), or a log in a format that grows a frame at a time (.log, .asc,
 // .csv, .trc, .pcap, .pcapng). Throws UsageError for any other name.
 struct SaveFormat {
-    std::optional<RecordFormat> record;    // .txt or .xls
+    std::optional<RecordFormat> record;   // .txt or .xls
     const LogWriteFormat* log = nullptr;  // the others
 };
 SaveFormat SaveFormatOf(std::string_view path);

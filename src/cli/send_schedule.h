@@ -17,7 +17,8 @@ class SendSchedule {
 public:
     using Clock = CliSession::Clock;
 
-    SendSchedule(std::vector<Bytes> packets, uint64_t rounds, std::chrono::milliseconds period, Clock::time_point start);
+    SendSchedule(std::vector<Bytes> packets, uint64_t rounds, std::chrono::milliseconds period,
+                 Clock::time_point start);
 
     bool Finished() const;
     Clock::time_point NextDue() const { return m_nextDue; }

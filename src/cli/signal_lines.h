@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "signals/frame_signals.h"
 #include "logs/log_text.h"
+#include "signals/frame_signals.h"
 
 namespace tovrin::cli {
 

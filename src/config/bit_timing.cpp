@@ -73,9 +73,10 @@ int ClampBs1Entry(int storedEntry) { return std::clamp(storedEntry, 0, static_ca
 int ClampBs2Entry(int storedEntry) { return std::clamp(storedEntry, 0, static_cast<int>(Bs2EntryTexts().size()) - 1); }
 
 int StandardEntryForTiming(int bs1Entry, int bs2Entry, int prescaler) {
-    const auto match = std::find_if(STANDARD_BIT_RATES.begin(), STANDARD_BIT_RATES.end(), [&](const StandardBitRate& r) {
-        return r.bs1Entry == bs1Entry && r.bs2Entry == bs2Entry && r.prescaler == prescaler;
-    });
+    const auto match =
+        std::find_if(STANDARD_BIT_RATES.begin(), STANDARD_BIT_RATES.end(), [&](const StandardBitRate& r) {
+            return r.bs1Entry == bs1Entry && r.bs2Entry == bs2Entry && r.prescaler == prescaler;
+        });
     return match == STANDARD_BIT_RATES.end() ? DEFAULT_STANDARD_ENTRY
                                              : static_cast<int>(match - STANDARD_BIT_RATES.begin());
 }

@@ -43,13 +43,13 @@ inline constexpr std::array<StandardBitRate, 12> STANDARD_BIT_RATES{{
     {"5kbps", 12, 5, 4, 600},
 }};
 
-inline constexpr std::array<std::string_view, 4> SJW_ENTRY_TEXTS{
-    "CAN_SJW_1tq", "CAN_SJW_2tq", "CAN_SJW_3tq", "CAN_SJW_4tq"};
+inline constexpr std::array<std::string_view, 4> SJW_ENTRY_TEXTS{"CAN_SJW_1tq", "CAN_SJW_2tq", "CAN_SJW_3tq",
+                                                                 "CAN_SJW_4tq"};
 
 // Entry 10 has always read "CAN_BS1_11q"; users know the list that way.
 inline constexpr std::array<std::string_view, 16> BS1_ENTRY_TEXTS{
-    "CAN_BS1_1tq",  "CAN_BS1_2tq",  "CAN_BS1_3tq",  "CAN_BS1_4tq",  "CAN_BS1_5tq",  "CAN_BS1_6tq",
-    "CAN_BS1_7tq",  "CAN_BS1_8tq",  "CAN_BS1_9tq",  "CAN_BS1_10tq", "CAN_BS1_11q",  "CAN_BS1_12tq",
+    "CAN_BS1_1tq",  "CAN_BS1_2tq",  "CAN_BS1_3tq",  "CAN_BS1_4tq",  "CAN_BS1_5tq", "CAN_BS1_6tq",
+    "CAN_BS1_7tq",  "CAN_BS1_8tq",  "CAN_BS1_9tq",  "CAN_BS1_10tq", "CAN_BS1_11q", "CAN_BS1_12tq",
     "CAN_BS1_13tq", "CAN_BS1_14tq", "CAN_BS1_15tq", "CAN_BS1_16tq"};
 
 // The phase buffer 2 selector shows the first eight phase buffer 1 texts.

@@ -25,8 +25,8 @@ inline constexpr std::array<ConverterBaudEntry, 6> CONVERTER_BAUD_ENTRIES{{
     {"2000000", 2000000, 0},
 }};
 
-constexpr int CONVERTER_BAUD_LIST = 1015;         // the dialog's list
-constexpr int CONVERTER_BAUD_INITIAL_ENTRY = 3;   // "115200"
+constexpr int CONVERTER_BAUD_LIST = 1015;        // the dialog's list
+constexpr int CONVERTER_BAUD_INITIAL_ENTRY = 3;  // "115200"
 
 // The code of a list position; no selection (or any other position) gives 0.
 uint8_t BaudCodeOfEntry(int entry);
@@ -55,12 +55,9 @@ inline constexpr ComBaudDialogTexts COM_BAUD_DIALOG_CHINESE{
     "波特率：",
     "注意更改波特率后需要把主界面的波特率重新配置为更改后波特率才能使用",
     "转换器的波特率可以在转换器上电的时候查看，具体显示如下：",
-    {"上电时收发指示灯同时闪1下——2000000bps",
-     "上电时收发指示灯同时闪2下——1228800bps",
-     "上电时收发指示灯同时闪3下——115200bps",
-     "上电时收发指示灯同时闪4下——38400bps",
-     "上电时收发指示灯同时闪5下——19200bps",
-     "上电时收发指示灯同时闪6下——9600bps"},
+    {"上电时收发指示灯同时闪1下——2000000bps", "上电时收发指示灯同时闪2下——1228800bps",
+     "上电时收发指示灯同时闪3下——115200bps", "上电时收发指示灯同时闪4下——38400bps",
+     "上电时收发指示灯同时闪5下——19200bps", "上电时收发指示灯同时闪6下——9600bps"},
 };
 
 inline constexpr ComBaudDialogTexts COM_BAUD_DIALOG_ENGLISH{

@@ -18,7 +18,8 @@ uint32_t IdentifierOrZero(const std::string& text) { return ParseIdentifierText(
 
 CustomTiming TimingOf(const StartCommandInput& in) {
     // The converter takes prescalers of 1..1024 only.
-    return {EntryOr(in.sjwEntry, SJW_ENTRY_TEXTS.size(), 0), EntryOr(in.bs1Entry, BS1_ENTRY_TEXTS.size(), DEFAULT_BS1_ENTRY),
+    return {EntryOr(in.sjwEntry, SJW_ENTRY_TEXTS.size(), 0),
+            EntryOr(in.bs1Entry, BS1_ENTRY_TEXTS.size(), DEFAULT_BS1_ENTRY),
             EntryOr(in.bs2Entry, Bs2EntryTexts().size(), DEFAULT_BS2_ENTRY),
             static_cast<uint16_t>(std::clamp(in.prescaler, PRESCALER_MIN, PRESCALER_MAX))};
 }
@@ -33,7 +34,8 @@ Checked<SettingsPacket> BuildStartCommand(const StartCommandInput& in) {
                                  IdentifierOrZero(in.maskId), EntryOr(in.workModeEntry, WORK_MODE_COUNT, 0),
                                  in.noRetransmit};
     if (in.customBitRate) return Checked<SettingsPacket>::Accept(BuildStartCustomPacket(TimingOf(in), settings));
-    const uint8_t code = STANDARD_BIT_RATES[EntryOr(in.standardEntry, STANDARD_BIT_RATES.size(), DEFAULT_STANDARD_ENTRY)].code;
+    const uint8_t code =
+        STANDARD_BIT_RATES[EntryOr(in.standardEntry, STANDARD_BIT_RATES.size(), DEFAULT_STANDARD_ENTRY)].code;
     return Checked<SettingsPacket>::Accept(BuildStartPacket(code, settings));
 }
 

@@ -21,9 +21,9 @@ struct StartCommandInput {
     int sjwEntry = 0;                            // segment selectors
     int bs1Entry = DEFAULT_BS1_ENTRY;
     int bs2Entry = DEFAULT_BS2_ENTRY;
-    int prescaler = DEFAULT_PRESCALER;           // the accepted prescaler, not the field's text
-    int frameTypeEntry = 1;  // 0 standard, 1 extended
-    int workModeEntry = 0;   // 0 normal, 1 loop back, 2 silent, 3 loop back + silent
+    int prescaler = DEFAULT_PRESCALER;  // the accepted prescaler, not the field's text
+    int frameTypeEntry = 1;             // 0 standard, 1 extended
+    int workModeEntry = 0;              // 0 normal, 1 loop back, 2 silent, 3 loop back + silent
     std::string filterId = "00000000";
     std::string maskId = "00000000";
     bool noRetransmit = false;

@@ -22,8 +22,8 @@ constexpr int TRANSPARENT_LOCAL_ID_EDIT = 1017;
 constexpr int TRANSPARENT_REMOTE_ID_EDIT = 1018;
 inline constexpr std::string_view TRANSPARENT_INITIAL_ID = "00000000";
 
-inline constexpr TransparentDialogTexts TRANSPARENT_DIALOG_CHINESE{
-    132, "透明传输", "本地ID: 0x", "远程ID: 0x", "确定", "取消"};
+inline constexpr TransparentDialogTexts TRANSPARENT_DIALOG_CHINESE{132,          "透明传输", "本地ID: 0x",
+                                                                   "远程ID: 0x", "确定",     "取消"};
 inline constexpr TransparentDialogTexts TRANSPARENT_DIALOG_ENGLISH{
     133, "Transparent transmission", "Local ID: 0x", "Remote ID: 0x", "OK", "Cancel"};
 

@@ -15,9 +15,8 @@ constexpr char16_t kCut = 24;    // Ctrl+X
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool BeginsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return prefix.size() <= text.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+    return prefix.size() <= text.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                                                      [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
 const std::string kNoText;
@@ -65,8 +64,10 @@ void ListModel::DeleteRow(size_t row) {
     DropEdit();
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
     for (auto* mark : {&selected_, &focused_}) {
-        if (*mark == row) mark->reset();
-        else if (*mark && **mark > row) --**mark;
+        if (*mark == row)
+            mark->reset();
+        else if (*mark && **mark > row)
+            --**mark;
     }
     Notify(ListChangeKind::Rows);
 }

@@ -29,19 +29,19 @@ struct EditSession {
     EditorKind kind = EditorKind::Text;
     size_t row = 0;
     size_t column = 0;
-    std::string initialText;              // the cell's text when the edit began
-    std::vector<std::string> items;       // drop-down entries
-    std::optional<size_t> selectedItem;   // drop-down entry shown as chosen when it opens
+    std::string initialText;             // the cell's text when the edit began
+    std::vector<std::string> items;      // drop-down entries
+    std::optional<size_t> selectedItem;  // drop-down entry shown as chosen when it opens
 };
 
 // What changed, so that a view can follow the model.
 enum class ListChangeKind {
-    Columns,      // headers, widths or count
-    Rows,         // rows inserted, deleted or replaced
-    Cell,         // one cell's text: row, column
-    Selection,    // selected or focused row
+    Columns,        // headers, widths or count
+    Rows,           // rows inserted, deleted or replaced
+    Cell,           // one cell's text: row, column
+    Selection,      // selected or focused row
     EnsureVisible,  // the view should scroll row into sight
-    Edit,         // an edit opened or closed: see Edit()
+    Edit,           // an edit opened or closed: see Edit()
 };
 
 struct ListChange {
@@ -76,7 +76,7 @@ public:
     size_t InsertRow(size_t at, std::vector<std::string> cells);  // at is capped to RowCount()
     void DeleteRow(size_t row);
     void DeleteAllRows();
-    void ReplaceRows(const ListCells& rows);  // empties the list, then fills it
+    void ReplaceRows(const ListCells& rows);                   // empties the list, then fills it
     const std::string& Cell(size_t row, size_t column) const;  // empty when out of range
     bool SetCell(size_t row, size_t column, std::string text);
     const std::vector<std::string>& RowCells(size_t row) const { return rows_.at(row); }

@@ -9,9 +9,7 @@ namespace tovrin {
 
 namespace {
 
-bool IsHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // A byte written with one digit ("1 2 3") has its separator right behind that digit,
 // and the next byte's first digit where the pair rule expects a separator: the next

@@ -9,8 +9,8 @@ namespace tovrin {
 // The data bytes of a frame as the user types them. The text is UTF-8; its length
 // counts UTF-16 units and every pair of characters is read by HexPairToByte.
 struct FrameData {
-    uint8_t length = 0;               // 0..8
-    std::array<uint8_t, 8> bytes{};   // beyond length: 0
+    uint8_t length = 0;              // 0..8
+    std::array<uint8_t, 8> bytes{};  // beyond length: 0
 };
 
 // Pairs of characters, each followed by one separator that is never looked at; a text

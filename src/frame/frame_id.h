@@ -11,8 +11,8 @@ namespace tovrin {
 // text is UTF-8; its length counts UTF-16 units and every pair of characters is read
 // by HexPairToByte.
 struct FrameId {
-    std::string text;                 // filled on the left with '0' to 8 characters
-    std::array<uint8_t, 4> bytes{};   // least significant first
+    std::string text;                // filled on the left with '0' to 8 characters
+    std::array<uint8_t, 4> bytes{};  // least significant first
     uint32_t value = 0;
 };
 

@@ -24,7 +24,8 @@ std::vector<std::string> FrameFormatEntries(bool english) {
 }
 
 std::vector<std::string> FrameTypeEntries(bool english) {
-    return {std::string(FrameTypeText(FrameType::Data, english)), std::string(FrameTypeText(FrameType::Remote, english))};
+    return {std::string(FrameTypeText(FrameType::Data, english)),
+            std::string(FrameTypeText(FrameType::Remote, english))};
 }
 
 FrameFormat FrameFormatOfEntry(int frameTypeEntry) {

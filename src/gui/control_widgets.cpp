@@ -79,8 +79,10 @@ void ShowCombo(QComboBox& combo, const Control& control) {
         combo.addItems(items);
         FitEntries(combo);
     }
-    if (combo.isEditable()) ShowEditableCombo(combo, control);
-    else combo.setCurrentIndex(control.selection);
+    if (combo.isEditable())
+        ShowEditableCombo(combo, control);
+    else
+        combo.setCurrentIndex(control.selection);
 }
 
 // A field the user cannot change is no Tab stop; a click still reaches it, to copy.
@@ -112,25 +114,30 @@ QWidget* CreateControlWidget(const Control& control, QWidget* parent) {
             button->setAutoDefault(false);
             return button;
         }
-        case ControlKind::CheckBox: return new QCheckBox(parent);
+        case ControlKind::CheckBox:
+            return new QCheckBox(parent);
         case ControlKind::OptionButton: {
             auto* option = new QRadioButton(parent);
             option->setAutoExclusive(false);  // the controller sets both buttons of the pair
             return option;
         }
-        case ControlKind::Edit: return CreateLineEdit(control, parent);
+        case ControlKind::Edit:
+            return CreateLineEdit(control, parent);
         case ControlKind::MultiLineEdit:
             // A bus state report has two long lines; a data field eight bytes.
             return control.id == id::BUS_STATE ? new TextField(2, 60, parent) : new TextField(1, 24, parent);
         case ControlKind::DropDown:
-        case ControlKind::DropList: return CreateComboBox(control, parent);
+        case ControlKind::DropList:
+            return CreateComboBox(control, parent);
         case ControlKind::Static: {
             auto* label = new QLabel(parent);
             label->setTextFormat(Qt::PlainText);
             return label;
         }
-        case ControlKind::Group: return new QGroupBox(parent);
-        case ControlKind::List: break;
+        case ControlKind::Group:
+            return new QGroupBox(parent);
+        case ControlKind::List:
+            break;
     }
     return nullptr;
 }

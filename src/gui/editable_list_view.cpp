@@ -46,9 +46,7 @@ EditableListView::EditableListView(ListModel& list, std::vector<ColumnPlan> colu
 
 EditableListView::~EditableListView() { m_list.SetObserver({}); }
 
-QSize EditableListView::sizeHint() const {
-    return {m_allColumnsWidth, QTableView::sizeHint().height()};
-}
+QSize EditableListView::sizeHint() const { return {m_allColumnsWidth, QTableView::sizeHint().height()}; }
 
 void EditableListView::Follow(const ListChange& change) {
     switch (change.kind) {
@@ -61,9 +59,15 @@ void EditableListView::Follow(const ListChange& change) {
             m_model.Reload();
             ShowSelection();
             break;
-        case ListChangeKind::Cell: m_model.CellChanged(change.row, change.column); break;
-        case ListChangeKind::Selection: ShowSelection(); break;
-        case ListChangeKind::EnsureVisible: scrollTo(m_model.index(static_cast<int>(change.row), 0)); break;
+        case ListChangeKind::Cell:
+            m_model.CellChanged(change.row, change.column);
+            break;
+        case ListChangeKind::Selection:
+            ShowSelection();
+            break;
+        case ListChangeKind::EnsureVisible:
+            scrollTo(m_model.index(static_cast<int>(change.row), 0));
+            break;
         case ListChangeKind::Edit:
             if (!m_list.Edit()) m_delegate.DropEditor();
             break;

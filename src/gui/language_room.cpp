@@ -19,8 +19,10 @@ QString TextOf(const QWidget& widget) {
 }
 
 void SetTextOf(QWidget& widget, const QString& text) {
-    if (auto* label = qobject_cast<QLabel*>(&widget)) label->setText(text);
-    else static_cast<QAbstractButton&>(widget).setText(text);
+    if (auto* label = qobject_cast<QLabel*>(&widget))
+        label->setText(text);
+    else
+        static_cast<QAbstractButton&>(widget).setText(text);
 }
 
 // The size the widget asks for with each text, the largest of them kept as its least.

@@ -64,9 +64,9 @@ std::vector<ColumnPlan> FrameListColumns() {
         QStringList all = Texts(FrameListComboItems(column, false));
         return all << Texts(FrameListComboItems(column, true));
     };
-    return Plan(FrameListHeadings(),
-                {{QStringLiteral("999")}, entries(1), entries(2), HexSamples(8),
-                 {QStringLiteral("FF FF FF FF FF FF FF FF")}});
+    return Plan(
+        FrameListHeadings(),
+        {{QStringLiteral("999")}, entries(1), entries(2), HexSamples(8), {QStringLiteral("FF FF FF FF FF FF FF FF")}});
 }
 
 std::vector<ColumnPlan> ReceiveIdColumns() {

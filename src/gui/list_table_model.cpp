@@ -31,8 +31,7 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || static_cast<size_t>(section) >= m_list.ColumnCount())
-        return {};
+    if (orientation != Qt::Horizontal || section < 0 || static_cast<size_t>(section) >= m_list.ColumnCount()) return {};
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     return FromUtf8(m_list.Column(static_cast<size_t>(section)).header);

@@ -29,10 +29,10 @@ struct Options {
 
 Options ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Tovrin: host tool for USB-to-CAN converters.\n"
-        "Settings are kept in cfgCANA.ini in the working directory. With no converter\n"
-        "plugged in, choose the port \"virtual converter (demo)\" to watch sample traffic."));
+    parser.setApplicationDescription(
+        QStringLiteral("Tovrin: host tool for USB-to-CAN converters.\n"
+                       "Settings are kept in cfgCANA.ini in the working directory. With no converter\n"
+                       "plugged in, choose the port \"virtual converter (demo)\" to watch sample traffic."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption chinese(QStringLiteral("chinese"),
@@ -40,9 +40,9 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Open the virtual converter and start it, as a user would; with\n"
                                                  "no DBC file in use, decode with the demo DBC."));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"), QStringLiteral("Save a picture of the window to <file>, then quit."),
-        QStringLiteral("file"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the window to <file>, then quit."),
+                                        QStringLiteral("file"));
     const QCommandLineOption delay(QStringLiteral("screenshot-delay"),
                                    QStringLiteral("Milliseconds the window is shown before the picture (1000)."),
                                    QStringLiteral("ms"), QStringLiteral("1000"));

@@ -127,9 +127,8 @@ void MainWindow::ConnectUserActions(QWidget& widget, int controlId) {
             resync();
         });
     } else if (auto* field = qobject_cast<TextField*>(&widget)) {
-        connect(field, &QPlainTextEdit::textChanged, this, [this, controlId, field] {
-            m_dlg.Type(controlId, ToUtf8(field->toPlainText()));
-        });
+        connect(field, &QPlainTextEdit::textChanged, this,
+                [this, controlId, field] { m_dlg.Type(controlId, ToUtf8(field->toPlainText())); });
     } else if (auto* combo = qobject_cast<QComboBox*>(&widget)) {
         ConnectComboActions(*combo, controlId);
     } else if (auto* list = qobject_cast<EditableListView*>(&widget)) {
@@ -226,16 +225,21 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape: event->accept(); return;
-        default: QWidget::keyPressEvent(event);
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 
 // The controller releases the port and ends the run, which lets the window close.
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!m_ending) m_dlg.CloseWindow();
-    if (m_ending) event->accept();
-    else event->ignore();
+    if (m_ending)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void MainWindow::EndRun() {

@@ -69,8 +69,10 @@ void ReplayDialog::closeEvent(QCloseEvent* event) {
 }
 
 void ReplayDialog::PauseOrContinue() {
-    if (m_dlg.replayProgress().paused) m_dlg.ResumeReplay();
-    else m_dlg.PauseReplay();
+    if (m_dlg.replayProgress().paused)
+        m_dlg.ResumeReplay();
+    else
+        m_dlg.PauseReplay();
     Refresh();
 }
 
@@ -82,9 +84,12 @@ void ReplayDialog::Refresh() {
     m_progress->setMaximum(static_cast<int>(std::min<uint64_t>(progress.total, INT32_MAX)));
     m_progress->setValue(static_cast<int>(std::min<uint64_t>(progress.sent, INT32_MAX)));
     QString state;
-    if (progress.stopped) state = Pick(english, "，已停止", ", stopped");
-    else if (progress.paused) state = Pick(english, "，已暂停", ", paused");
-    else if (!progress.running) state = Pick(english, "，已完成", ", done");
+    if (progress.stopped)
+        state = Pick(english, "，已停止", ", stopped");
+    else if (progress.paused)
+        state = Pick(english, "，已暂停", ", paused");
+    else if (!progress.running)
+        state = Pick(english, "，已完成", ", done");
     m_count->setText(Pick(english, "已发送 %1 / %2 帧", "%1 of %2 frames sent").arg(progress.sent).arg(progress.total) +
                      state);
     m_pause->setText(progress.paused ? Pick(english, "继续(&C)", "&Continue") : Pick(english, "暂停(&P)", "&Pause"));

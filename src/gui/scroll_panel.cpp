@@ -28,9 +28,7 @@ QSize ScrollPanel::sizeHint() const {
     return widget()->sizeHint() + QSize(barWidth + 2 * frameWidth(), 2 * frameWidth());
 }
 
-QSize ScrollPanel::minimumSizeHint() const {
-    return {sizeHint().width(), QScrollArea::minimumSizeHint().height()};
-}
+QSize ScrollPanel::minimumSizeHint() const { return {sizeHint().width(), QScrollArea::minimumSizeHint().height()}; }
 
 bool ScrollPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))

@@ -23,8 +23,8 @@ namespace {
 constexpr int kTickMs = 50;
 
 QColor SignalColour(size_t index) {
-    static const QColor colours[] = {QColor(31, 119, 180), QColor(214, 39, 40),  QColor(44, 160, 44),
-                                     QColor(148, 103, 189), QColor(255, 127, 14), QColor(23, 190, 207),
+    static const QColor colours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
+                                     QColor(148, 103, 189), QColor(255, 127, 14),  QColor(23, 190, 207),
                                      QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127)};
     return colours[index % std::size(colours)];
 }

@@ -50,12 +50,18 @@ Qt::ItemFlags SignalTableModel::flags(const QModelIndex& index) const {
 
 QString SignalTableModel::Text(const WatchedSignal& row, SignalColumn column) const {
     switch (column) {
-        case SignalColumn::Message: return FromUtf8(row.message->name);
-        case SignalColumn::Signal: return FromUtf8(row.value.signal->name);
-        case SignalColumn::Value: return FromUtf8(ValueText(row.value));
-        case SignalColumn::Unit: return FromUtf8(row.value.signal->unit);
-        case SignalColumn::Raw: return FromUtf8(RawText(row.value));
-        case SignalColumn::Count: return QString::number(row.count);
+        case SignalColumn::Message:
+            return FromUtf8(row.message->name);
+        case SignalColumn::Signal:
+            return FromUtf8(row.value.signal->name);
+        case SignalColumn::Value:
+            return FromUtf8(ValueText(row.value));
+        case SignalColumn::Unit:
+            return FromUtf8(row.value.signal->unit);
+        case SignalColumn::Raw:
+            return FromUtf8(RawText(row.value));
+        case SignalColumn::Count:
+            return QString::number(row.count);
         case SignalColumn::Since: {
             const QString since = FromUtf8(SinceText(row, m_now));
             return IsLate(row, m_now) ? since + QLatin1Char(' ') + m_lateMark : since;
@@ -69,8 +75,10 @@ QVariant SignalTableModel::data(const QModelIndex& index, int role) const {
     const WatchedSignal& row = Row(index.row());
     const auto column = static_cast<SignalColumn>(index.column());
     switch (role) {
-        case Qt::DisplayRole: return Text(row, column);
-        case Qt::ForegroundRole: return IsLate(row, m_now) ? QVariant(QBrush(Qt::red)) : QVariant();
+        case Qt::DisplayRole:
+            return Text(row, column);
+        case Qt::ForegroundRole:
+            return IsLate(row, m_now) ? QVariant(QBrush(Qt::red)) : QVariant();
         case Qt::TextAlignmentRole:
             return column >= SignalColumn::Value && column != SignalColumn::Unit
                        ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter)
@@ -79,7 +87,8 @@ QVariant SignalTableModel::data(const QModelIndex& index, int role) const {
             return column == SignalColumn::Signal && !row.value.signal->comment.empty()
                        ? QVariant(FromUtf8(row.value.signal->comment))
                        : QVariant();
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -242,9 +242,9 @@ void SignalsPanel::SetEnglish(bool english) {
     m_filterEdit->setPlaceholderText(Pick(english, "按报文或信号名过滤", "Filter by message or signal name"));
     m_filterEdit->setAccessibleName(Pick(english, "信号过滤", "Signal filter"));
     m_table->setAccessibleName(Pick(english, "信号", "Signals"));
-    const QStringList headings =
-        english ? QStringList{"Message", "Signal", "Value", "Unit", "Raw", "Count", "Since update"}
-                : QStringList{"报文", "信号", "值", "单位", "原始值", "计数", "距上次更新"};
+    const QStringList headings = english
+                                     ? QStringList{"Message", "Signal", "Value", "Unit", "Raw", "Count", "Since update"}
+                                     : QStringList{"报文", "信号", "值", "单位", "原始值", "计数", "距上次更新"};
     m_model->SetHeadings(headings, Pick(english, "超时", "late"));
     ShowStatus();
 }

@@ -9,12 +9,12 @@
 #include "app/dbc_file_setting.h"
 #include "app/kelvara_dlg.h"
 #include "gui/editable_list_view.h"
-#include "gui/signal_send_dialog.h"
-#include "transmit/frame_list_row.h"
 #include "gui/language_pick.h"
 #include "gui/qt_text.h"
+#include "gui/signal_send_dialog.h"
 #include "gui/signals_panel.h"
 #include "gui/traffic_view.h"
+#include "transmit/frame_list_row.h"
 
 namespace tovrin::gui {
 SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
@@ -44,9 +44,9 @@ SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& p
 SignalsTabs::~SignalsTabs() { m_stream.StopListening(m_listening); }
 
 void SignalsTabs::OpenDbc() {
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(window(), Pick(m_english, "打开 DBC 文件", "Open DBC files"), {},
-                                      Pick(m_english, "DBC 文件 (*.dbc);;所有文件 (*)", "DBC files (*.dbc);;All files (*)"));
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        window(), Pick(m_english, "打开 DBC 文件", "Open DBC files"), {},
+        Pick(m_english, "DBC 文件 (*.dbc);;所有文件 (*)", "DBC files (*.dbc);;All files (*)"));
     if (chosen.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(ToUtf8(path));
@@ -54,7 +54,8 @@ void SignalsTabs::OpenDbc() {
     if (!loaded.refusal.isEmpty()) QMessageBox::warning(window(), QString(), loaded.refusal);
     if (!loaded.replaced) return;
     if (!WriteDbcFileSetting(m_profile, m_panel->Files()))
-        QMessageBox::warning(window(), QString(), Pick(m_english, "无法保存设置文件。", "Cannot write the settings file."));
+        QMessageBox::warning(window(), QString(),
+                             Pick(m_english, "无法保存设置文件。", "Cannot write the settings file."));
     setCurrentWidget(m_panel);
 }
 
@@ -111,10 +112,11 @@ void SignalsTabs::FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg,
     const auto at = static_cast<size_t>(row);
     if (at >= list.RowCount()) return;  // the list changed meanwhile
     const MessageDef& message = dialog.message();
-    const std::vector<std::string> cells =
-        FrameListDataRow(list.Cell(at, FRAME_LIST_NUMBER_COLUMN), message.extended ? FrameFormat::Extended : FrameFormat::Standard,
-                         message.id, dialog.data(), m_english);
-    for (size_t column = FRAME_LIST_FORMAT_COLUMN; column < cells.size(); ++column) list.SetCell(at, column, cells[column]);
+    const std::vector<std::string> cells = FrameListDataRow(
+        list.Cell(at, FRAME_LIST_NUMBER_COLUMN), message.extended ? FrameFormat::Extended : FrameFormat::Standard,
+        message.id, dialog.data(), m_english);
+    for (size_t column = FRAME_LIST_FORMAT_COLUMN; column < cells.size(); ++column)
+        list.SetCell(at, column, cells[column]);
     list.SelectRow(at);
     dlg.SaveFrameList();
 }

@@ -12,7 +12,7 @@
 namespace tovrin {
 class CKelvaraDlg;
 class Profile;
-}
+}  // namespace tovrin
 
 namespace tovrin::gui {
 

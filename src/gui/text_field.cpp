@@ -1,8 +1,8 @@
 #include "gui/text_field.h"
 
 #include <QKeyEvent>
-#include <QTextDocument>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace tovrin::gui {
 

@@ -28,9 +28,7 @@ void TrafficTableModel::SetHeadings(const QStringList& headings) {
 
 int TrafficTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_knownRows; }
 
-int TrafficTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : COLUMN_COUNT;
-}
+int TrafficTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : COLUMN_COUNT; }
 
 void TrafficTableModel::SetRowToolTip(std::function<QString(const TrafficRecord&)> toolTip) {
     m_toolTip = std::move(toolTip);

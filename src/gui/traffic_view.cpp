@@ -42,9 +42,7 @@ void TrafficView::SetHeadings(const std::vector<std::string>& headings) {
     m_model.SetHeadings(texts);
 }
 
-QSize TrafficView::sizeHint() const {
-    return {m_allColumnsWidth, QTableView::sizeHint().height()};
-}
+QSize TrafficView::sizeHint() const { return {m_allColumnsWidth, QTableView::sizeHint().height()}; }
 
 void TrafficView::ScrollToRow(int row) {
     if (row >= 0 && row < m_model.rowCount()) scrollTo(m_model.index(row, 0), QAbstractItemView::EnsureVisible);

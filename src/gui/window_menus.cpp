@@ -93,8 +93,10 @@ void WindowMenus::Build(bool english) {
                 QAction* action = shown->addAction(Pick(english, entry.chinese, entry.english));
                 connect(action, &QAction::triggered, this, [this, entry] {
                     Run([this, &entry] {
-                        if (entry.windowCommand) entry.windowCommand(*m_bar.window(), m_dlg);
-                        else entry.command(m_dlg);
+                        if (entry.windowCommand)
+                            entry.windowCommand(*m_bar.window(), m_dlg);
+                        else
+                            entry.command(m_dlg);
                     });
                 });
             }

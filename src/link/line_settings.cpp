@@ -47,12 +47,22 @@ bool SetFraming(termios& tio, const LineSettings& s) {
     tio.c_cflag |= SIZES[static_cast<size_t>(s.dataBits - 5)];
     if (s.stopBits == 2) tio.c_cflag |= CSTOPB;
     switch (std::toupper(static_cast<unsigned char>(s.parity))) {
-        case 'N': break;
-        case 'E': tio.c_cflag |= PARENB; break;
-        case 'O': tio.c_cflag |= PARENB | PARODD; break;
-        case 'M': tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-        case 'S': tio.c_cflag |= PARENB | CMSPAR; break;
-        default: return false;
+        case 'N':
+            break;
+        case 'E':
+            tio.c_cflag |= PARENB;
+            break;
+        case 'O':
+            tio.c_cflag |= PARENB | PARODD;
+            break;
+        case 'M':
+            tio.c_cflag |= PARENB | PARODD | CMSPAR;
+            break;
+        case 'S':
+            tio.c_cflag |= PARENB | CMSPAR;
+            break;
+        default:
+            return false;
     }
     return true;
 }

@@ -18,8 +18,7 @@ std::string FirstLine(const fs::path& file) {
 // The directories from the terminal's device up to the sysfs root, nearest first.
 std::vector<fs::path> DeviceAndParents(const fs::path& device, const fs::path& sysRoot) {
     std::vector<fs::path> dirs;
-    for (fs::path dir = device; dir != sysRoot && dir.has_relative_path(); dir = dir.parent_path())
-        dirs.push_back(dir);
+    for (fs::path dir = device; dir != sysRoot && dir.has_relative_path(); dir = dir.parent_path()) dirs.push_back(dir);
     return dirs;
 }
 

@@ -50,8 +50,8 @@ CSerialPort::CSerialPort(MicrosClock arrivalClock)
 
 CSerialPort::~CSerialPort() { ClosePort(); }
 
-bool CSerialPort::OpenPort(Owner* owner, const std::string& devicePath, unsigned portNumber, unsigned baud,
-                           char parity, int dataBits, int stopBits) {
+bool CSerialPort::OpenPort(Owner* owner, const std::string& devicePath, unsigned portNumber, unsigned baud, char parity,
+                           int dataBits, int stopBits) {
     ClosePort();
     m_portNumber = portNumber;
     m_lastOpenHolder.reset();
@@ -102,9 +102,10 @@ bool CSerialPort::Writable() const { return m_session && !m_session->Ended() && 
 bool CSerialPort::RequestWrite(const uint8_t* bytes, size_t length) {
     if (!Writable()) return false;
     if (m_session->QueueWrite(bytes, length, TxTraffic::Single)) return true;
-    m_mailbox->PushReport(m_session->Owner(),
-                          MakePortError("WriteFile()", "The transmit queue is full (64 KiB waiting); the request was not sent.",
-                                        m_session->PortNumber()));
+    m_mailbox->PushReport(
+        m_session->Owner(),
+        MakePortError("WriteFile()", "The transmit queue is full (64 KiB waiting); the request was not sent.",
+                      m_session->PortNumber()));
     return false;
 }
 

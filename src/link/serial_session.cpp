@@ -116,8 +116,7 @@ SerialSession::Step SerialSession::WritePending() {
 // The system's word for a hang-up ("Input/output error") does not say what happened.
 SerialSession::Step SerialSession::HangUp(int error) {
     m_lineGone = true;
-    if (!Stopped())
-        m_mailbox->PushReport(m_owner, MakePortError("ReadFile()", HangUpText(error), m_portNumber));
+    if (!Stopped()) m_mailbox->PushReport(m_owner, MakePortError("ReadFile()", HangUpText(error), m_portNumber));
     return Step::End;
 }
 

@@ -27,7 +27,7 @@ private:
     bool m_decimal = false;   // "base dec": identifiers and bytes in decimal
     bool m_relative = false;  // "timestamps relative": each time counts from the event before
     int64_t m_dateMicros = 0;
-    int64_t m_lastMicros = 0;  // the moment of the last event
+    int64_t m_lastMicros = 0;               // the moment of the last event
     std::vector<std::string_view> m_words;  // kept from line to line
 };
 

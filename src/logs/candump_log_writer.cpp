@@ -6,8 +6,8 @@
 namespace tovrin {
 
 std::string CandumpLine(const FrameEvent& logged, bool withDirection) {
-    std::string line = "(" + SecondsText(logged.epochMicros) + ") " + CANDUMP_INTERFACE_NAME + " " +
-                       CandumpFrameText(logged.frame);
+    std::string line =
+        "(" + SecondsText(logged.epochMicros) + ") " + CANDUMP_INTERFACE_NAME + " " + CandumpFrameText(logged.frame);
     if (withDirection) line += logged.sent ? " T" : " R";
     line += '\n';
     return line;

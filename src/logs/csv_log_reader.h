@@ -30,7 +30,7 @@ private:
     LineRead ReadRow(std::span<const std::string_view> cells) const;
 
     bool m_headerSeen = false;
-    std::optional<Columns> m_columns;  // nothing after a header it could not read
+    std::optional<Columns> m_columns;       // nothing after a header it could not read
     std::vector<std::string_view> m_cells;  // kept from line to line
 };
 

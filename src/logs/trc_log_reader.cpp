@@ -13,7 +13,6 @@ constexpr size_t STANDARD_DIGITS_MAX = 4;  // the digit count, not the value, te
 constexpr size_t CLASSIC_BYTES = 8;
 constexpr uint32_t LENGTH_CODE_MAX = 15;
 
-
 std::string_view ValueAfter(std::string_view line, std::string_view keyword) {
     const size_t at = line.find(keyword);
     return at == std::string_view::npos ? std::string_view() : Trimmed(line.substr(at + keyword.size()));

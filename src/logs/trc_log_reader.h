@@ -29,7 +29,7 @@ private:
     int m_version = 10;  // 1.0 until the file says otherwise, as ten times the number
     std::optional<int64_t> m_startMicros;
     bool m_startFromKeyword = false;
-    std::string m_columns;  // the 2.x column letters, in order
+    std::string m_columns;                  // the 2.x column letters, in order
     std::vector<std::string_view> m_words;  // kept from line to line
 };
 

@@ -9,8 +9,7 @@ RecordFileResult AutoSaveFile::Start(RecordFormat format, const LocalTime& time,
     return Begin(format, time, list, english);
 }
 
-RecordFileResult AutoSaveFile::Roll(RecordFormat format, const LocalTime& time, const TrafficList& list,
-                                    bool english) {
+RecordFileResult AutoSaveFile::Roll(RecordFormat format, const LocalTime& time, const TrafficList& list, bool english) {
     if (format == RecordFormat::Text) return Begin(format, time, TrafficList{}, english);
     return Begin(format, time, list, english);
 }

@@ -11,9 +11,7 @@ struct BusState {
     int lastErrorCode;
 };
 
-BusState Read(BusStateFields f) {
-    return {f[0], f[1], f[2] != 0, f[3] != 0, f[4] != 0, f[5] & 0x07};
-}
+BusState Read(BusStateFields f) { return {f[0], f[1], f[2] != 0, f[3] != 0, f[4] != 0, f[5] & 0x07}; }
 
 std::string_view ErrorFlagWord(const BusState& s, bool english) {
     if (s.busOff) return english ? " Bus-off flag" : "离线";
@@ -24,10 +22,10 @@ std::string_view ErrorFlagWord(const BusState& s, bool english) {
 
 std::string_view LastErrorWord(int code, bool english) {
     static constexpr std::array<std::string_view, 8> kEnglish = {
-        " No Error", "Stuff Error", "Form Error", " Acknowledgment Error",
+        " No Error",           "Stuff Error",        "Form Error", " Acknowledgment Error",
         "Bit recessive Error", "Bit dominant Error", " CRC Error", " Set by software"};
-    static constexpr std::array<std::string_view, 8> kChinese = {
-        "没有错误", "位填充错", "格式错", "确认错", "隐性位错", "显性位错", "CRC错", "由软件设置"};
+    static constexpr std::array<std::string_view, 8> kChinese = {"没有错误", "位填充错", "格式错", "确认错",
+                                                                 "隐性位错", "显性位错", "CRC错",  "由软件设置"};
     return (english ? kEnglish : kChinese)[static_cast<size_t>(code)];
 }
 

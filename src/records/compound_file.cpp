@@ -44,19 +44,19 @@ Layout LayoutFor(size_t streamBytes) {
 void PutHeader(LittleEndianWriter& w, const Layout& layout) {
     static constexpr uint8_t kSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     for (const uint8_t b : kSignature) w.u8(b);
-    w.zeros(16);          // class id
-    w.u16(0x003E);        // minor version
-    w.u16(0x0003);        // major version 3
-    w.u16(0xFFFE);        // little-endian
-    w.u16(9);             // 512-byte sectors
-    w.u16(6);             // 64-byte mini sectors
+    w.zeros(16);    // class id
+    w.u16(0x003E);  // minor version
+    w.u16(0x0003);  // major version 3
+    w.u16(0xFFFE);  // little-endian
+    w.u16(9);       // 512-byte sectors
+    w.u16(6);       // 64-byte mini sectors
     w.zeros(6);
-    w.u32(0);             // directory sectors: always 0 in version 3
+    w.u32(0);  // directory sectors: always 0 in version 3
     w.u32(static_cast<uint32_t>(layout.fatSectors));
     w.u32(static_cast<uint32_t>(layout.directory()));
-    w.u32(0);             // transaction signature
+    w.u32(0);  // transaction signature
     w.u32(kMiniStreamCutoff);
-    w.u32(kEndOfChain);   // no mini FAT
+    w.u32(kEndOfChain);  // no mini FAT
     w.u32(0);
     w.u32(layout.difatSectors ? static_cast<uint32_t>(layout.firstDifat()) : kEndOfChain);
     w.u32(static_cast<uint32_t>(layout.difatSectors));
@@ -67,11 +67,16 @@ void PutHeader(LittleEndianWriter& w, const Layout& layout) {
 
 void PutFat(LittleEndianWriter& w, const Layout& layout) {
     for (size_t s = 0; s < layout.fatSectors * kIdsPerSector; ++s) {
-        if (s < layout.streamSectors) w.u32(s + 1 < layout.streamSectors ? static_cast<uint32_t>(s + 1) : kEndOfChain);
-        else if (s < layout.firstDifat()) w.u32(kFatSector);
-        else if (s < layout.directory()) w.u32(kDifatSector);
-        else if (s == layout.directory()) w.u32(kEndOfChain);
-        else w.u32(kFree);
+        if (s < layout.streamSectors)
+            w.u32(s + 1 < layout.streamSectors ? static_cast<uint32_t>(s + 1) : kEndOfChain);
+        else if (s < layout.firstDifat())
+            w.u32(kFatSector);
+        else if (s < layout.directory())
+            w.u32(kDifatSector);
+        else if (s == layout.directory())
+            w.u32(kEndOfChain);
+        else
+            w.u32(kFree);
     }
 }
 
@@ -86,8 +91,8 @@ void PutDifat(LittleEndianWriter& w, const Layout& layout) {
     }
 }
 
-void PutDirectoryEntry(LittleEndianWriter& w, std::u16string_view name, uint8_t type, uint32_t child,
-                       uint32_t start, uint32_t size) {
+void PutDirectoryEntry(LittleEndianWriter& w, std::u16string_view name, uint8_t type, uint32_t child, uint32_t start,
+                       uint32_t size) {
     w.utf16(name);
     w.zeros(64 - 2 * name.size());
     w.u16(name.empty() ? 0 : static_cast<uint16_t>(2 * (name.size() + 1)));
@@ -99,7 +104,7 @@ void PutDirectoryEntry(LittleEndianWriter& w, std::u16string_view name, uint8_t 
     w.zeros(16 + 4 + 8 + 8);  // class id, state bits, creation and modification times
     w.u32(start);
     w.u32(size);
-    w.u32(0);                 // high half of the size
+    w.u32(0);  // high half of the size
 }
 
 }  // namespace

@@ -17,16 +17,13 @@ struct ViewTexts {
 };
 
 const ViewTexts& TextsFor(bool english) {
-    static const ViewTexts kEnglish = {
-        "FrameID:0x", "  Data:",
-        "\r\n\r\n Byte Convert HEX->DEC（Unsigned, signed）:\r\n",
-        "\r\n\r\n Word（HL）Convert HEX->DEC（Unsigned, signed）:\r\n",
-        "\r\n\r\n Word（LH）Convert HEX->DEC（Unsigned, signed）:\r\n"};
-    static const ViewTexts kChinese = {
-        "帧ID:0x", "  数据: ",
-        "\r\n\r\n 字节转换 HEX->DEC（无符号，有符号）:\r\n",
-        "\r\n\r\n 字（高位在前低位在后）转换 HEX->DEC（无符号，有符号）:\r\n",
-        "\r\n\r\n 字（高位在后低位在前）转换 HEX->DEC（无符号，有符号）:\r\n"};
+    static const ViewTexts kEnglish = {"FrameID:0x",
+                                       "  Data:", "\r\n\r\n Byte Convert HEX->DEC（Unsigned, signed）:\r\n",
+                                       "\r\n\r\n Word（HL）Convert HEX->DEC（Unsigned, signed）:\r\n",
+                                       "\r\n\r\n Word（LH）Convert HEX->DEC（Unsigned, signed）:\r\n"};
+    static const ViewTexts kChinese = {"帧ID:0x", "  数据: ", "\r\n\r\n 字节转换 HEX->DEC（无符号，有符号）:\r\n",
+                                       "\r\n\r\n 字（高位在前低位在后）转换 HEX->DEC（无符号，有符号）:\r\n",
+                                       "\r\n\r\n 字（高位在后低位在前）转换 HEX->DEC（无符号，有符号）:\r\n"};
     return english ? kEnglish : kChinese;
 }
 
@@ -78,7 +75,10 @@ std::string HexDecViewText(const TrafficRecord& row, bool english) {
     const ViewTexts& t = TextsFor(english);
     const std::vector<uint8_t> bytes = DataBytes(row);
     std::string text;
-    text.append(t.idPrefix).append(row[TrafficColumn::FrameId]).append(t.dataSeparator).append(row[TrafficColumn::Data]);
+    text.append(t.idPrefix)
+        .append(row[TrafficColumn::FrameId])
+        .append(t.dataSeparator)
+        .append(row[TrafficColumn::Data]);
     text.append(t.byteHeading);
     for (size_t k = 0; k < bytes.size(); ++k) {
         AppendByteEntry(text, bytes[k]);

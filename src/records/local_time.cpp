@@ -15,8 +15,14 @@ LocalTime LocalTimeAt(int64_t epochMicros) {
     const std::time_t whole = static_cast<std::time_t>(seconds);
     std::tm local{};
     localtime_r(&whole, &local);
-    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                     local.tm_sec,         static_cast<int>(micros / 1000), epochMicros};
+    return LocalTime{local.tm_year + 1900,
+                     local.tm_mon + 1,
+                     local.tm_mday,
+                     local.tm_hour,
+                     local.tm_min,
+                     local.tm_sec,
+                     static_cast<int>(micros / 1000),
+                     epochMicros};
 }
 
 }  // namespace tovrin

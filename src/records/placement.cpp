@@ -11,8 +11,7 @@ bool WrapRecordCounter(int& recordCounter, int bufferFrames, int firstLiveRow) {
     return true;
 }
 
-int AddTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record,
-                     const SavingStep& savingStep) {
+int AddTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record, const SavingStep& savingStep) {
     record.SetNumber(recordCounter);
     const int position = list.ReplaceAt(recordCounter, std::move(record));
     if (savingStep) savingStep(position);

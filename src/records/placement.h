@@ -19,8 +19,7 @@ using SavingStep = std::function<void(int position)>;
 // Normal placement: the record, numbered with the counter, replaces the row at
 // the counter (or goes to the end of a shorter list); the saving step, if any,
 // runs with the row in place; then the counter advances. Returns the position.
-int AddTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record,
-                     const SavingStep& savingStep = {});
+int AddTrafficRecord(TrafficList& list, int& recordCounter, TrafficRecord record, const SavingStep& savingStep = {});
 
 // How a record that replaces the row showing its Frame ID is numbered.
 enum class MergedNumber {

@@ -41,7 +41,8 @@ private:
 // A workbook cannot grow in place, so it is written anew with every row so far.
 class WorkbookRecordWriter final : public RecordWriter {
 public:
-    WorkbookRecordWriter(std::string path, bool english) : path_(std::move(path)), header_(WorkbookColumnNames(english)) {}
+    WorkbookRecordWriter(std::string path, bool english)
+        : path_(std::move(path)), header_(WorkbookColumnNames(english)) {}
 
     RecordFileResult Create(const TrafficList& rows) override {
         rows_.clear();
@@ -85,12 +86,18 @@ std::unique_ptr<RecordWriter> LogRecordWriter(std::string path, std::string_view
 
 std::unique_ptr<RecordWriter> MakeRecordWriter(RecordFormat format, std::string path, bool english) {
     switch (format) {
-        case RecordFormat::Text: return std::make_unique<TextRecordWriter>(std::move(path), english);
-        case RecordFormat::Workbook: return std::make_unique<WorkbookRecordWriter>(std::move(path), english);
-        case RecordFormat::CandumpLog: return LogRecordWriter(std::move(path), "candump");
-        case RecordFormat::CandumpLogWithDirection: return LogRecordWriter(std::move(path), "candump-direction");
-        case RecordFormat::AscLog: return LogRecordWriter(std::move(path), "asc");
-        case RecordFormat::CsvLog: return LogRecordWriter(std::move(path), "csv");
+        case RecordFormat::Text:
+            return std::make_unique<TextRecordWriter>(std::move(path), english);
+        case RecordFormat::Workbook:
+            return std::make_unique<WorkbookRecordWriter>(std::move(path), english);
+        case RecordFormat::CandumpLog:
+            return LogRecordWriter(std::move(path), "candump");
+        case RecordFormat::CandumpLogWithDirection:
+            return LogRecordWriter(std::move(path), "candump-direction");
+        case RecordFormat::AscLog:
+            return LogRecordWriter(std::move(path), "asc");
+        case RecordFormat::CsvLog:
+            return LogRecordWriter(std::move(path), "csv");
     }
     return nullptr;
 }
@@ -98,8 +105,8 @@ std::unique_ptr<RecordWriter> MakeRecordWriter(RecordFormat format, std::string 
 const std::array<std::string, TRAFFIC_COLUMN_COUNT>& WorkbookColumnNames(bool english) {
     static const std::array<std::string, TRAFFIC_COLUMN_COUNT> kEnglish = {
         "No", "Direction", "Time_Scale", "Frame_Type", "Frame_Format", "Frame_ID", "Data_Length", "Data"};
-    static const std::array<std::string, TRAFFIC_COLUMN_COUNT> kChinese = {
-        "序号", "传输方向", "时间标识", "帧类型", "帧格式", "帧ID", "数据长度", "数据"};
+    static const std::array<std::string, TRAFFIC_COLUMN_COUNT> kChinese = {"序号",   "传输方向", "时间标识", "帧类型",
+                                                                           "帧格式", "帧ID",     "数据长度", "数据"};
     return english ? kEnglish : kChinese;
 }
 

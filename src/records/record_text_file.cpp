@@ -16,10 +16,22 @@ struct HeaderField {
 
 using Header = std::array<HeaderField, TRAFFIC_COLUMN_COUNT>;
 
-constexpr Header kEnglishHeader = {{{"NO", 6}, {"Direction", 11}, {"Time Scale", 18}, {"Frame Type", 16},
-                                    {"Frame Format", 20}, {"Frame ID", 12}, {"Length", 16}, {"Data", 5}}};
-constexpr Header kChineseHeader = {{{"序号", 6}, {"传输方向", 11}, {"时间标识", 18}, {"帧类型", 12},
-                                    {"帧格式", 12}, {"帧ID", 10}, {"数据长度", 12}, {"数据", 5}}};
+constexpr Header kEnglishHeader = {{{"NO", 6},
+                                    {"Direction", 11},
+                                    {"Time Scale", 18},
+                                    {"Frame Type", 16},
+                                    {"Frame Format", 20},
+                                    {"Frame ID", 12},
+                                    {"Length", 16},
+                                    {"Data", 5}}};
+constexpr Header kChineseHeader = {{{"序号", 6},
+                                    {"传输方向", 11},
+                                    {"时间标识", 18},
+                                    {"帧类型", 12},
+                                    {"帧格式", 12},
+                                    {"帧ID", 10},
+                                    {"数据长度", 12},
+                                    {"数据", 5}}};
 
 constexpr size_t kNoWidth = 6;
 constexpr size_t kFrameIdDigits = 8;
@@ -58,9 +70,12 @@ std::string RecordLine(const TrafficRecord& row) {
     for (int c = 0; c < TRAFFIC_COLUMN_COUNT; ++c) {
         const auto column = static_cast<TrafficColumn>(c);
         const std::string& text = row[column];
-        if (column == TrafficColumn::No) line += NoField(text);
-        else if (column == TrafficColumn::FrameId) line += FrameIdField(text);
-        else line.append(text).append(kFieldGap);
+        if (column == TrafficColumn::No)
+            line += NoField(text);
+        else if (column == TrafficColumn::FrameId)
+            line += FrameIdField(text);
+        else
+            line.append(text).append(kFieldGap);
     }
     return Utf8ToGbk(line) + "\r\n";
 }

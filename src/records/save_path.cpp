@@ -26,12 +26,17 @@ bool EndsInExtension(const std::string& path, std::string_view extension) {
 
 std::string_view RecordFileExtension(RecordFormat format) {
     switch (format) {
-        case RecordFormat::Text: return ".txt";
-        case RecordFormat::Workbook: return ".xls";
+        case RecordFormat::Text:
+            return ".txt";
+        case RecordFormat::Workbook:
+            return ".xls";
         case RecordFormat::CandumpLog:
-        case RecordFormat::CandumpLogWithDirection: return ".log";
-        case RecordFormat::AscLog: return ".asc";
-        case RecordFormat::CsvLog: return ".csv";
+        case RecordFormat::CandumpLogWithDirection:
+            return ".log";
+        case RecordFormat::AscLog:
+            return ".asc";
+        case RecordFormat::CsvLog:
+            return ".csv";
     }
     return {};
 }

@@ -48,7 +48,7 @@ private:
     void Index(int position);
     void Unindex(int position);
 
-    std::deque<TrafficRecord> rows_;  // a deque grows without moving the rows it has
+    std::deque<TrafficRecord> rows_;        // a deque grows without moving the rows it has
     std::deque<RowStatistics> statistics_;  // one per row, kept out of the record's texts
     using FrameIndex = std::map<std::pair<FrameFormat, uint32_t>, std::set<int>>;
     std::optional<FrameIndex> positionsByFrame_;

@@ -57,7 +57,8 @@ std::string TrafficRecord::operator[](TrafficColumn column) const {
 TrafficTexts TrafficRecord::Texts() const {
     if (written_) return *written_;
     TrafficTexts texts;
-    for (int c = 0; c < TRAFFIC_COLUMN_COUNT; ++c) texts[static_cast<size_t>(c)] = MadeText(static_cast<TrafficColumn>(c));
+    for (int c = 0; c < TRAFFIC_COLUMN_COUNT; ++c)
+        texts[static_cast<size_t>(c)] = MadeText(static_cast<TrafficColumn>(c));
     return texts;
 }
 
@@ -73,18 +74,24 @@ void TrafficRecord::SetNumber(int64_t number) {
 
 std::string TrafficRecord::MadeText(TrafficColumn column) const {
     switch (column) {
-    case TrafficColumn::No: return number_ < 0 ? std::string() : std::to_string(number_);
-    case TrafficColumn::Direction: return std::string(DirectionText(direction, english_));
-    case TrafficColumn::TimeScale: return TimeScaleText(TimeOfDay(millisecondOfDay_));
-    case TrafficColumn::FrameType: return std::string(FrameTypeText(frame.type, english_));
-    case TrafficColumn::FrameFormat: return std::string(FrameFormatText(frame.format, direction, english_));
-    case TrafficColumn::FrameId:
-        return direction == Direction::Send ? SentFrameIdText(frame.id) : ReceivedFrameIdText(frame.id);
-    case TrafficColumn::DataLength: return std::to_string(frame.length);
-    case TrafficColumn::Data: {
-        const size_t carried = std::min<size_t>(frame.carried, frame.data.size());
-        return DataText(std::span(frame.data).first(carried));
-    }
+        case TrafficColumn::No:
+            return number_ < 0 ? std::string() : std::to_string(number_);
+        case TrafficColumn::Direction:
+            return std::string(DirectionText(direction, english_));
+        case TrafficColumn::TimeScale:
+            return TimeScaleText(TimeOfDay(millisecondOfDay_));
+        case TrafficColumn::FrameType:
+            return std::string(FrameTypeText(frame.type, english_));
+        case TrafficColumn::FrameFormat:
+            return std::string(FrameFormatText(frame.format, direction, english_));
+        case TrafficColumn::FrameId:
+            return direction == Direction::Send ? SentFrameIdText(frame.id) : ReceivedFrameIdText(frame.id);
+        case TrafficColumn::DataLength:
+            return std::to_string(frame.length);
+        case TrafficColumn::Data: {
+            const size_t carried = std::min<size_t>(frame.carried, frame.data.size());
+            return DataText(std::span(frame.data).first(carried));
+        }
     }
     return {};
 }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "frame/frame_names.h"
 #include "frame/can_frame.h"
+#include "frame/frame_names.h"
 #include "records/local_time.h"
 
 namespace tovrin {

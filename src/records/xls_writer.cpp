@@ -14,9 +14,9 @@
 namespace tovrin {
 namespace {
 
-constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D, kFont = 0x0031,
-                   kXf = 0x00E0, kStyle = 0x0293, kBoundSheet = 0x0085, kSst = 0x00FC, kContinue = 0x003C,
-                   kExtSst = 0x00FF, kDimensions = 0x0200, kWindow2 = 0x023E, kLabelSst = 0x00FD;
+constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kWindow1 = 0x003D, kFont = 0x0031, kXf = 0x00E0,
+                   kStyle = 0x0293, kBoundSheet = 0x0085, kSst = 0x00FC, kContinue = 0x003C, kExtSst = 0x00FF,
+                   kDimensions = 0x0200, kWindow2 = 0x023E, kLabelSst = 0x00FD;
 
 constexpr size_t kMaxRecordData = 8224;
 constexpr size_t kMaxCellChars = 32767;
@@ -110,13 +110,13 @@ public:
         }
         out.Record(type, body);
         out.Record(kExtSst, Body([&](LittleEndianWriter& x) {
-            x.u16(static_cast<uint16_t>(perBucket));
-            for (const auto& [streamPosition, recordOffset] : buckets) {
-                x.u32(streamPosition);
-                x.u16(recordOffset);
-                x.u16(0);
-            }
-        }));
+                       x.u16(static_cast<uint16_t>(perBucket));
+                       for (const auto& [streamPosition, recordOffset] : buckets) {
+                           x.u32(streamPosition);
+                           x.u16(recordOffset);
+                           x.u16(0);
+                       }
+                   }));
     }
 
 private:
@@ -127,7 +127,7 @@ private:
 
 std::string FontBody() {
     return Body([](LittleEndianWriter& w) {
-        w.u16(200);     // 10 points
+        w.u16(200);  // 10 points
         w.u16(0);
         w.u16(0x7FFF);  // window text colour
         w.u16(400);     // normal weight
@@ -144,16 +144,16 @@ std::string FontBody() {
 
 std::string XfBody(bool style) {
     return Body([&](LittleEndianWriter& w) {
-        w.u16(0);                           // font
-        w.u16(0);                           // number format "General"
-        w.u16(style ? 0xFFF5 : 0x0001);     // locked; a style XF has no parent
-        w.u8(0x20);                         // bottom aligned
+        w.u16(0);                        // font
+        w.u16(0);                        // number format "General"
+        w.u16(style ? 0xFFF5 : 0x0001);  // locked; a style XF has no parent
+        w.u8(0x20);                      // bottom aligned
         w.u8(0);
         w.u8(0);
-        w.u8(0);                            // the cell XF takes every attribute from its style
-        w.u32(0);                           // no borders
+        w.u8(0);   // the cell XF takes every attribute from its style
+        w.u32(0);  // no borders
         w.u32(0);
-        w.u16(0x20C0);                      // default pattern colours
+        w.u16(0x20C0);  // default pattern colours
     });
 }
 
@@ -173,26 +173,26 @@ std::string WorksheetSubstream(std::span<const std::string> headerRow, int dataR
     BiffStream sheet;
     sheet.Record(kBof, BofBody(0x0010));
     sheet.Record(kDimensions, Body([&](LittleEndianWriter& w) {
-        w.u32(0);
-        w.u32(static_cast<uint32_t>(dataRows + 1));
-        w.u16(0);
-        w.u16(static_cast<uint16_t>(columns));
-        w.u16(0);
-    }));
+                     w.u32(0);
+                     w.u32(static_cast<uint32_t>(dataRows + 1));
+                     w.u16(0);
+                     w.u16(static_cast<uint16_t>(columns));
+                     w.u16(0);
+                 }));
     sheet.Record(kWindow2, Body([](LittleEndianWriter& w) {
-        w.u16(0x06B6);  // grid, headings, zeros, outline symbols, default grid colour, selected, shown
-        w.u16(0);
-        w.u16(0);
-        w.u16(0x40);
-        w.zeros(10);
-    }));
+                     w.u16(0x06B6);  // grid, headings, zeros, outline symbols, default grid colour, selected, shown
+                     w.u16(0);
+                     w.u16(0);
+                     w.u16(0x40);
+                     w.zeros(10);
+                 }));
     const auto putCell = [&](int row, int column, std::string_view text) {
         sheet.Record(kLabelSst, Body([&](LittleEndianWriter& w) {
-            w.u16(static_cast<uint16_t>(row));
-            w.u16(static_cast<uint16_t>(column));
-            w.u16(kCellXf);
-            w.u32(strings.Add(text));
-        }));
+                         w.u16(static_cast<uint16_t>(row));
+                         w.u16(static_cast<uint16_t>(column));
+                         w.u16(kCellXf);
+                         w.u32(strings.Add(text));
+                     }));
     };
     for (int c = 0; c < columns; ++c) putCell(0, c, headerRow[static_cast<size_t>(c)]);
     for (int r = 0; r < dataRows; ++r) {
@@ -208,22 +208,22 @@ std::string GlobalsSubstream(std::string_view sheetName, const SharedStrings& st
     globals.Record(kBof, BofBody(0x0005));
     globals.Record(kCodePage, Body([](LittleEndianWriter& w) { w.u16(kUtf16CodePage); }));
     globals.Record(kWindow1, Body([](LittleEndianWriter& w) {
-        for (const uint16_t v : {0x01E0, 0x005A, 0x3FCF, 0x2A4E, 0x0038, 0, 0, 1, 0x0258}) w.u16(v);
-    }));
+                       for (const uint16_t v : {0x01E0, 0x005A, 0x3FCF, 0x2A4E, 0x0038, 0, 0, 1, 0x0258}) w.u16(v);
+                   }));
     for (int i = 0; i < 4; ++i) globals.Record(kFont, FontBody());
     for (int i = 0; i < kStyleXfs; ++i) globals.Record(kXf, XfBody(true));
     globals.Record(kXf, XfBody(false));
     globals.Record(kStyle, Body([](LittleEndianWriter& w) {
-        w.u16(0x8000);  // built-in style on XF 0
-        w.u8(0);        // "Normal"
-        w.u8(0xFF);
-    }));
+                       w.u16(0x8000);  // built-in style on XF 0
+                       w.u8(0);        // "Normal"
+                       w.u8(0xFF);
+                   }));
     const size_t sheetPositionAt = globals.size() + 4;
     globals.Record(kBoundSheet, Body([&](LittleEndianWriter& w) {
-        w.u32(0);
-        w.u8(0);  // visible
-        w.u8(0);  // worksheet
-    }) + SheetName(sheetName));
+                                    w.u32(0);
+                                    w.u8(0);  // visible
+                                    w.u8(0);  // worksheet
+                                }) + SheetName(sheetName));
     strings.WriteTo(globals);
     globals.Record(kEof, {});
 

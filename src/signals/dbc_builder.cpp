@@ -89,9 +89,9 @@ void DbcBuilder::Add(const DbcStatement& statement) {
 
 void DbcBuilder::Unreadable(const DbcStatement& statement, const std::string& subject, const std::string& expected,
                             const TokenCursor& cursor) {
-    m_problems.Add(statement.line, subject,
-                   std::string(statement.keyword) + " statement skipped: expected " + expected + ", found " +
-                       cursor.Found());
+    m_problems.Add(
+        statement.line, subject,
+        std::string(statement.keyword) + " statement skipped: expected " + expected + ", found " + cursor.Found());
 }
 
 void DbcBuilder::AddNodes(const DbcStatement& statement) {
@@ -352,9 +352,9 @@ DbcBuilder::Draft* DbcBuilder::FindDraft(const SignalRef& ref) {
     const auto found = m_draftByRawId.find(ref.rawId);
     if (found != m_draftByRawId.end()) return &m_drafts[found->second];
     if (!m_skippedRawIds.contains(ref.rawId)) {
-        m_problems.Add(ref.line, ref.signal.empty() ? std::string() : "signal " + ref.signal,
-                       std::string(ref.keyword) + " refers to identifier " + std::to_string(ref.rawId) +
-                           ", which no message has");
+        m_problems.Add(
+            ref.line, ref.signal.empty() ? std::string() : "signal " + ref.signal,
+            std::string(ref.keyword) + " refers to identifier " + std::to_string(ref.rawId) + ", which no message has");
     }
     return nullptr;
 }
@@ -382,7 +382,8 @@ void DbcBuilder::ApplyLateStatements() {
     }
     const auto validCycle = [](double ms) { return ms >= 0 && ms <= UINT32_MAX; };
     if (m_defaultCycleTime && validCycle(*m_defaultCycleTime)) {
-        for (Draft& draft : m_drafts) draft.message.cycleTimeMs = static_cast<uint32_t>(std::lround(*m_defaultCycleTime));
+        for (Draft& draft : m_drafts)
+            draft.message.cycleTimeMs = static_cast<uint32_t>(std::lround(*m_defaultCycleTime));
     }
     for (const auto& [ref, ms] : m_cycleTimes) {
         Draft* draft = FindDraft(ref);
@@ -448,8 +449,8 @@ void DbcBuilder::CheckLayout(MessageDef& message, SignalDef& signal) {
     }
     if (signal.layout->BytesNeeded() > message.length) {
         m_problems.Add(signal.line, subject,
-                       "reaches byte " + std::to_string(signal.layout->BytesNeeded()) + ", past the message length of " +
-                           std::to_string(message.length) + " bytes; never decoded");
+                       "reaches byte " + std::to_string(signal.layout->BytesNeeded()) +
+                           ", past the message length of " + std::to_string(message.length) + " bytes; never decoded");
         signal.layout.reset();
     }
 }

@@ -43,9 +43,8 @@ DbcToken DbcLexer::Next() {
     } else if (IsDigit(c) || (c == '.' && m_pos + 1 < m_text.size() && IsDigit(m_text[m_pos + 1]))) {
         while (m_pos < m_text.size() && (IsDigit(m_text[m_pos]) || m_text[m_pos] == '.')) ++m_pos;
         const bool exponent = m_pos + 1 < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E') &&
-                              (IsDigit(m_text[m_pos + 1]) ||
-                               ((m_text[m_pos + 1] == '+' || m_text[m_pos + 1] == '-') && m_pos + 2 < m_text.size() &&
-                                IsDigit(m_text[m_pos + 2])));
+                              (IsDigit(m_text[m_pos + 1]) || ((m_text[m_pos + 1] == '+' || m_text[m_pos + 1] == '-') &&
+                                                              m_pos + 2 < m_text.size() && IsDigit(m_text[m_pos + 2])));
         if (exponent) {
             m_pos += 2;
             while (m_pos < m_text.size() && IsDigit(m_text[m_pos])) ++m_pos;

@@ -9,7 +9,7 @@ enum class TokenKind : uint8_t { Identifier, Number, Text, Punctuation, End };
 
 struct DbcToken {
     TokenKind kind = TokenKind::End;
-    std::string_view text;   // Text tokens: between the quotes, escapes left as written
+    std::string_view text;  // Text tokens: between the quotes, escapes left as written
     size_t line = 0;
     bool startsLine = false;  // first token after a line break outside quotes
 };

@@ -9,8 +9,9 @@ std::vector<DbcProblem> MessageIndex::Add(const DbcDatabase& database) {
     for (const MessageDef& message : database.messages) {
         const auto [at, added] = m_messages.emplace(Key(message.id, message.extended), &message);
         if (!added) {
-            clashes.push_back({database.file, 0, MessageSubject(message.name),
-                               "its identifier is already message " + at->second->name + " of an earlier file; left out"});
+            clashes.push_back(
+                {database.file, 0, MessageSubject(message.name),
+                 "its identifier is already message " + at->second->name + " of an earlier file; left out"});
         } else if (message.j1939) {
             m_byPgn.emplace(ReadJ1939Id(message.id).pgn, &message);
         }

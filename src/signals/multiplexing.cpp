@@ -15,7 +15,9 @@ bool IsMultiplexed(const MuxDeclaration& declaration) {
 class Linker {
 public:
     Linker(MessageDef& message, std::span<const MuxDeclaration> declarations, DbcProblemList& problems)
-        : m_message(message), m_declarations(declarations), m_problems(problems),
+        : m_message(message),
+          m_declarations(declarations),
+          m_problems(problems),
           m_selector(message.signalDefs.size(), kNone) {}
 
     void Run() {

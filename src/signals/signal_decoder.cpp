@@ -6,12 +6,12 @@ namespace tovrin {
 
 double RawNumber(const SignalDef& signal, uint64_t raw) {
     switch (signal.kind) {
-    case ValueKind::Float:
-        return std::bit_cast<float>(static_cast<uint32_t>(raw));
-    case ValueKind::Double:
-        return std::bit_cast<double>(raw);
-    case ValueKind::Integer:
-        break;
+        case ValueKind::Float:
+            return std::bit_cast<float>(static_cast<uint32_t>(raw));
+        case ValueKind::Double:
+            return std::bit_cast<double>(raw);
+        case ValueKind::Integer:
+            break;
     }
     return signal.isSigned ? static_cast<double>(static_cast<int64_t>(raw)) : static_cast<double>(raw);
 }

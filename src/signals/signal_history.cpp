@@ -27,7 +27,8 @@ void SignalHistory::Append(double time, double value) {
 }
 
 void SignalHistory::TakePoints(Extremes& extremes, size_t& at, size_t end, double boundary) const {
-    for (; at < end && m_points[at].time < boundary; ++at) extremes.Include(static_cast<uint32_t>(at), m_points[at].value);
+    for (; at < end && m_points[at].time < boundary; ++at)
+        extremes.Include(static_cast<uint32_t>(at), m_points[at].value);
 }
 
 SignalHistory::Extremes SignalHistory::TakeColumn(size_t& at, size_t last, double boundary, bool wholeRuns) const {

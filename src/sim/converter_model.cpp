@@ -33,9 +33,7 @@ StartCommand DecodeStart(const Bytes& p) {
     return start;
 }
 
-TransparentSetup DecodeTransparent(const Bytes& p) {
-    return {p[3] == 0xAA, FormatAt(p, 4), IdAt(p, 5), IdAt(p, 9)};
-}
+TransparentSetup DecodeTransparent(const Bytes& p) { return {p[3] == 0xAA, FormatAt(p, 4), IdAt(p, 5), IdAt(p, 9)}; }
 
 std::vector<uint32_t> DecodeReceiveIds(const Bytes& p) {
     std::vector<uint32_t> ids(p[3]);
@@ -72,13 +70,23 @@ Bytes ConverterModel::Take(const Bytes& p, std::chrono::steady_clock::time_point
         return {};
     }
     switch (p[2]) {
-        case CMD_FRAME: return TakeFrame({DecodeFramePacket(AsSettingsPacket(p)), PacketForm::FramePacket, arrived});
-        case CMD_BUS_STATE: ++m_state.busStateQueries; return BusStateReport();
-        case CMD_COM_BAUD: m_state.comBaudCode = p[3]; break;
-        case CMD_TRANSPARENT: m_state.transparent = DecodeTransparent(p); break;
+        case CMD_FRAME:
+            return TakeFrame({DecodeFramePacket(AsSettingsPacket(p)), PacketForm::FramePacket, arrived});
+        case CMD_BUS_STATE:
+            ++m_state.busStateQueries;
+            return BusStateReport();
+        case CMD_COM_BAUD:
+            m_state.comBaudCode = p[3];
+            break;
+        case CMD_TRANSPARENT:
+            m_state.transparent = DecodeTransparent(p);
+            break;
         case CMD_START:
-        case CMD_START_CUSTOM: m_state.start = DecodeStart(p); break;
-        default: break;
+        case CMD_START_CUSTOM:
+            m_state.start = DecodeStart(p);
+            break;
+        default:
+            break;
     }
     return {};
 }

@@ -21,8 +21,8 @@ struct HostFrame {
 
 // The last start command, as the converter took it.
 struct StartCommand {
-    std::optional<uint8_t> bitRateCode;   // 0x12
-    std::optional<CustomTiming> timing;   // 0x13
+    std::optional<uint8_t> bitRateCode;  // 0x12
+    std::optional<CustomTiming> timing;  // 0x13
     StartSettings settings;
 };
 

@@ -1,8 +1,8 @@
 #include "sim/pseudo_terminal.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,9 +42,7 @@ PseudoTerminal::PseudoTerminal() {
 
 PseudoTerminal::~PseudoTerminal() { Close(); }
 
-unsigned PseudoTerminal::HostLineSpeed() const {
-    return m_master >= 0 ? ReadLineSpeed(m_master).value_or(0) : 0;
-}
+unsigned PseudoTerminal::HostLineSpeed() const { return m_master >= 0 ? ReadLineSpeed(m_master).value_or(0) : 0; }
 
 size_t PseudoTerminal::HostUnread() const {
     int waiting = 0;

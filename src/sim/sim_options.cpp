@@ -73,11 +73,23 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args) {
     const std::map<std::string, WithValue> withValue{
         {"--rate", [&](auto& o, auto& v) { plan.ratePerSecond = Fraction(o, v, 1e7); }},
         {"--count", [&](auto& o, auto& v) { plan.count = Number(o, v, 10, UINT64_MAX); }},
-        {"--id", [&](auto& o, auto& v) { plan.firstId = static_cast<uint32_t>(Number(o, v, 16, 0x1FFFFFFF)); plan.idCount = 1; }},
+        {"--id",
+         [&](auto& o, auto& v) {
+             plan.firstId = static_cast<uint32_t>(Number(o, v, 16, 0x1FFFFFFF));
+             plan.idCount = 1;
+         }},
         {"--id-range", [&](auto& o, auto& v) { IdRange(o, v, plan); }},
         {"--ids", [&](auto& o, auto& v) { plan.idCount = static_cast<uint32_t>(Number(o, v, 10, 0x1FFFFFFF)); }},
-        {"--data", [&](auto& o, auto& v) { plan.fixedData = HexData(o, v); plan.data = DataPattern::Fixed; }},
-        {"--length", [&](auto& o, auto& v) { plan.length = static_cast<uint8_t>(Number(o, v, 10, 8)); lengthGiven = true; }},
+        {"--data",
+         [&](auto& o, auto& v) {
+             plan.fixedData = HexData(o, v);
+             plan.data = DataPattern::Fixed;
+         }},
+        {"--length",
+         [&](auto& o, auto& v) {
+             plan.length = static_cast<uint8_t>(Number(o, v, 10, 8));
+             lengthGiven = true;
+         }},
         {"--form", [&](auto& o, auto& v) { plan.form = Form(o, v); }},
         {"--noise", [&](auto& o, auto& v) { plan.noise = Fraction(o, v, 1); }},
         {"--seed", [&](auto& o, auto& v) { plan.seed = Number(o, v, 10, UINT64_MAX); }},

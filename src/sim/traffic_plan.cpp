@@ -34,8 +34,8 @@ TrafficPlan DemoTrafficPlan() {
 
 CanFrame PlannedFrame(const TrafficPlan& plan, uint64_t k) {
     CanFrame frame;
-    const bool extended = plan.format == IdFormat::Extended ||
-                          (plan.format == IdFormat::Mixed && (Hash(plan, k, FORMAT) & 1));
+    const bool extended =
+        plan.format == IdFormat::Extended || (plan.format == IdFormat::Mixed && (Hash(plan, k, FORMAT) & 1));
     frame.format = extended ? FrameFormat::Extended : FrameFormat::Standard;
     frame.type = plan.remote ? FrameType::Remote : FrameType::Data;
     const uint32_t id = plan.firstId + static_cast<uint32_t>(k % std::max<uint32_t>(plan.idCount, 1));
@@ -44,9 +44,15 @@ CanFrame PlannedFrame(const TrafficPlan& plan, uint64_t k) {
     frame.carried = frame.length;
     for (size_t i = 0; i < frame.length; ++i) {
         switch (plan.data) {
-            case DataPattern::Counter: frame.data[i] = static_cast<uint8_t>(k >> (8 * i)); break;
-            case DataPattern::Fixed: frame.data[i] = i < plan.fixedData.size() ? plan.fixedData[i] : 0; break;
-            case DataPattern::Random: frame.data[i] = static_cast<uint8_t>(Hash(plan, k, DATA) >> (8 * i)); break;
+            case DataPattern::Counter:
+                frame.data[i] = static_cast<uint8_t>(k >> (8 * i));
+                break;
+            case DataPattern::Fixed:
+                frame.data[i] = i < plan.fixedData.size() ? plan.fixedData[i] : 0;
+                break;
+            case DataPattern::Random:
+                frame.data[i] = static_cast<uint8_t>(Hash(plan, k, DATA) >> (8 * i));
+                break;
         }
     }
     return frame;
@@ -54,9 +60,12 @@ CanFrame PlannedFrame(const TrafficPlan& plan, uint64_t k) {
 
 PacketForm PlannedForm(const TrafficPlan& plan, uint64_t k) {
     switch (plan.form) {
-        case FormMix::DataPackets: return PacketForm::DataPacket;
-        case FormMix::FramePackets: return PacketForm::FramePacket;
-        case FormMix::Mixed: break;
+        case FormMix::DataPackets:
+            return PacketForm::DataPacket;
+        case FormMix::FramePackets:
+            return PacketForm::FramePacket;
+        case FormMix::Mixed:
+            break;
     }
     return (Hash(plan, k, FORM) & 1) ? PacketForm::FramePacket : PacketForm::DataPacket;
 }

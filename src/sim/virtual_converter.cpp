@@ -165,7 +165,8 @@ int VirtualConverter::PollTimeout(bool mismatched) const {
     if (mismatched) return RECHECK_MS;
     const int ecu = m_ecu ? MillisUntil(m_ecu->NextDue()) : -1;
     if (!PlanCanRun()) return ecu;
-    const int plan = m_plan->ratePerSecond <= 0 ? (m_toHost.size() < OUTPUT_RESERVE ? 0 : -1) : MillisUntil(NextFrameDue());
+    const int plan =
+        m_plan->ratePerSecond <= 0 ? (m_toHost.size() < OUTPUT_RESERVE ? 0 : -1) : MillisUntil(NextFrameDue());
     return ecu < 0 ? plan : plan < 0 ? ecu : std::min(plan, ecu);
 }
 
@@ -177,9 +178,7 @@ int VirtualConverter::MillisUntil(Clock::time_point due) {
 }
 
 // A host at another rate than the converter's sees only garbage: here, nothing.
-bool VirtualConverter::LineMismatched() const {
-    return m_lineSpeed && m_pty.HostLineSpeed() != *m_lineSpeed;
-}
+bool VirtualConverter::LineMismatched() const { return m_lineSpeed && m_pty.HostLineSpeed() != *m_lineSpeed; }
 
 void VirtualConverter::ProduceDueFrames(Clock::time_point now) {
     while (PlanCanRun() && m_toHost.size() < OUTPUT_RESERVE) {

@@ -27,7 +27,8 @@ size_t Utf8CharacterLength(std::string_view text) {
 class Converter {
 public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
-        if (handle_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("iconv cannot convert to ") + to);
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert to ") + to);
     }
     ~Converter() { iconv_close(handle_); }
     Converter(const Converter&) = delete;

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "frame/can_frame.h"
 #include "frame/frame_data.h"
 #include "frame/frame_id.h"
-#include "frame/can_frame.h"
 
 namespace tovrin {
 

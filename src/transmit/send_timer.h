@@ -14,9 +14,9 @@ constexpr int SendTimerPeriodMs(int intervalMs) {
 // What one tick of the send timer does with the frame list. The list may have grown or
 // shrunk since the last tick, so the row count is taken afresh each time.
 struct SendTick {
-    size_t frameIndex = 0;          // the next-row index once the tick has begun
-    std::optional<size_t> row;      // row to send now; on success the index becomes row + 1
-    bool runEnds = false;           // a pass without Cycle is complete: stop the timer
+    size_t frameIndex = 0;      // the next-row index once the tick has begun
+    std::optional<size_t> row;  // row to send now; on success the index becomes row + 1
+    bool runEnds = false;       // a pass without Cycle is complete: stop the timer
 };
 
 constexpr SendTick PlanSendTick(size_t frameIndex, size_t rowCount, bool cyclic) {

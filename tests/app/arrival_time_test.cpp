@@ -23,7 +23,7 @@ TEST_F(ArrivalTime, ChunksHandledTogetherAfterAPauseKeepTheirReadTimes) {
     StartOnLine();
     line.Write(test::Hex("AA C2 23 01 11 22 55"));
     pollfd notify{dlg->port().NotifyFd(), POLLIN, 0};
-    ASSERT_EQ(poll(&notify, 1, 5000), 1);  // the first chunk is read and waits for the window
+    ASSERT_EQ(poll(&notify, 1, 5000), 1);           // the first chunk is read and waits for the window
     line.Write(test::Hex("AA C2 56 04 33 44 55"));  // waits in the line while the window is busy
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return dlg->trafficList().size() == 2; }));
 

@@ -224,8 +224,8 @@ TEST_F(AutoAnswer, AMatchWithNothingToSendChangesNothing) {
         ReceiveFrame(CMD_FRAME, {1, 1, 0x23, 0x01});
         EXPECT_FALSE(Running());
         // An invalid first row has started the run before it stopped: Stop stays usable.
-        EXPECT_EQ(RunButtons(), c.timerStarted ? (std::vector<bool>{false, true, false})
-                                               : (std::vector<bool>{false, false, true}));
+        EXPECT_EQ(RunButtons(),
+                  c.timerStarted ? (std::vector<bool>{false, true, false}) : (std::vector<bool>{false, false, true}));
         EXPECT_EQ(Transmitted(), Packets{});
     }
 }

@@ -56,11 +56,10 @@ TEST_F(BitTiming, StoredRateTextFindsItsStandardEntry) {
         const char* stored;
         int entry;
     } cases[] = {
-        {"500kbps", 2},
-        {"10KBPS", 10},     // case ignored
-        {"1M", 0},          // found only when the search wraps to the first entry
-        {"1", 6},           // "125kbps" is the first met from the second entry on
-        {"33.333kbps", 4},  // a custom rate text: "250kbps"
+        {"500kbps", 2},    {"10KBPS", 10},  // case ignored
+        {"1M", 0},                          // found only when the search wraps to the first entry
+        {"1", 6},                           // "125kbps" is the first met from the second entry on
+        {"33.333kbps", 4},                  // a custom rate text: "250kbps"
         {"", 4},
     };
     for (const auto& c : cases) {
@@ -117,8 +116,8 @@ TEST_F(BitTiming, CustomRateFollowsTheSegmentsAndThePrescaler) {
         const char* prescaler;
         const char* rate;
     } cases[] = {
-        {5, 4, "12", "250kbps"},      {5, 4, "3", "1000kbps"},        // never "1Mbps"
-        {3, 7, "39", "71.005kbps"},   {15, 7, "1024", "1.406kbps"},  // zeros after the point kept
+        {5, 4, "12", "250kbps"},    {5, 4, "3", "1000kbps"},       // never "1Mbps"
+        {3, 7, "39", "71.005kbps"}, {15, 7, "1024", "1.406kbps"},  // zeros after the point kept
         {0, 0, "1", "12000kbps"},
     };
     for (const auto& c : cases) {
@@ -218,8 +217,8 @@ TEST_F(BitTiming, LeavingCustomModeAfterACustomStartTakesTheMatchingStandardEntr
         {"3", "7", "39", "250kbps", "5", "4", "12"},  // no entry has this timing
     };
     for (const auto& c : cases) {
-        WriteSettings(std::string("[CAN]\r\nAUTO SET CAN BSP=1\r\nCAN Baud rate=x\r\nBP1=") + c.bp1 + "\r\nBP2=" + c.bp2 +
-                      "\r\nPre F=" + c.prescaler + "\r\n");
+        WriteSettings(std::string("[CAN]\r\nAUTO SET CAN BSP=1\r\nCAN Baud rate=x\r\nBP1=") + c.bp1 +
+                      "\r\nBP2=" + c.bp2 + "\r\nPre F=" + c.prescaler + "\r\n");
         Start();
         dlg->Click(id::CUSTOM_BIT_RATE_CHECK);
         ExpectMode(false);

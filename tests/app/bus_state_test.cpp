@@ -34,17 +34,27 @@ struct ReportCase {
 };
 
 const ReportCase kReportCases[] = {
-    {"AllZeroEnglish", false, {0, 0, 0, 0, 0, 0},
+    {"AllZeroEnglish",
+     false,
+     {0, 0, 0, 0, 0, 0},
      " Transmit error counter:0\t\tReceive error counter:0\r\n Error flag:无\t\tLast error code:  No Error"},
-    {"AllZeroChinese", true, {0, 0, 0, 0, 0, 0},
+    {"AllZeroChinese",
+     true,
+     {0, 0, 0, 0, 0, 0},
      "发送错误计数：0\t\t接受错误计数：0\t\t错误标识：无\r\n上次错误代码：没有错误"},
-    {"PassiveWithAckErrorChinese", true, {0, 128, 0, 1, 0, 3},
+    {"PassiveWithAckErrorChinese",
+     true,
+     {0, 128, 0, 1, 0, 3},
      "发送错误计数：128\t\t接受错误计数：0\t\t错误标识：错误被动\r\n上次错误代码：确认错"
      "\t总线有错误，估计是接线接反或松动，CAN波特率设置不一致等原因"},
-    {"BusOffWinsAndCodeKeepsItsLowBitsEnglish", false, {5, 255, 1, 1, 1, 0x0B},
+    {"BusOffWinsAndCodeKeepsItsLowBitsEnglish",
+     false,
+     {5, 255, 1, 1, 1, 0x0B},
      " Transmit error counter:255\t\tReceive error counter:5\r\n Error flag: Bus-off flag\t\tLast error code:  "
      "Acknowledgment Error"},
-    {"WarningWithCrcErrorEnglish", false, {96, 0, 0, 0, 1, 6},
+    {"WarningWithCrcErrorEnglish",
+     false,
+     {96, 0, 0, 0, 1, 6},
      " Transmit error counter:0\t\tReceive error counter:96\r\n Error flag: Error warning flag\t\tLast error code:  "
      "CRC Error"},
 };
@@ -59,8 +69,7 @@ TEST_P(BusStateReport, ShowsTheTextInTheField) {
     EXPECT_EQ(dlg->trafficList().size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, BusStateReport, ::testing::ValuesIn(kReportCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Reports, BusStateReport, ::testing::ValuesIn(kReportCases), test::CaseName());
 
 TEST_F(BusState, ReportWithABadChecksumChangesNothing) {
     Start();

@@ -30,16 +30,19 @@ TEST_F(DamagedSettings, StartUpCompletesWithDefaultsForWhatCannotBeRead) {
     };
     const Case cases[] = {
         {"binary garbage", Garbage(20000), id::COM_BAUD, "2000000"},
-        {"garbage around a good line", Garbage(3000) + "\n[SEND SETTING]\nINTERVAL=250\n" + Garbage(3000),
-         id::INTERVAL, "250"},
+        {"garbage around a good line", Garbage(3000) + "\n[SEND SETTING]\nINTERVAL=250\n" + Garbage(3000), id::INTERVAL,
+         "250"},
         {"number of twenty digits", "[RECEIVE SETTING]\r\nTotal=99999999999999999999\r\n", id::INTERVAL, "1000"},
         {"interval of 100,000 digits", "[SEND SETTING]\r\nINTERVAL=" + std::string(100000, '7') + "\r\n",
          id::BUFFER_FRAMES, "5000"},
-        {"a value of a million bytes", "[COM]\r\nCOM=" + std::string(1000000, 'x') + "\r\n", id::COM_BAUD,
-         "2000000"},
+        {"a value of a million bytes", "[COM]\r\nCOM=" + std::string(1000000, 'x') + "\r\n", id::COM_BAUD, "2000000"},
         {"invalid UTF-8", "[COM]\r\nCOM=\xff\xfe\x80\xc3\r\nCOM Baud rate=115200\r\n", id::COM_BAUD, "115200"},
         {"section without an end", "[SEND SETTING", id::INTERVAL, "1000"},
-        {"NUL bytes", std::string("[SEND SETTING]\r\nINTERVAL=3\0\0\0""4\r\n", 24), id::BUFFER_FRAMES, "5000"},
+        {"NUL bytes",
+         std::string("[SEND SETTING]\r\nINTERVAL=3\0\0\0"
+                     "4\r\n",
+                     24),
+         id::BUFFER_FRAMES, "5000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,8 +94,8 @@ TEST_F(DamagedSettings, DamagedListValuesGiveBoundedRows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dlg.reset();
-        WriteSettings("[SEND SETTING]\r\nMUL FLAMES=" + c.value + "\r\n[RECEIVE SETTING]\r\ncfgCANA.ini RECEIVE ID=" +
-                      c.value + "\r\n");
+        WriteSettings("[SEND SETTING]\r\nMUL FLAMES=" + c.value +
+                      "\r\n[RECEIVE SETTING]\r\ncfgCANA.ini RECEIVE ID=" + c.value + "\r\n");
         Start();
         for (const ListModel* list : {&dlg->frameList(), &dlg->receiveIdList()}) {
             EXPECT_GE(list->RowCount(), c.minRows);

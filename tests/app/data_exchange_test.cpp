@@ -18,7 +18,7 @@ TEST_F(DataExchange, NumericFieldsScanLikePercentD) {
         bool ok;
         const char* shownAfterPush;
     } cases[] = {
-        {"250", true, "250"}, {"  42abc", true, "42"}, {"+7", true, "7"},  {"-3", true, "-3"},
+        {"250", true, "250"}, {"  42abc", true, "42"}, {"+7", true, "7"},   {"-3", true, "-3"},
         {"abc", false, ""},   {"", false, ""},         {" - 3", false, ""},
     };
     for (const auto& c : cases) {

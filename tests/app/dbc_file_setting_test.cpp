@@ -21,8 +21,8 @@ TEST(DbcFileSetting, AddsASectionOfItsOwnAndLeavesTheRestAlone) {
     const std::string longPath = "/home/user/" + std::string(200, 'd') + "/body = comfort.dbc";
 
     ASSERT_TRUE(WriteDbcFileSetting(profile, {"/data/engine.dbc", longPath}));
-    EXPECT_EQ(ReadFileBytes(path), before + "[DBC FILES]\r\nFile1=/data/engine.dbc\r\nFile2=" + longPath +
-                                       "\r\nCount=2\r\n");
+    EXPECT_EQ(ReadFileBytes(path),
+              before + "[DBC FILES]\r\nFile1=/data/engine.dbc\r\nFile2=" + longPath + "\r\nCount=2\r\n");
     EXPECT_EQ(ReadDbcFileSetting(profile), (std::vector<std::string>{"/data/engine.dbc", longPath}));
 
     ASSERT_TRUE(WriteDbcFileSetting(profile, {"/data/chassis.dbc"}));

@@ -54,8 +54,7 @@ struct FormatCase {
 };
 
 const FormatCase kFormats[] = {
-    {"Candump", RecordFormat::CandumpLog, "candump log (*.log)", "candump 日志 (*.log)", "out.log",
-     "tovrin0 123#1122"},
+    {"Candump", RecordFormat::CandumpLog, "candump log (*.log)", "candump 日志 (*.log)", "out.log", "tovrin0 123#1122"},
     {"CandumpWithDirection", RecordFormat::CandumpLogWithDirection, "candump log with direction (*.log)",
      "带收发方向的 candump 日志 (*.log)", "out.log", "tovrin0 123#1122 R"},
     {"Asc", RecordFormat::AscLog, "Vector ASC (*.asc)", "Vector ASC (*.asc)", "out.asc",
@@ -84,8 +83,7 @@ TEST_P(ExportFormat, ChineseWindowNamesTheFileTypeInChinese) {
     EXPECT_EQ(ReadFileBytes(dir.File(GetParam().file)), WrittenByWriter(GetParam().format));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ExportFormat, ::testing::ValuesIn(kFormats),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Formats, ExportFormat, ::testing::ValuesIn(kFormats), test::CaseName());
 
 TEST_F(Export, TypedExtensionIsKept) {
     ExportAs(RecordFormat::CandumpLog, "bus.LOG");

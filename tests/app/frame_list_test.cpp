@@ -161,7 +161,8 @@ TEST_F(FrameList, ARunSendsOneRowPerTickOnceThroughOrOverAndOver) {
 
 TEST_F(FrameList, CellsInEitherLanguageSendAndAreRecordedAsTheyStand) {
     StartWithPort();
-    dlg->frameList().ReplaceRows({{"0", "标准帧", "数据帧", "123", "11"}, {"1", "Standard frame", "远程帧", "7FF", ""}});
+    dlg->frameList().ReplaceRows(
+        {{"0", "标准帧", "数据帧", "123", "11"}, {"1", "Standard frame", "远程帧", "7FF", ""}});
     dlg->Click(id::SEND_MULTIPLE);
     Tick();
     EXPECT_EQ(Transmitted(), (Packets{"AA C1 23 01 11 55", "AA D0 FF 07 55"}));
@@ -178,8 +179,8 @@ TEST_F(FrameList, AnInvalidRowStopsTheRunThere) {
         size_t column;
         const char* text;
     } cases[] = {
-        {1, "Standard Frame"}, {1, "standard frame"}, {1, ""}, {2, "Data Frame"}, {2, "Remote"},
-        {3, "123456789"},      {3, ""},               {4, "00 01 02 03 04 05 06 07 08"},
+        {1, "Standard Frame"}, {1, "standard frame"}, {1, ""}, {2, "Data Frame"},
+        {2, "Remote"},         {3, "123456789"},      {3, ""}, {4, "00 01 02 03 04 05 06 07 08"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " '" << c.text << "'");

@@ -175,9 +175,10 @@ TEST_F(LogReplay, AFileWithoutFramesIsToldAndTheListStays) {
         std::string text;
         bool linesTold;
     };
-    const Case cases[] = {{"empty.log", "", false},
-                          {"junk.log", junk, true},
-                          {"header-only.asc", "date Mon Jan 1 00:00:00.000 2024\nbase hex  timestamps absolute\n", false}};
+    const Case cases[] = {
+        {"empty.log", "", false},
+        {"junk.log", junk, true},
+        {"header-only.asc", "date Mon Jan 1 00:00:00.000 2024\nbase hex  timestamps absolute\n", false}};
     const std::string good = WriteLog("(1.000000) can0 001#01\n(2.000000) can0 002#02 T\n");
     ASSERT_TRUE(dlg->OpenLog(good));
     const Strings shown = Rows();
@@ -272,8 +273,8 @@ TEST_F(LogReplay, ReplayedRowsFollowALogLongerThanTotal) {
     dlg->StartReplay();
     for (const int64_t at : {0, 100'002, 150'002}) TickAt(at);
     ASSERT_TRUE(ConverterHas(3));
-    EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|",
-                               "Send|000007FF|", "Send|18FF0001|ab "}));
+    EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|", "Send|000007FF|",
+                               "Send|18FF0001|ab "}));
     EXPECT_EQ(dlg->trafficList().row(3)[TrafficColumn::No], "3");
     EXPECT_EQ(dlg->lastPlacedRow(), 3);
 }

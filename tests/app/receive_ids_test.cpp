@@ -153,7 +153,8 @@ TEST_F(ReceiveIds, DisableLeavesTheListAndTheSettingsAlone) {
 // Only a hand-edited settings file holds more than ten; all of them are sent.
 TEST_F(ReceiveIds, StoredListOfMoreThanTenIsSentWhole) {
     std::string value = "12:";
-    for (int row = 0; row < 12; ++row) value += std::to_string(row) + ";" + ToHex({static_cast<uint8_t>(row + 1)}) + ";";
+    for (int row = 0; row < 12; ++row)
+        value += std::to_string(row) + ";" + ToHex({static_cast<uint8_t>(row + 1)}) + ";";
     WriteSettings("[RECEIVE SETTING]\r\ncfgCANA.ini RECEIVE ID=" + value + "\r\n");
     StartOnLine();
     ASSERT_EQ(List().RowCount(), 12u);

@@ -103,8 +103,7 @@ TEST_P(ManualSave, EveryRowInListOrderInTheFilterFormat) {
     EXPECT_EQ(sheet.cells[2], Cells(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ManualSave, ::testing::ValuesIn(kManualCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Names, ManualSave, ::testing::ValuesIn(kManualCases), test::CaseName());
 
 TEST_F(RecordSaving, TextLineOfAReceivedFrame) {
     ReceiveFrame(0x123);
@@ -166,8 +165,9 @@ TEST_F(RecordSaving, FullSheetKeepsTheFirstRecordsAndSaysSo) {
     platform.boxes.clear();
     SaveAs("big", 2);
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].text,
-              dir.File("big.xls") + " 的工作表已满：只保存了列表 65537 行中的第 1 至 65535 行，第 65536 至 65537 行未保存。");
+    EXPECT_EQ(
+        platform.boxes[0].text,
+        dir.File("big.xls") + " 的工作表已满：只保存了列表 65537 行中的第 1 至 65535 行，第 65536 至 65537 行未保存。");
 }
 
 TEST_F(RecordSaving, AutomaticFileStartsWithTheListAndTakesEveryReceivedRow) {

@@ -37,7 +37,6 @@ protected:
     bool Running() const { return platform.TimerRunning(SEND_TIMER); }
     void Tick() { dlg->OnTimer(SEND_TIMER); }
 
-
     int SentRows() const {
         int sent = 0;
         for (int p = 0; p < dlg->trafficList().size(); ++p)

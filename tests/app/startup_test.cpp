@@ -57,10 +57,10 @@ TEST_F(Startup, RememberedPortIsFoundByPrefixFromTheSecondEntry) {
         int expected;
         const char* storedAfter;
     } cases[] = {
-        {"COM1", 2, "COM1"},        // COM10 (entry 2) is met before COM1 (entry 0)
-        {"com3", 1, "com3"},        // case ignored
-        {"COM9", 0, ""},            // not listed: entry 0, and the name is cleared
-        {"", 0, ""},                // empty finds nothing
+        {"COM1", 2, "COM1"},  // COM10 (entry 2) is met before COM1 (entry 0)
+        {"com3", 1, "com3"},  // case ignored
+        {"COM9", 0, ""},      // not listed: entry 0, and the name is cleared
+        {"", 0, ""},          // empty finds nothing
     };
     for (const auto& c : cases) {
         platform.ports = std::vector<PortInfo>{{"COM1", ""}, {"COM3", ""}, {"COM10", ""}};

@@ -27,14 +27,22 @@ struct ReceivedCase {
 };
 
 const ReceivedCase kReceivedCases[] = {
-    {"DataPacketStandard", false, "AA C2 23 01 11 22 55",
+    {"DataPacketStandard",
+     false,
+     "AA C2 23 01 11 22 55",
      {"0", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "}},
-    {"DataPacketExtendedRemote", false, "AA F0 78 56 34 12 55",
+    {"DataPacketExtendedRemote",
+     false,
+     "AA F0 78 56 34 12 55",
      {"0", "Receive", "14:03:27:045", "Remote frame", "Extended frame", "12345678", "0", ""}},
-    {"DataPacketInChinese", true, "AA C1 ff 07 80 55",
+    {"DataPacketInChinese",
+     true,
+     "AA C1 ff 07 80 55",
      {"0", "接受", "14:03:27:045", "数据帧", "标准帧", "000007ff", "1", "80 "}},
     // 0x01 SettingsPacket: format 2 (extended), type 1 (data), id bytes LSB first, length 3.
-    {"FramePacketExtended", false, "AA 55 01 02 01 44 33 22 11 03 0a 0b 0c 00 00 00 00 00 00 D2",
+    {"FramePacketExtended",
+     false,
+     "AA 55 01 02 01 44 33 22 11 03 0a 0b 0c 00 00 00 00 00 00 D2",
      {"0", "Receive", "14:03:27:045", "Data frame", "Extended frame", "11223344", "3", "0a 0b 0c "}},
 };
 
@@ -50,8 +58,7 @@ TEST_P(ReceivedRecordTexts, OneRecordWithTheTextsOfTheCurrentLanguage) {
     EXPECT_EQ(dlg->lastPlacedRow(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Packets, ReceivedRecordTexts, ::testing::ValuesIn(kReceivedCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Packets, ReceivedRecordTexts, ::testing::ValuesIn(kReceivedCases), test::CaseName());
 
 // Frame k of a run has identifier k, so a row shows which record it holds.
 struct RingCase {
@@ -67,8 +74,7 @@ const RingCase kRingCases[] = {
     {"FirstRecordIsNumberedZero", 0, nullptr, 1, {"0:00000001"}, 1},
     {"BufferOfThreeWrapsOntoTheOldestRows", 0, "3", 5, {"0:00000004", "1:00000005", "2:00000003"}, 2},
     {"BufferOfZeroKeepsEveryRecordAtRowZero", 0, "0", 3, {"0:00000003"}, 1},
-    {"LoweringTheCountRestartsAtRowZero", 4, "2", 1,
-     {"0:00000005", "1:00000002", "2:00000003", "3:00000004"}, 1},
+    {"LoweringTheCountRestartsAtRowZero", 4, "2", 1, {"0:00000005", "1:00000002", "2:00000003", "3:00000004"}, 1},
 };
 
 class Ring : public TrafficList, public ::testing::WithParamInterface<RingCase> {};
@@ -84,8 +90,7 @@ TEST_P(Ring, PlacesRecordsAtTheCounter) {
     EXPECT_EQ(dlg->recordCounter(), c.counter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Ring, ::testing::ValuesIn(kRingCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, Ring, ::testing::ValuesIn(kRingCases), test::CaseName());
 
 TEST_F(TrafficList, BufferFrameCountIsStoredAsTyped) {
     Start();

@@ -49,11 +49,8 @@ TEST_F(Transparent, BadIdentifierShowsOneMessageAndSendsNothing) {
         bool english;
         const char* message;
     } cases[] = {
-        {"1", "123456789", true, "ID error"},
-        {"1", "", true, "ID error"},
-        {"", "1", true, "ID error"},
-        {"123456789", "1", true, "ID error"},
-        {"", "123456789", false, "ID有错误"},  // both bad: one message
+        {"1", "123456789", true, "ID error"}, {"1", "", true, "ID error"},          {"", "1", true, "ID error"},
+        {"123456789", "1", true, "ID error"}, {"", "123456789", false, "ID有错误"},  // both bad: one message
     };
     StartOnLine();
     for (const auto& c : cases) {

@@ -22,18 +22,15 @@ TEST_P(WindowPlaceText, ReadsFourNumbersWithAPositiveSizeAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowPlaceText,
-    ::testing::Values(PlaceCase{"Inside", "7 9 1210 321", WindowPlace{7, 9, 1210, 321}},
-                      PlaceCase{"OnAScreenToTheLeft", "-1366 -20 800 600", WindowPlace{-1366, -20, 800, 600}},
-                      PlaceCase{"NoWidth", "7 9 0 321", std::nullopt},
-                      PlaceCase{"NegativeHeight", "7 9 1210 -1", std::nullopt},
-                      PlaceCase{"ThreeNumbers", "7 9 1210", std::nullopt},
-                      PlaceCase{"FiveNumbers", "7 9 1210 321 0", std::nullopt},
-                      PlaceCase{"TrailingSpace", "7 9 1210 321 ", std::nullopt},
-                      PlaceCase{"TwoSpaces", "7  9 1210 321", std::nullopt},
-                      PlaceCase{"PlusSign", "+7 9 1210 321", std::nullopt},
-                      PlaceCase{"TrailingLetter", "7 9 1210 321x", std::nullopt},
-                      PlaceCase{"TooLarge", "99999999999 9 1210 321", std::nullopt},
-                      PlaceCase{"Empty", "", std::nullopt}),
+    ::testing::Values(
+        PlaceCase{"Inside", "7 9 1210 321", WindowPlace{7, 9, 1210, 321}},
+        PlaceCase{"OnAScreenToTheLeft", "-1366 -20 800 600", WindowPlace{-1366, -20, 800, 600}},
+        PlaceCase{"NoWidth", "7 9 0 321", std::nullopt}, PlaceCase{"NegativeHeight", "7 9 1210 -1", std::nullopt},
+        PlaceCase{"ThreeNumbers", "7 9 1210", std::nullopt}, PlaceCase{"FiveNumbers", "7 9 1210 321 0", std::nullopt},
+        PlaceCase{"TrailingSpace", "7 9 1210 321 ", std::nullopt},
+        PlaceCase{"TwoSpaces", "7  9 1210 321", std::nullopt}, PlaceCase{"PlusSign", "+7 9 1210 321", std::nullopt},
+        PlaceCase{"TrailingLetter", "7 9 1210 321x", std::nullopt},
+        PlaceCase{"TooLarge", "99999999999 9 1210 321", std::nullopt}, PlaceCase{"Empty", "", std::nullopt}),
     test::CaseName());
 
 TEST(WindowPlaceText, WritesWhatItReads) {

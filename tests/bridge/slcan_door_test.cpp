@@ -53,10 +53,11 @@ TEST_F(SlcanDoor, SlcandBurstUnreadStartsTheConverterAt500k) {
 TEST_F(SlcanDoor, EveryBitRateCommandStartsItsRate) {
     // S0..S8 from the converter's own table, S9 (83.3k) by 27 x 16 time quanta.
     const std::pair<const char*, const char*> cases[] = {
-        {"S0", "AA 55 12 0B 02 00x14 1F"}, {"S1", "AA 55 12 0A 02 00x14 1E"}, {"S2", "AA 55 12 09 02 00x14 1D"},
-        {"S3", "AA 55 12 08 02 00x14 1C"}, {"S4", "AA 55 12 07 02 00x14 1B"}, {"S5", "AA 55 12 05 02 00x14 19"},
-        {"S6", "AA 55 12 03 02 00x14 17"}, {"S7", "AA 55 12 02 02 00x14 16"}, {"S8", "AA 55 12 01 02 00x14 15"},
-        {"S9", "AA 55 13 01 02 00x9 0A 03 1B 00 00 3E"},
+        {"S0", "AA 55 12 0B 02 00x14 1F"}, {"S1", "AA 55 12 0A 02 00x14 1E"},
+        {"S2", "AA 55 12 09 02 00x14 1D"}, {"S3", "AA 55 12 08 02 00x14 1C"},
+        {"S4", "AA 55 12 07 02 00x14 1B"}, {"S5", "AA 55 12 05 02 00x14 19"},
+        {"S6", "AA 55 12 03 02 00x14 17"}, {"S7", "AA 55 12 02 02 00x14 16"},
+        {"S8", "AA 55 12 01 02 00x14 15"}, {"S9", "AA 55 13 01 02 00x9 0A 03 1B 00 00 3E"},
     };
     SlcanClient client(path);
     for (const auto& [command, packet] : cases) {
@@ -82,9 +83,9 @@ TEST_F(SlcanDoor, KernelSequenceAnswersFlagsFromTheBusStateReport) {
 
 TEST_F(SlcanDoor, StatusFlagsFollowTheReport) {
     const std::pair<bridge::BusStateReport, const char*> cases[] = {
-        {{0, 0, 0, 0, 0, 0}, "F00\r"},      {{96, 0, 0, 0, 1, 0}, "F04\r"},  // error warning
-        {{0, 128, 0, 1, 0, 0}, "F20\r"},    {{0, 255, 1, 1, 1, 0}, "FA4\r"},  // bus-off
-        {{0, 0, 0, 0, 0, 0x0B}, "F80\r"},   {{0, 0, 0, 0, 0, 7}, "F00\r"},   // set by software: no bus error
+        {{0, 0, 0, 0, 0, 0}, "F00\r"},    {{96, 0, 0, 0, 1, 0}, "F04\r"},   // error warning
+        {{0, 128, 0, 1, 0, 0}, "F20\r"},  {{0, 255, 1, 1, 1, 0}, "FA4\r"},  // bus-off
+        {{0, 0, 0, 0, 0, 0x0B}, "F80\r"}, {{0, 0, 0, 0, 0, 7}, "F00\r"},    // set by software: no bus error
     };
     SlcanClient client(path);
     for (const auto& [report, reply] : cases) {
@@ -99,8 +100,8 @@ TEST_F(SlcanDoor, StatusFlagsFollowTheReport) {
 TEST_F(SlcanDoor, ClientFramesBecomeDataPackets) {
     const std::pair<const char*, const char*> cases[] = {
         {"t1232AABB", "AA C2 23 01 AA BB 55"},
-        {"t1ab2aabb", "AA C2 AB 01 AA BB 55"},                 // lower case
-        {"T9FFFFFFF2AABB", "AA E2 FF FF FF 1F AA BB 55"},      // bit 31 set: 29 bits kept
+        {"t1ab2aabb", "AA C2 AB 01 AA BB 55"},             // lower case
+        {"T9FFFFFFF2AABB", "AA E2 FF FF FF 1F AA BB 55"},  // bit 31 set: 29 bits kept
         {"T18ff00010", "AA E0 01 00 FF 18 55"},
         {"t7FF0", "AA C0 FF 07 55"},
         {"r1230", "AA D0 23 01 55"},
@@ -124,9 +125,9 @@ TEST_F(SlcanDoor, WhatItCannotTakeGetsBelAndSendsNothing) {
         EXPECT_EQ(Ask(client, std::string(command) + "\r", 1), "\a") << command;
     Ask(client, "S6\rO\r", 2);
     requests.clear();
-    const char* open[] = {"t12",       "t1239",      "t1232AAB",  "t1232AABBCC", "t8001AA", "t12G1AA",
-                          "T1FFFFFFF9", "r12",       "r1231AA",   "S6",          "O",       "L",
-                          "Y5",        "Q1",         "Zx",        "M123",        "m1234567G"};
+    const char* open[] = {"t12",        "t1239", "t1232AAB", "t1232AABBCC", "t8001AA",  "t12G1AA",
+                          "T1FFFFFFF9", "r12",   "r1231AA",  "S6",          "O",        "L",
+                          "Y5",         "Q1",    "Zx",       "M123",        "m1234567G"};
     for (const char* command : open) EXPECT_EQ(Ask(client, std::string(command) + "\r", 1), "\a") << command;
     EXPECT_EQ(Ask(client, std::string(200, '1') + "\r", 1), "\a");
     EXPECT_TRUE(HoldsThroughout(20ms, [&] { return requests.empty(); }));
@@ -153,7 +154,8 @@ TEST_F(SlcanDoor, ReceivedFramesFlowOnlyWhileOpenAsUpperCaseLines) {
     const std::pair<CanFrame, const char*> cases[] = {
         {StandardFrame(0x123, {0xAA, 0xBB}), "t1232AABB\r"},
         {StandardFrame(0xF7AB, {}), "t7AB0\r"},  // only 11 bits of a standard identifier
-        {MakeFrame(0x18FF0001, FrameFormat::Extended, FrameType::Data, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}),
+        {MakeFrame(0x18FF0001, FrameFormat::Extended, FrameType::Data,
+                   {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}),
          "T18FF000181122334455667788\r"},
         {MakeFrame(0x1FFFFFFF, FrameFormat::Extended, FrameType::Remote, {}), "R1FFFFFFF0\r"},
         {MakeFrame(0x123, FrameFormat::Standard, FrameType::Remote, {1, 2, 3}), "r1233\r"},

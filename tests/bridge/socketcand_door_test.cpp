@@ -83,18 +83,18 @@ TEST_F(SocketcandDoor, FramesReachTheClientInRawMode) {
     Feed(StandardFrame(0x7FF, {}), 1000000);
     Feed(MakeFrame(0x123, FrameFormat::Standard, FrameType::Remote, {}));  // no form for it in raw mode
     Feed(StandardFrame(0x001, {1, 2, 3, 4, 5, 6, 7, 8}), 1);
-    EXPECT_EQ(ReadElements(client, 4), (Strings{"< frame 123 1796997807.045123 1122 >",
-                                                 "< frame 18FF0001 0.000005 AB >", "< frame 7FF 1.000000 >",
-                                                 "< frame 001 0.000001 0102030405060708 >"}));
+    EXPECT_EQ(ReadElements(client, 4),
+              (Strings{"< frame 123 1796997807.045123 1122 >", "< frame 18FF0001 0.000005 AB >",
+                       "< frame 7FF 1.000000 >", "< frame 001 0.000001 0102030405060708 >"}));
 }
 
 TEST_F(SocketcandDoor, SentFramesBecomeDataPackets) {
     const std::pair<const char*, const char*> cases[] = {
         {"< send 123 2 11 22 >", "AA C2 23 01 11 22 55"},
-        {"< send 123 2 1 f >", "AA C2 23 01 01 0F 55"},           // one-digit bytes
-        {"< send 5 0 >", "AA C0 05 00 55"},                        // unpadded identifier
-        {"< send 00000123 1 AA >", "AA E1 23 01 00 00 AA 55"},     // eight digits: extended
-        {"< send 800 0 >", "AA E0 00 08 00 00 55"},                // beyond 11 bits: extended
+        {"< send 123 2 1 f >", "AA C2 23 01 01 0F 55"},         // one-digit bytes
+        {"< send 5 0 >", "AA C0 05 00 55"},                     // unpadded identifier
+        {"< send 00000123 1 AA >", "AA E1 23 01 00 00 AA 55"},  // eight digits: extended
+        {"< send 800 0 >", "AA E0 00 08 00 00 55"},             // beyond 11 bits: extended
         {"< send 1fffffff 8 1 2 3 4 5 6 7 8 >", "AA E8 FF FF FF 1F 01 02 03 04 05 06 07 08 55"},
     };
     SocketcandClient client(port);
@@ -110,9 +110,10 @@ TEST_F(SocketcandDoor, SentFramesBecomeDataPackets) {
 TEST_F(SocketcandDoor, BadElementsGetAnErrorAndTheSessionGoesOn) {
     SocketcandClient client(port);
     Handshake(client);
-    const char* bad[] = {"< send 123 9 >",      "< send 123 2 11 >", "< send 123 1 100 >",  "< send 20000000 0 >",
-                         "< send 12G 0 >",      "< send >",          "< bcmmode >",         "< frobnicate >",
-                         "<>",                  "< open can0 >",     "< send 123 1 11 22 >"};
+    const char* bad[] = {"< send 123 9 >",      "< send 123 2 11 >",   "< send 123 1 100 >",
+                         "< send 20000000 0 >", "< send 12G 0 >",      "< send >",
+                         "< bcmmode >",         "< frobnicate >",      "<>",
+                         "< open can0 >",       "< send 123 1 11 22 >"};
     for (const char* element : bad) {
         client.Send(std::string(element) + "< echo >");
         const Strings answers = ReadElements(client, 2);
@@ -156,8 +157,8 @@ TEST_F(SocketcandDoor, AClientThatStopsReadingCostsTheOtherNothing) {
     uint32_t fed = 0, fullAt = FRAMES_MAX;
     std::string got;
     const auto feed = [&] {
-        Feed(StandardFrame(0x321, {static_cast<uint8_t>(fed >> 16), static_cast<uint8_t>(fed >> 8),
-                                   static_cast<uint8_t>(fed)}),
+        Feed(StandardFrame(
+                 0x321, {static_cast<uint8_t>(fed >> 16), static_cast<uint8_t>(fed >> 8), static_cast<uint8_t>(fed)}),
              fed);
         if (++fed % 64 == 0) got += reader.ReadAvailable();
     };
@@ -231,7 +232,8 @@ TEST_F(SocketcandDoor, AConverterThatTakesNothingHoldsOnlyTheClientThatSends) {
     };
     const std::string stalled = "the converter has taken nothing for 1 s";
     ASSERT_TRUE(serveStopped([&] {
-        return std::any_of(notices.begin(), notices.end(), [&](const std::string& n) { return n.starts_with(stalled); });
+        return std::any_of(notices.begin(), notices.end(),
+                           [&](const std::string& n) { return n.starts_with(stalled); });
     }));
     asker.Send("< echo >");
     std::string answer;
@@ -264,7 +266,8 @@ TEST_F(SocketcandDoor, BeaconNamesHostPortAndBus) {
     ASSERT_GT(got, 0);
     EXPECT_EQ(std::string(text, static_cast<size_t>(got)),
               "<CANBeacon name=\"bench7\" type=\"SocketCAN\" description=\"Tovrin converter\">\n"
-              "<URL>can://127.0.0.1:" + std::to_string(port) + "</URL>\n<Bus name=\"can0\"/>\n</CANBeacon>\n");
+              "<URL>can://127.0.0.1:" +
+                  std::to_string(port) + "</URL>\n<Bus name=\"can0\"/>\n</CANBeacon>\n");
 }
 
 // Clients that connect and say nothing cannot keep every place: each is let go after

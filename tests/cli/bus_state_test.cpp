@@ -50,8 +50,9 @@ TEST_F(BusState, NoReportWithinASecondFailsAndSaysSo) {
     ASSERT_EQ(write(pty.MasterFd(), frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
     EXPECT_EQ(cli.Wait(), 1);
     EXPECT_EQ(cli.Out(), "");
-    EXPECT_EQ(cli.Err(), "tovrin-cli: " + pty.SlavePath() + ": no answer from the converter at 2000000 baud within 1 s "
-                         "(is it connected? is --baud its rate?)\n");
+    EXPECT_EQ(cli.Err(), "tovrin-cli: " + pty.SlavePath() +
+                             ": no answer from the converter at 2000000 baud within 1 s "
+                             "(is it connected? is --baud its rate?)\n");
 }
 
 }  // namespace

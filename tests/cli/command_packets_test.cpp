@@ -51,25 +51,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing saved: the window's defaults, 250kbps, extended, normal.
         PacketCase{"Defaults", {"start"}, "", "AA 55 12 05 02 00x14 19"},
         PacketCase{"Custom", {"start", "--custom", "6:5:12"}, "", "AA 55 13 01 02 00x8 00 05 04 0C 00 00 2B"},
-        PacketCase{"Options",
-                   {"start", "--bitrate", "1mbps", "--type", "std", "--mode", "silent", "--filter", "12345678",
-                    "--once"},
-                   "",
-                   "AA 55 12 01 01 78 56 34 12 00 00 00 00 02 01 00 00 00 00 2B"},
+        PacketCase{
+            "Options",
+            {"start", "--bitrate", "1mbps", "--type", "std", "--mode", "silent", "--filter", "12345678", "--once"},
+            "",
+            "AA 55 12 01 01 78 56 34 12 00 00 00 00 02 01 00 00 00 00 2B"},
         // --once turns the 0x13 flag off: it says "retransmission on".
         PacketCase{"OnceCustom",
                    {"start", "--custom", "16:8:1024", "--once", "--mode", "loopback-silent", "--mask", "1FFFFFFF"},
                    "",
                    "AA 55 13 00 02 00 00 00 00 FF FF FF 1F 00 0F 07 00 04 03 4E"},
-        PacketCase{"SavedCustom", {"start"}, SAVED_CUSTOM,
-                   "AA 55 13 01 01 23 01 00 00 00 00 00 00 00 07 05 03 00 01 49"},
-        PacketCase{"SavedModeWithChosenRate", {"start", "--bitrate", "500kbps"},
+        PacketCase{
+            "SavedCustom", {"start"}, SAVED_CUSTOM, "AA 55 13 01 01 23 01 00 00 00 00 00 00 00 07 05 03 00 01 49"},
+        PacketCase{"SavedModeWithChosenRate",
+                   {"start", "--bitrate", "500kbps"},
                    SAVED_CUSTOM,
                    "AA 55 12 03 01 23 01 00 00 00 00 00 00 01 00 00 00 00 00 3B"},
         PacketCase{"SavedRate", {"start"}, "[CAN]\nCAN Baud rate=125kbps\n", "AA 55 12 07 02 00x14 1B"},
         // Choices the Chinese window stored count as well.
-        PacketCase{"SavedInChinese", {"start"}, "[CAN]\nTYPE=标准帧\nMODE=静默模式\n",
-                   "AA 55 12 05 01 00x8 02 00x5 1A"}),
+        PacketCase{
+            "SavedInChinese", {"start"}, "[CAN]\nTYPE=标准帧\nMODE=静默模式\n", "AA 55 12 05 01 00x8 02 00x5 1A"}),
     test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PacketCase{"Remote", {"send", "18FF0001#R"}, "", "AA F0 01 00 FF 18 55"},
                       PacketCase{"RemoteWithLength", {"send", "123#R3"}, "", "AA D3 23 01 00 00 00 55"},
                       PacketCase{"DottedData", {"send", "7ff#11.22.33"}, "", "AA C3 FF 07 11 22 33 55"},
-                      PacketCase{"Repeated", {"send", "123#11", "7FF#", "--repeat", "2"},
+                      PacketCase{"Repeated",
+                                 {"send", "123#11", "7FF#", "--repeat", "2"},
                                  "",
                                  "AA C1 23 01 11 55 AA C0 FF 07 55 AA C1 23 01 11 55 AA C0 FF 07 55"},
-                      PacketCase{"Every", {"send", "00000ABC#0102030405060708", "--every", "5", "--repeat", "3"},
+                      PacketCase{"Every",
+                                 {"send", "00000ABC#0102030405060708", "--every", "5", "--repeat", "3"},
                                  "",
                                  "AA E8 BC 0A 00 00 01 02 03 04 05 06 07 08 55 AA E8 BC 0A 00 00 01 02 03 04 05 06 "
                                  "07 08 55 AA E8 BC 0A 00 00 01 02 03 04 05 06 07 08 55"}),
@@ -89,18 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CommandPackets,
-    ::testing::Values(PacketCase{"ReceiveIdsTwo", {"receive-ids", "12345678", "123"}, "",
-                                 "AA 55 10 02 78 56 34 12 23 01 00 00 4A"},
-                      PacketCase{"ReceiveIdsNone", {"receive-ids"}, "", "AA 55 10 00 10"},
-                      PacketCase{"SetBaud115200", {"set-baud", "115200"}, "", "AA 55 06 02 00x15 08"},
-                      PacketCase{"SetBaud9600", {"set-baud", "9600"}, "", "AA 55 06 05 00x15 0B"},
-                      PacketCase{"TransparentStandard", {"transparent", "123", "456", "--type", "std"},
-                                 "",
-                                 "AA 55 07 00 01 56 04 00 00 23 01 00 00 00x6 86"},
-                      PacketCase{"TransparentSavedExtended", {"transparent", "123", "456"},
-                                 "[CAN]\nTYPE=Extended Frame\n",
-                                 "AA 55 07 00 02 56 04 00 00 23 01 00 00 00x6 87"},
-                      PacketCase{"TransparentCancel", {"transparent", "--cancel"}, "", "AA 55 07 AA 02 00x14 B3"}),
+    ::testing::Values(
+        PacketCase{"ReceiveIdsTwo", {"receive-ids", "12345678", "123"}, "", "AA 55 10 02 78 56 34 12 23 01 00 00 4A"},
+        PacketCase{"ReceiveIdsNone", {"receive-ids"}, "", "AA 55 10 00 10"},
+        PacketCase{"SetBaud115200", {"set-baud", "115200"}, "", "AA 55 06 02 00x15 08"},
+        PacketCase{"SetBaud9600", {"set-baud", "9600"}, "", "AA 55 06 05 00x15 0B"},
+        PacketCase{"TransparentStandard",
+                   {"transparent", "123", "456", "--type", "std"},
+                   "",
+                   "AA 55 07 00 01 56 04 00 00 23 01 00 00 00x6 86"},
+        PacketCase{"TransparentSavedExtended",
+                   {"transparent", "123", "456"},
+                   "[CAN]\nTYPE=Extended Frame\n",
+                   "AA 55 07 00 02 56 04 00 00 23 01 00 00 00x6 87"},
+        PacketCase{"TransparentCancel", {"transparent", "--cancel"}, "", "AA 55 07 AA 02 00x14 B3"}),
     test::CaseName());
 
 TEST(CliSend, ManyFramesAllArriveInOrder) {

@@ -158,8 +158,7 @@ TEST_F(Decode, JsonWithoutDbcHoldsTheFrameKeysAlone) {
     const std::string out = Run({"decode", "bus.log", "--format", "json"});
     const Lines read = test::ReadWithJsonReader(out, dir.path());
     ASSERT_EQ(read.size(), JSON_READ.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        EXPECT_EQ(read[i], JSON_READ[i].substr(0, JSON_READ[i].find(" message=")));
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], JSON_READ[i].substr(0, JSON_READ[i].find(" message=")));
 }
 
 // A second file: a clash with the first file's identifier 100, a signal that cannot be
@@ -193,10 +192,11 @@ TEST_F(Decode, ALogWithoutFramesFailsAsPlayDoes) {
     const test::CliResult result = test::RunCli({"decode", "empty.log", "--format", "json"}, dir.path());
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(test::SplitLines(result.err),
-              Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
-                     "only",
-                     "tovrin-cli: empty.log: skipped 1 CAN FD frame", "tovrin-cli: no frames in empty.log"}));
+    EXPECT_EQ(
+        test::SplitLines(result.err),
+        Lines({"tovrin-cli: empty.log:2: frame \"123##1AA\": a CAN FD frame; the converter carries classic frames "
+               "only",
+               "tovrin-cli: empty.log: skipped 1 CAN FD frame", "tovrin-cli: no frames in empty.log"}));
 }
 
 // Long names come from attributes and may hold any text: they come out whole, quoted

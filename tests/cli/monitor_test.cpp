@@ -11,8 +11,8 @@
 #include "cli_process.h"
 #include "logs/bus_log.h"
 #include "records/record_files.h"
-#include "signals_fixture.h"
 #include "records/record_text_file.h"
+#include "signals_fixture.h"
 #include "sim/converter_model.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/virtual_converter.h"
@@ -124,7 +124,8 @@ protected:
 const Lines RECORD_LINES = {
     "0     Receive     TT:TT:TT:TTT     Data frame     Standard frame     00000123     2     11 22      ",
     "1     Receive     TT:TT:TT:TTT     Remote frame     Extended frame     18ff0001     0          ",
-    "2     Receive     TT:TT:TT:TTT     Data frame     Extended frame     00000abc     8     01 02 03 04 05 06 07 08      ",
+    "2     Receive     TT:TT:TT:TTT     Data frame     Extended frame     00000abc     8     01 02 03 04 05 06 07 08   "
+    "   ",
     "3     Receive     TT:TT:TT:TTT     Data frame     Standard frame     000007ff     0          ",
 };
 
@@ -205,9 +206,9 @@ TEST_F(Monitor, CsvRowsAndTheCsvFileAgree) {
         ExpectDuringRun(std::stoll(lines[i].substr(0, comma)));
         rows.push_back(lines[i].substr(comma));
     }
-    EXPECT_EQ(rows, Lines({",00000123,false,Rx,0,2,11,22,,,,,,,false", ",18FF0001,true,Rx,0,0,,,,,,,,,true",
-                           ",00000ABC,true,Rx,0,8,01,02,03,04,05,06,07,08,false",
-                           ",000007FF,false,Rx,0,0,,,,,,,,,false"}));
+    EXPECT_EQ(rows,
+              Lines({",00000123,false,Rx,0,2,11,22,,,,,,,false", ",18FF0001,true,Rx,0,0,,,,,,,,,true",
+                     ",00000ABC,true,Rx,0,8,01,02,03,04,05,06,07,08,false", ",000007FF,false,Rx,0,0,,,,,,,,,false"}));
     EXPECT_EQ(test::ReadFileBytes(dir.File("bus.csv")), out);
 }
 
@@ -378,9 +379,9 @@ TEST_F(Monitor, SendsOnceListeningAndSeesTheAnswer) {
     ASSERT_EQ(once.status, 0) << once.err;
     EXPECT_EQ(CandumpFrames(once.out), Lines({"123#1122", "18FF0001#R"}));
 
-    const test::CliResult repeated = test::RunCli(
-        {"monitor", "--format", "candump", "--count", "5", "--send", "123#11", "456#22", "--every", "10", "--port", port},
-        dir.path());
+    const test::CliResult repeated = test::RunCli({"monitor", "--format", "candump", "--count", "5", "--send", "123#11",
+                                                   "456#22", "--every", "10", "--port", port},
+                                                  dir.path());
     ASSERT_EQ(repeated.status, 0) << repeated.err;
     EXPECT_EQ(CandumpFrames(repeated.out), Lines({"123#11", "456#22", "123#11", "456#22", "123#11"}));
 }

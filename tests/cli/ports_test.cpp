@@ -98,9 +98,7 @@ protected:
     }
     void TearDown() override { unsetenv("TOVRIN_LOCK_DIR"); }
 
-    std::string LockFile() const {
-        return locks.File("LCK.." + fs::path(converter.DevicePath()).filename().string());
-    }
+    std::string LockFile() const { return locks.File("LCK.." + fs::path(converter.DevicePath()).filename().string()); }
     test::CliResult BusState() { return test::RunCli({"bus-state", "--port", converter.DevicePath()}, dir.path()); }
 
     test::TempDir dir, locks;
@@ -114,8 +112,7 @@ std::string ProgramName(pid_t pid) {
 }
 
 std::string InUseBy(const std::string& device, pid_t pid, const std::string& program) {
-    return "tovrin-cli: cannot open " + device + ": in use by process " + std::to_string(pid) + " (" + program +
-           ").\n";
+    return "tovrin-cli: cannot open " + device + ": in use by process " + std::to_string(pid) + " (" + program + ").\n";
 }
 
 // Even for root, whom the terminal's exclusive mode does not stop.
@@ -123,8 +120,8 @@ TEST_F(CliLock, APortThisProcessHoldsIsRefusedNamingIt) {
     test::RecordingOwner owner;
     CSerialPort held;
     ASSERT_TRUE(held.OpenPort(&owner, converter.DevicePath(), 1, 2000000));
-    EXPECT_EQ(test::ReadFileBytes(LockFile()), std::string(10 - std::to_string(getpid()).size(), ' ') +
-                                                   std::to_string(getpid()) + "\n");
+    EXPECT_EQ(test::ReadFileBytes(LockFile()),
+              std::string(10 - std::to_string(getpid()).size(), ' ') + std::to_string(getpid()) + "\n");
 
     const test::CliResult refused = BusState();
     EXPECT_EQ(refused.status, 1);

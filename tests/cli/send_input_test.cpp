@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +31,7 @@ protected:
 };
 
 TEST_F(SendInput, SendsTheFrameOfEachLine) {
-    test::WriteFileBytes(dir.File("frames.txt"),
-                         "123#1122\n\n(1700000000.000000) can0 18FF0001#R T\r\n  7FF#\n456#01");
+    test::WriteFileBytes(dir.File("frames.txt"), "123#1122\n\n(1700000000.000000) can0 18FF0001#R T\r\n  7FF#\n456#01");
     const test::CliResult result = test::RunCli({"send", "-", "--port", converter.DevicePath()}, dir.path(),
                                                 test::CliStreams::InputFrom(dir.File("frames.txt")));
     ASSERT_EQ(result.status, 0) << result.err;
@@ -72,7 +71,8 @@ TEST_F(SendInput, ABadLineEndsTheRunAndIsNamed) {
     };
     const std::vector<Case> cases = {
         {"123#11\n123#1\n7FF#\n", "standard input, line 2: frame \"123#1\": data are pairs of hexadecimal digits", 1},
-        {"\n\r\ncan0 123#11\n", "standard input, line 3: a candump line starts with its time, (SECONDS.MICROSECONDS)", 0},
+        {"\n\r\ncan0 123#11\n", "standard input, line 3: a candump line starts with its time, (SECONDS.MICROSECONDS)",
+         0},
         {std::string(10000, '1'), "standard input, line 1: longer than 4096 bytes", 0},
     };
     for (const Case& c : cases) {
@@ -80,14 +80,15 @@ TEST_F(SendInput, ABadLineEndsTheRunAndIsNamed) {
         sim::VirtualConverter fresh;
         fresh.Start();
         test::WriteFileBytes(dir.File("frames.txt"), c.input);
-        const test::CliResult result =
-            test::RunCli({"send", "-", "--port", fresh.DevicePath()}, dir.path(), test::CliStreams::InputFrom(dir.File("frames.txt")));
+        const test::CliResult result = test::RunCli({"send", "-", "--port", fresh.DevicePath()}, dir.path(),
+                                                    test::CliStreams::InputFrom(dir.File("frames.txt")));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "tovrin-cli: " + c.error + "\n");
         // A frame sent afterwards marks where the failed run's frames end. The converter
         // reads the run's frames first: an open flushes what the converter has not read.
-        ASSERT_TRUE(test::WaitUntil([&] { return fresh.State().hostFrames.size() >= c.sentBefore; }, test::CLI_TIMEOUT));
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return fresh.State().hostFrames.size() >= c.sentBefore; }, test::CLI_TIMEOUT));
         ASSERT_EQ(test::RunCli({"send", "555#", "--port", fresh.DevicePath()}, dir.path()).status, 0);
         ASSERT_TRUE(test::WaitUntil([&] { return fresh.State().hostFrames.size() > c.sentBefore; }, test::CLI_TIMEOUT));
         const auto frames = fresh.State().hostFrames;
@@ -103,7 +104,8 @@ TEST_F(SendInput, CtrlCEndsTheWaitForInput) {
     const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // held open: no end of input
     ASSERT_GE(writer, 0);
     ASSERT_EQ(write(writer, "123#11\n", 7), 7);
-    test::CliRun cli({"send", "-", "--port", converter.DevicePath()}, dir.path().string(), test::CliStreams::InputFrom(fifo));
+    test::CliRun cli({"send", "-", "--port", converter.DevicePath()}, dir.path().string(),
+                     test::CliStreams::InputFrom(fifo));
     EXPECT_TRUE(test::WaitUntil([&] { return converter.State().hostFrames.size() == 1; }, test::CLI_TIMEOUT));
     ASSERT_TRUE(cli.WaitListening());
     cli.Signal(SIGINT);

@@ -20,7 +20,8 @@ const char SIGNALS_DBC[] =
     "\n"
     "BO_ 100 Climate: 5 Dash\n"
     " SG_ Flow : 3|16@0+ (1,0) [0|65535] \"l min\" Engine\n"
-    " SG_ Temp : 31|8@0- (0.5,-40) [-104|23.5] \"\xB0" "C\" Engine\n"
+    " SG_ Temp : 31|8@0- (0.5,-40) [-104|23.5] \"\xB0"
+    "C\" Engine\n"
     " SG_ Fan : 32|8@1+ (0.1,0) [0|25.5] \"\" Engine\n"
     "\n"
     "BO_ 300 Modes: 3 Engine\n"
@@ -42,8 +43,7 @@ const char SIGNALS_DBC[] =
 std::vector<std::string> ReadWithJsonReader(const std::string& jsonLines, const std::string& directory) {
     const std::string path = directory + "/lines.json";
     WriteFileBytes(path, jsonLines);
-    const CommandOutput read =
-        RunCommand("/usr/bin/python3 " TOVRIN_CLI_TEST_DIR "/json_objects.py < '" + path + "'");
+    const CommandOutput read = RunCommand("/usr/bin/python3 " TOVRIN_CLI_TEST_DIR "/json_objects.py < '" + path + "'");
     EXPECT_EQ(read.status, 0) << "not JSON lines:\n" << jsonLines;
     return SplitLines(read.output);
 }

@@ -14,8 +14,8 @@ using test::RunCli;
 using test::SplitLines;
 
 const std::vector<std::string> COMMANDS = {
-    "ports", "start", "monitor", "send", "bus-state", "receive-ids", "set-baud", "transparent", "play", "decode",
-    "stats", "convert",
+    "ports",    "start",       "monitor", "send",   "bus-state", "receive-ids",
+    "set-baud", "transparent", "play",    "decode", "stats",     "convert",
 };
 
 // A port that cannot be opened: a run that reaches the port fails with 1, not 2.

@@ -27,18 +27,18 @@ TEST_P(CustomRateTest, ComputesAndFormats) {
     EXPECT_EQ(FormatCanBitRate(rate), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timings, CustomRateTest,
-    testing::Values(CustomRateCase{"Rate250k", 0, 5, 4, 12, 250000, "250kbps"},         // 6 + 5 tq
-                    CustomRateCase{"NeverMbps", 0, 5, 4, 3, 1000000, "1000kbps"},
-                    CustomRateCase{"TruncatedZerosKept", 0, 3, 7, 39, 71005, "71.005kbps"},
-                    CustomRateCase{"LongestTiming", 0, 15, 7, 1024, 1406, "1.406kbps"},  // 16 + 8 tq
-                    CustomRateCase{"OneQuantumEach", 0, 0, 0, 1, 12000000, "12000kbps"},
-                    CustomRateCase{"NoBs1SelectionCountsZero", 0, -1, 4, 12, 500000, "500kbps"},
-                    CustomRateCase{"PastTheBs1List", 0, 16, 4, 12, 500000, "500kbps"},
-                    CustomRateCase{"NothingToDivideBy", -1, -1, -1, 12, 0, "0kbps"},
-                    CustomRateCase{"PrescalerZero", 0, 5, 4, 0, 0, "0kbps"}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Timings, CustomRateTest,
+                         testing::Values(CustomRateCase{"Rate250k", 0, 5, 4, 12, 250000, "250kbps"},  // 6 + 5 tq
+                                         CustomRateCase{"NeverMbps", 0, 5, 4, 3, 1000000, "1000kbps"},
+                                         CustomRateCase{"TruncatedZerosKept", 0, 3, 7, 39, 71005, "71.005kbps"},
+                                         CustomRateCase{"LongestTiming", 0, 15, 7, 1024, 1406,
+                                                        "1.406kbps"},  // 16 + 8 tq
+                                         CustomRateCase{"OneQuantumEach", 0, 0, 0, 1, 12000000, "12000kbps"},
+                                         CustomRateCase{"NoBs1SelectionCountsZero", 0, -1, 4, 12, 500000, "500kbps"},
+                                         CustomRateCase{"PastTheBs1List", 0, 16, 4, 12, 500000, "500kbps"},
+                                         CustomRateCase{"NothingToDivideBy", -1, -1, -1, 12, 0, "0kbps"},
+                                         CustomRateCase{"PrescalerZero", 0, 5, 4, 0, 0, "0kbps"}),
+                         test::CaseName());
 
 TEST(FormatCanBitRate, ThreeDigitsAfterThePoint) {
     EXPECT_EQ(FormatCanBitRate(999), "0.999kbps");
@@ -49,7 +49,7 @@ TEST(FormatCanBitRate, ThreeDigitsAfterThePoint) {
 
 TEST(StandardBitRates, EveryEntryTimingGivesItsRate) {
     const int rates[] = {1000000, 800000, 500000, 400000, 250000, 200000, 125000, 100000, 50000, 20000, 10000, 5000};
-    const char* texts[] = {"1Mbps",  "800kbps", "500kbps", "400kbps", "250kbps", "200kbps",
+    const char* texts[] = {"1Mbps",   "800kbps", "500kbps", "400kbps", "250kbps", "200kbps",
                            "125kbps", "100kbps", "50kbps",  "20kbps",  "10kbps",  "5kbps"};
     ASSERT_EQ(STANDARD_BIT_RATES.size(), 12u);
     for (int i = 0; i < 12; ++i) {
@@ -128,11 +128,11 @@ TEST(StartUpPrescaler, StoredTextOutsideTheRangeGivesTheDefault) {
 }
 
 TEST(SamplePoint, PerCentWithOneDecimal) {
-    EXPECT_EQ(SamplePointText(7, 2), "75.0%");    // 9 of 12
-    EXPECT_EQ(SamplePointText(5, 4), "58.3%");    // 7 of 12
-    EXPECT_EQ(SamplePointText(0, 0), "66.7%");    // 2 of 3, rounded
-    EXPECT_EQ(SamplePointText(15, 7), "68.0%");   // 17 of 25
-    EXPECT_EQ(SamplePointText(-1, -1), "100.0%"); // no selections
+    EXPECT_EQ(SamplePointText(7, 2), "75.0%");     // 9 of 12
+    EXPECT_EQ(SamplePointText(5, 4), "58.3%");     // 7 of 12
+    EXPECT_EQ(SamplePointText(0, 0), "66.7%");     // 2 of 3, rounded
+    EXPECT_EQ(SamplePointText(15, 7), "68.0%");    // 17 of 25
+    EXPECT_EQ(SamplePointText(-1, -1), "100.0%");  // no selections
 }
 
 TEST(StoredSegmentEntries, ClampedIntoTheSelectors) {

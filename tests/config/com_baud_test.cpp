@@ -28,12 +28,11 @@ TEST_P(ComBaudCommandTest, OkSendsTheEntrysCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ComBaudCommandTest,
-    testing::Values(
-        ComBaudCase{"InitialEntry", CONVERTER_BAUD_INITIAL_ENTRY,
-                    "AA 55 06 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08"},
-        ComBaudCase{"LastEntry", 5, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"},
-        ComBaudCase{"FirstEntry", 0, "AA 55 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0B"},
-        ComBaudCase{"NoEntry", -1, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"}),
+    testing::Values(ComBaudCase{"InitialEntry", CONVERTER_BAUD_INITIAL_ENTRY,
+                                "AA 55 06 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08"},
+                    ComBaudCase{"LastEntry", 5, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"},
+                    ComBaudCase{"FirstEntry", 0, "AA 55 06 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 0B"},
+                    ComBaudCase{"NoEntry", -1, "AA 55 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 06"}),
     test::CaseName());
 
 TEST(ComBaudCommand, CancelSendsNothing) {
@@ -66,7 +65,8 @@ TEST(ComBaudDialog, FlashLinesNameTheRateOfTheirCode) {
         }
     }
     EXPECT_EQ(ComBaudDialogFor(false).flashLines[0], "上电时收发指示灯同时闪1下——2000000bps");
-    EXPECT_EQ(ComBaudDialogFor(true).flashLines[2], "flash three times at the same time, the COM baud rate to 115200 BPS");
+    EXPECT_EQ(ComBaudDialogFor(true).flashLines[2],
+              "flash three times at the same time, the COM baud rate to 115200 BPS");
 }
 
 TEST(ComBaudDialog, TextsOfEachLanguage) {

@@ -55,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, ReceiveIdEnableTest,
     testing::Values(EnableCase{"Empty", {}, "AA 55 10 00 10"},
                     EnableCase{"TwoInOrder", {"00000001", "00000002"}, "AA 55 10 02 01 00 00 00 02 00 00 00 15"},
-                    EnableCase{"LowByteFirstShortFilled", {"12345678", "123"},
-                               "AA 55 10 02 78 56 34 12 23 01 00 00 4A"},
+                    EnableCase{
+                        "LowByteFirstShortFilled", {"12345678", "123"}, "AA 55 10 02 78 56 34 12 23 01 00 00 4A"},
                     EnableCase{"StandardRange", {"7FF"}, "AA 55 10 01 FF 07 00 00 17"},
                     EnableCase{"ExtendedRange", {"1FFFFFFF"}, "AA 55 10 01 FF FF FF 1F 2D"}),
     test::CaseName());
 
 TEST(ReceiveIdEnable, AnyBadCellRefusesTheWholeList) {
-    for (const std::vector<std::string>& ids : {std::vector<std::string>{"00000001", "123456789"},
-                                                std::vector<std::string>{"1", ""}}) {
+    for (const std::vector<std::string>& ids :
+         {std::vector<std::string>{"00000001", "123456789"}, std::vector<std::string>{"1", ""}}) {
         const Checked<Bytes> result = BuildEnableReceiveIds(ids);
         EXPECT_FALSE(result.value);
         EXPECT_EQ(result.refusal.For(false), "ID有错误");

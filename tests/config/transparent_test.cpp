@@ -31,8 +31,8 @@ TEST(TransparentCommand, CancelSendsZerosWhateverWasTyped) {
 }
 
 TEST(TransparentCommand, BadIdentifiersRefuseRemoteFirst) {
-    for (const TransparentDialogResult& r : {Confirmed("123", "123456789"), Confirmed("123456789", "123456789"),
-                                             Confirmed("", "1"), Confirmed("1", "")}) {
+    for (const TransparentDialogResult& r :
+         {Confirmed("123", "123456789"), Confirmed("123456789", "123456789"), Confirmed("", "1"), Confirmed("1", "")}) {
         const Checked<SettingsPacket> built = BuildTransparentCommand(r, 1);
         EXPECT_FALSE(built.value) << r.localId << " / " << r.remoteId;
         EXPECT_EQ(built.refusal.For(false), "ID有错误");

@@ -19,7 +19,8 @@ protected:
         list.SetColumnChars(3, "0123456789abcdefABCDEF");
         list.SetColumnChars(4, "0123456789abcdefABCDEF ");
         for (size_t i = 0; i < 3; ++i)
-            list.InsertRow(i, {std::to_string(i), "Extended Frame", "Data frame", "0000000" + std::to_string(i), "00 01"});
+            list.InsertRow(i,
+                           {std::to_string(i), "Extended Frame", "Data frame", "0000000" + std::to_string(i), "00 01"});
         list.SetOwner(
             [this](size_t column) {
                 requests.push_back(column);
@@ -85,9 +86,13 @@ TEST_F(FrameList, DropDownPreselectsTheFirstEntryBeginningWithTheCellText) {
         const char* cell;
         std::optional<size_t> selected;
     } cases[] = {
-        {"Data frame", 0}, {"Remote frame", 1}, {"remote FRAME", 1}, {"Rem", 1},
+        {"Data frame", 0},
+        {"Remote frame", 1},
+        {"remote FRAME", 1},
+        {"Rem", 1},
         {"", 0},  // every entry begins with an empty text
-        {"数据帧", std::nullopt}, {"Data frames", std::nullopt},
+        {"数据帧", std::nullopt},
+        {"Data frames", std::nullopt},
     };
     for (const auto& c : cases) {
         list.SetCell(1, 2, c.cell);
@@ -135,10 +140,10 @@ TEST_F(FrameList, AcceptedCharactersPerColumn) {
         char16_t ch;
         bool accepted;
     } cases[] = {
-        {3, u'G', false}, {3, u'a', true}, {3, u'F', true}, {3, u' ', false}, {3, u';', false},
-        {4, u' ', true},  {4, u'x', false},
-        {3, 8, true}, {3, 3, true}, {3, 22, true}, {3, 24, true},  // Backspace, Ctrl+C, Ctrl+V, Ctrl+X
-        {0, u'G', true}, {99, u';', true}, {100, u'G', true},      // no filter set
+        {3, u'G', false}, {3, u'a', true},  {3, u'F', true},   {3, u' ', false}, {3, u';', false}, {4, u' ', true},
+        {4, u'x', false}, {3, 8, true},     {3, 3, true},      {3, 22, true},    {3, 24, true},  // Backspace, Ctrl+C,
+                                                                                                 // Ctrl+V, Ctrl+X
+        {0, u'G', true},  {99, u';', true}, {100, u'G', true},                                   // no filter set
     };
     for (const auto& c : cases) EXPECT_EQ(list.AcceptsChar(c.column, c.ch), c.accepted) << c.column << " " << int(c.ch);
 
@@ -166,7 +171,12 @@ TEST_F(FrameList, RowChangesDropAnOpenEditAndKeepTheSelectionOnItsRow) {
 }
 
 TEST_F(FrameList, OwnerMayEmptyTheListWhileItListsEntries) {
-    list.SetOwner([this](size_t) { list.DeleteAllRows(); return Cells{"Data frame"}; }, nullptr);
+    list.SetOwner(
+        [this](size_t) {
+            list.DeleteAllRows();
+            return Cells{"Data frame"};
+        },
+        nullptr);
     list.BeginEditAt(1, 2);
     EXPECT_FALSE(list.Edit());
     EXPECT_EQ(list.RowCount(), 0u);

@@ -15,7 +15,8 @@ TEST(ListSyntax, ReadsStoredLists) {
         {"0:", 2, {}},
         {"3:0;1;", 2, {{"0", "1"}, {"", ""}, {"", ""}}},
         {"3:0;1;", 5, {{"0", "1", "", "", ""}, {"", "", "", "", ""}, {"", "", "", "", ""}}},
-        {"1:0;Extended Frame;Data frame;00000000;00 01 02 03 04 05 06 07;", 5,
+        {"1:0;Extended Frame;Data frame;00000000;00 01 02 03 04 05 06 07;",
+         5,
          {{"0", "Extended Frame", "Data frame", "00000000", "00 01 02 03 04 05 06 07"}}},
         {"1:0;扩展帧;数据帧;00000000;;", 5, {{"0", "扩展帧", "数据帧", "00000000", ""}}},
         {"", 2, {}},
@@ -60,7 +61,8 @@ TEST(ListSyntax, WritesCountThenEveryCell) {
     } cases[] = {
         {{{"0", "00000123"}, {"1", "000007FF"}}, "2:0;00000123;1;000007FF;"},
         {{}, "0:"},
-        {{{"0", "扩展帧", "数据帧", "00000000", "00 01 02 03 04 05 06 07"}}, "1:0;扩展帧;数据帧;00000000;00 01 02 03 04 05 06 07;"},
+        {{{"0", "扩展帧", "数据帧", "00000000", "00 01 02 03 04 05 06 07"}},
+         "1:0;扩展帧;数据帧;00000000;00 01 02 03 04 05 06 07;"},
         // A separator or a line break in a cell would break the value: it becomes a space.
         {{{"0", "00;11"}}, "1:0;00 11;"},
         {{{"0", "12\r\n34"}}, "1:0;12  34;"},
@@ -69,7 +71,8 @@ TEST(ListSyntax, WritesCountThenEveryCell) {
 }
 
 TEST(ListSyntax, WrittenListsReadBack) {
-    const ListCells rows = {{"0", "Standard frame", "Remote frame", "7FF", ""}, {"1", "标准帧", "远程帧", "1", "AA BB"}};
+    const ListCells rows = {{"0", "Standard frame", "Remote frame", "7FF", ""},
+                            {"1", "标准帧", "远程帧", "1", "AA BB"}};
     EXPECT_EQ(ParseListValue(FormatListValue(rows), 5), rows);
 }
 

@@ -13,10 +13,24 @@ TEST(ParseFrameData, ReadsEachPairLikeAHexScan) {
         std::string pair;
         uint8_t expected;
     } cases[] = {
-        {"A5", 0xA5}, {"af", 0xAF}, {"FF", 0xFF}, {"00", 0x00}, {"5 ", 0x05}, {"5G", 0x05},
-        {"5;", 0x05}, {"G5", 0x00}, {" 5", 0x00}, {"-1", 0x00}, {"x1", 0x00},
+        {"A5", 0xA5},
+        {"af", 0xAF},
+        {"FF", 0xFF},
+        {"00", 0x00},
+        {"5 ", 0x05},
+        {"5G", 0x05},
+        {"5;", 0x05},
+        {"G5", 0x00},
+        {" 5", 0x00},
+        {"-1", 0x00},
+        {"x1", 0x00},
         // Characters count by their low 8 bits: U+0141 reads as 'A', U+4E00 as NUL.
-        {"\u0141" "5", 0xA5}, {"\u4E00" "5", 0x00},
+        {"\u0141"
+         "5",
+         0xA5},
+        {"\u4E00"
+         "5",
+         0x00},
     };
     for (const auto& c : cases) {
         const auto data = ParseFrameData(c.pair);

@@ -17,7 +17,7 @@ TEST(ParseFrameId, FillsToEightCharactersAndReadsPairsFromTheRight) {
         {"12345678", "12345678", 0x12345678},
         {"18FF0001", "18FF0001", 0x18FF0001},
         {"FFFFFFFF", "FFFFFFFF", 0xFFFFFFFF},  // no range check, byte 3 kept whole
-        {"1 2", "000001 2", 0x100},             // the space stays and reads its pair as 0
+        {"1 2", "000001 2", 0x100},            // the space stays and reads its pair as 0
         {"GG", "000000GG", 0x0},
     };
     for (const auto& c : cases) {

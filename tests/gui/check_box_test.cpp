@@ -107,9 +107,8 @@ TEST_P(CheckBoxTest, EveryBoxReachesItsHandlerOnceWhicheverWayItIsTicked) {
     });
 
     const size_t filesBefore = FilesInDirectory();
-    ToggleBothWays(id::AUTO_SAVE, [&](bool) {
-        EXPECT_EQ(FilesInDirectory(), filesBefore + 1) << "one automatic file, started once";
-    });
+    ToggleBothWays(id::AUTO_SAVE,
+                   [&](bool) { EXPECT_EQ(FilesInDirectory(), filesBefore + 1) << "one automatic file, started once"; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CheckBoxTest,

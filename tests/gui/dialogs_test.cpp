@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ChangeBaudDialogTest,
                          ::testing::Values(BaudCase{"EnglishChangeAsOpened", true, -1, QDialogButtonBox::Ok, 3},
                                            BaudCase{"ChineseChangeToTheLast", false, 5, QDialogButtonBox::Ok, 5},
                                            BaudCase{"EnglishChangeToTheFirst", true, 0, QDialogButtonBox::Ok, 0},
-                                           BaudCase{"ChineseCancel", false, 0, QDialogButtonBox::Cancel,
-                                                    std::nullopt}),
+                                           BaudCase{"ChineseCancel", false, 0, QDialogButtonBox::Cancel, std::nullopt}),
                          CaseName());
 
 TEST(TransparentDialogTest, OkGivesBothIdentifiersAsTyped) {

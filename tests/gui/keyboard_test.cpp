@@ -21,19 +21,18 @@ constexpr const char* kListsWithRows =
 // bus state, the custom rate) are no stops.
 std::vector<int> ReadingOrder() {
     std::vector<int> order = {
-        id::BUFFER_FRAMES, id::AUTO_SAVE, id::RECEIVE_ONLY, id::STATISTICS, id::CLEAR_LIST, id::PAUSE,
-        id::CONTINUE, id::SAVE, id::TRAFFIC_LIST, id::BUS_MONITOR,
+        id::BUFFER_FRAMES, id::AUTO_SAVE, id::RECEIVE_ONLY, id::STATISTICS, id::CLEAR_LIST, id::PAUSE, id::CONTINUE,
+        id::SAVE, id::TRAFFIC_LIST, id::BUS_MONITOR,
         // Configure COM
         id::PORT, id::REFRESH, id::OPEN, id::COM_BAUD, id::CHANGE_BAUD, id::CLOSE,
         // Configure Receive ID, beside it
-        id::RECEIVE_ID_LIST, id::RECEIVE_ID_ADD, id::RECEIVE_ID_DELETE, id::RECEIVE_ID_ENABLE,
-        id::RECEIVE_ID_DISABLE,
+        id::RECEIVE_ID_LIST, id::RECEIVE_ID_ADD, id::RECEIVE_ID_DELETE, id::RECEIVE_ID_ENABLE, id::RECEIVE_ID_DISABLE,
         // Configure CAN
-        id::WORK_MODE, id::FRAME_TYPE, id::FILTER_ID, id::MASK_ID, id::STANDARD_BIT_RATE,
-        id::CUSTOM_BIT_RATE_CHECK, id::SJW, id::BS1, id::BS2, id::PRESCALER, id::NO_RETRANSMIT, id::SET_AND_START,
+        id::WORK_MODE, id::FRAME_TYPE, id::FILTER_ID, id::MASK_ID, id::STANDARD_BIT_RATE, id::CUSTOM_BIT_RATE_CHECK,
+        id::SJW, id::BS1, id::BS2, id::PRESCALER, id::NO_RETRANSMIT, id::SET_AND_START,
         // Frames/Auto Answer
-        id::FRAME_LIST, id::FRAMES_ADD, id::FRAMES_DELETE, id::FRAMES_CLEAR, id::INTERVAL, id::CYCLE,
-        id::AUTO_ANSWER, id::STOP_SENDING, id::SEND_MULTIPLE, id::EXIT};
+        id::FRAME_LIST, id::FRAMES_ADD, id::FRAMES_DELETE, id::FRAMES_CLEAR, id::INTERVAL, id::CYCLE, id::AUTO_ANSWER,
+        id::STOP_SENDING, id::SEND_MULTIPLE, id::EXIT};
     for (const id::SendRowIds& row : id::SEND_ROWS)
         order.insert(order.end(), {row.frameType, row.identifier, row.data, row.button});
     return order;
@@ -74,8 +73,8 @@ protected:
 TEST_F(KeyboardTest, TabFollowsReadingOrderAndShiftTabGoesBack) {
     Start(kListsWithRows);
     for (int row = 0; row < 3; ++row) {
-        TrafficRecord record({std::to_string(row), "Receive", "14:03:27:045", "Data frame", "Standard frame",
-                             "00000123", "0", ""});
+        TrafficRecord record(
+            {std::to_string(row), "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "0", ""});
         dlg->AddTrafficRecord(record, false);
     }
     window->trafficView().trafficModel().Flush();

@@ -24,8 +24,9 @@ class LanguageLayoutTest : public WindowTest {
 protected:
     void AddTrafficRows() {
         for (const bool english : {true, false}) {
-            TrafficRecord row({"4999", english ? "Receive" : "接受", "23:59:59:999", english ? "Remote frame" : "远程帧",
-                              english ? "Extended frame" : "扩展帧", "1fffffff", "8", "ff ff ff ff ff ff ff ff "});
+            TrafficRecord row({"4999", english ? "Receive" : "接受", "23:59:59:999",
+                               english ? "Remote frame" : "远程帧", english ? "Extended frame" : "扩展帧", "1fffffff",
+                               "8", "ff ff ff ff ff ff ff ff "});
             dlg->AddTrafficRecord(row, false);
         }
         window->trafficView().trafficModel().Flush();

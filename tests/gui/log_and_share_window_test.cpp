@@ -209,7 +209,8 @@ TEST_F(LogAndShareWindow, ABoxOfManyUnreadLinesStaysOnTheScreen) {
         OpenLogFromMenu(WriteLog(c.text));
         ASSERT_TRUE(QTest::qWaitFor([&] { return box.read; }, WAIT_MS));
         const QRect screen = window->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(box.frame)) << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
+        EXPECT_TRUE(screen.contains(box.frame))
+            << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
         EXPECT_TRUE(screen.contains(box.okButton));
         EXPECT_EQ(box.text.toStdString(), c.summary);
         EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ":100: "))) << box.details.toStdString();

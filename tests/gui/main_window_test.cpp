@@ -38,11 +38,16 @@ QString ShownText(const QWidget* widget) {
 
 bool IsWidgetOfKind(const QWidget* widget, ControlKind kind) {
     switch (kind) {
-        case ControlKind::Button: return qobject_cast<const QPushButton*>(widget);
-        case ControlKind::CheckBox: return qobject_cast<const QCheckBox*>(widget);
-        case ControlKind::OptionButton: return qobject_cast<const QRadioButton*>(widget);
-        case ControlKind::Edit: return qobject_cast<const QLineEdit*>(widget);
-        case ControlKind::MultiLineEdit: return qobject_cast<const QPlainTextEdit*>(widget);
+        case ControlKind::Button:
+            return qobject_cast<const QPushButton*>(widget);
+        case ControlKind::CheckBox:
+            return qobject_cast<const QCheckBox*>(widget);
+        case ControlKind::OptionButton:
+            return qobject_cast<const QRadioButton*>(widget);
+        case ControlKind::Edit:
+            return qobject_cast<const QLineEdit*>(widget);
+        case ControlKind::MultiLineEdit:
+            return qobject_cast<const QPlainTextEdit*>(widget);
         case ControlKind::DropDown: {
             const auto* combo = qobject_cast<const QComboBox*>(widget);
             return combo && combo->isEditable();
@@ -51,18 +56,19 @@ bool IsWidgetOfKind(const QWidget* widget, ControlKind kind) {
             const auto* combo = qobject_cast<const QComboBox*>(widget);
             return combo && !combo->isEditable();
         }
-        case ControlKind::List: return qobject_cast<const QTableView*>(widget);
-        case ControlKind::Static: return qobject_cast<const QLabel*>(widget);
-        case ControlKind::Group: return qobject_cast<const QGroupBox*>(widget);
+        case ControlKind::List:
+            return qobject_cast<const QTableView*>(widget);
+        case ControlKind::Static:
+            return qobject_cast<const QLabel*>(widget);
+        case ControlKind::Group:
+            return qobject_cast<const QGroupBox*>(widget);
     }
     return false;
 }
 
 class MainWindowTest : public WindowTest {
 protected:
-    QAction& LanguageEntry() const {
-        return *window->findChild<QMenuBar*>()->actions().at(1)->menu()->actions().at(0);
-    }
+    QAction& LanguageEntry() const { return *window->findChild<QMenuBar*>()->actions().at(1)->menu()->actions().at(0); }
 
     void ExpectCaptions(bool english) {
         for (const Caption& caption : CaptionTable()) {
@@ -141,8 +147,8 @@ TEST_F(MainWindowTest, EnterAndEscapeEndNothingWhereverTheFocusIs) {
     QLineEdit* port = Widget<QComboBox>(id::PORT).lineEdit();
     const QString dataBefore = data.toPlainText();
 
-    for (QWidget* target : std::initializer_list<QWidget*>{window.get(), &identifier, &data, port,
-                                                          window->widgetFor(id::REFRESH)}) {
+    for (QWidget* target :
+         std::initializer_list<QWidget*>{window.get(), &identifier, &data, port, window->widgetFor(id::REFRESH)}) {
         target->setFocus();
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(target, key);
     }
@@ -186,10 +192,10 @@ TEST_F(MainWindowTest, MenusCarryMnemonicsInBothLanguagesAndWorkFromTheKeyboard)
                                            "  &Open log...", "  &Replay...", "  ", "  E&xit", "&View", "  &Chinese",
                                            "&Tools", "  &Share converter...", "&Help", "  关于 Kelvara(&A)..."}));
     UseMenu(Qt::Key_V, Qt::Key_C);
-    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)", "  打开 DBC(&D)...", "  ", "  保存(&S)...", "  导出(&E)", "  ",
-                                           "  打开日志(&O)...", "  回放(&R)...", "  ", "  退出(&X)", "视图(&V)",
-                                           "  &English", "工具(&T)", "  共享转换器(&S)...", "帮助(&H)",
-                                           "  关于 Kelvara(&A)..."}));
+    EXPECT_EQ(MenuTexts(bar),
+              (QStringList{"文件(&F)", "  打开 DBC(&D)...", "  ", "  保存(&S)...", "  导出(&E)", "  ",
+                           "  打开日志(&O)...", "  回放(&R)...", "  ", "  退出(&X)", "视图(&V)", "  &English",
+                           "工具(&T)", "  共享转换器(&S)...", "帮助(&H)", "  关于 Kelvara(&A)..."}));
     // The export entries speak the window's language too.
     const QList<QAction*> fileEntries = bar.actions().at(0)->menu()->actions();
     const auto exportEntry = std::find_if(fileEntries.begin(), fileEntries.end(), [](QAction* a) { return a->menu(); });

@@ -46,9 +46,10 @@ BO_ 256 Engine: 8 ECU
 BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
 BA_ "GenMsgCycleTime" BO_ 256 100;
 )";
-constexpr const char* kGearboxDbc = "VERSION \"\"\r\nBO_ 2147484160 Gearbox: 1 TCU\r\n"
-                                    " SG_ Gear : 0|4@1+ (1,0) [0|15] \"\" Vector__XXX\r\n"
-                                    "VAL_ 2147484160 Gear 0 \"Park\" 3 \"Drive\";\r\n";
+constexpr const char* kGearboxDbc =
+    "VERSION \"\"\r\nBO_ 2147484160 Gearbox: 1 TCU\r\n"
+    " SG_ Gear : 0|4@1+ (1,0) [0|15] \"\" Vector__XXX\r\n"
+    "VAL_ 2147484160 Gear 0 \"Park\" 3 \"Drive\";\r\n";
 constexpr const char* kSettings = "[COM]\r\nCOM=/dev/ttyS1\r\nCOM Baud rate=2000000\r\n";
 
 // Chooses every DBC file of a directory in the open dialog as a user does: goes to the
@@ -76,7 +77,8 @@ private:
         files->setFocus();
         QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QMetaObject::invokeMethod(name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
     }
 
     QString m_directory;
@@ -126,7 +128,8 @@ protected:
         std::string text;
         for (int row = 0; row < filtered.rowCount(); ++row)
             for (int column = 0; column < columns; ++column)
-                text += filtered.index(row, column).data().toString().toStdString() + (column + 1 < columns ? "|" : "\n");
+                text +=
+                    filtered.index(row, column).data().toString().toStdString() + (column + 1 < columns ? "|" : "\n");
         return text;
     }
 
@@ -159,8 +162,8 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     ASSERT_EQ(Panel().Files().size(), 2u);
     EXPECT_EQ(window->signalsTabs().currentWidget(), &Panel());
     const std::string engine = dir.File("engine.dbc"), gearbox = dir.File("gearbox.dbc");
-    EXPECT_EQ(Settings(), std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nFile2=" + gearbox +
-                              "\r\nCount=2\r\n");
+    EXPECT_EQ(Settings(),
+              std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nFile2=" + gearbox + "\r\nCount=2\r\n");
 
     const int64_t now = NowMicros();
     Place(0x100, FrameFormat::Standard, {0x88, 0x13, 0xEC, 0, 0, 0, 0, 0}, now);
@@ -168,9 +171,10 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0x15, 0, 0, 0, 0, 0}, now);
     Place(0x200, FrameFormat::Standard, {0x00}, now);  // a standard 0x200 is not the gearbox
     Place(0x7FF, FrameFormat::Standard, {}, now);
-    EXPECT_EQ(Shown(), "Engine|EngSpeed|2500|rpm|10000|2\n"
-                       "Engine|Coolant|21|degC|21|2\n"
-                       "Gearbox|Gear|Drive||3|1\n");
+    EXPECT_EQ(Shown(),
+              "Engine|EngSpeed|2500|rpm|10000|2\n"
+              "Engine|Coolant|21|degC|21|2\n"
+              "Gearbox|Gear|Drive||3|1\n");
 
     EXPECT_EQ(TrafficToolTip(1), "Gearbox\nGear = Drive (raw 3)");
     EXPECT_EQ(TrafficToolTip(0), "Engine\nEngSpeed = 1250 rpm (raw 5000)\nCoolant = -20 degC (raw -20)");
@@ -250,8 +254,8 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     Start();
     gui::SignalsTabs& tabs = window->signalsTabs();
     auto texts = [&] {
-        return QStringList{tabs.tabText(0), tabs.tabText(1),
-                           Table().model()->headerData(0, Qt::Horizontal).toString(), Panel().status().text()};
+        return QStringList{tabs.tabText(0), tabs.tabText(1), Table().model()->headerData(0, Qt::Horizontal).toString(),
+                           Panel().status().text()};
     };
     const QStringList english{"Traffic", "Signals", "Message", "No DBC file loaded (File → Open DBC...)"};
     const QStringList chinese{"报文", "信号", "报文", "未加载 DBC 文件（文件 → 打开 DBC...）"};
@@ -285,7 +289,8 @@ TEST_F(SignalsViewTest, LateMessagesAreMarked) {
     auto* model = Table().model();
     const int since = static_cast<int>(gui::SignalColumn::Since);
     const QString late = dlg->english() ? QStringLiteral(" late") : QStringLiteral(" 超时");
-    EXPECT_TRUE(model->index(0, since).data().toString().endsWith(late)) << model->index(0, since).data().toString().toStdString();
+    EXPECT_TRUE(model->index(0, since).data().toString().endsWith(late))
+        << model->index(0, since).data().toString().toStdString();
     EXPECT_EQ(model->index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_FALSE(model->index(2, since).data().toString().contains(late));
 
@@ -306,7 +311,8 @@ TEST_F(SignalsViewTest, FilesAreLoadedAgainAtStartUpAndAGoneOneIsNamed) {
     QTRY_COMPARE(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(gone))) << boxes.texts[0].toStdString();
     EXPECT_TRUE(Panel().status().text().contains(QString::fromStdString(gone)));
-    EXPECT_TRUE(Panel().status().toolTip().startsWith(QString::fromStdString(broken + ":3: signal Empty of message Body")))
+    EXPECT_TRUE(
+        Panel().status().toolTip().startsWith(QString::fromStdString(broken + ":3: signal Empty of message Body")))
         << Panel().status().toolTip().toStdString();
 
     Place(0x100, FrameFormat::Standard, {0x10, 0x27, 0, 0, 0, 0, 0, 0}, NowMicros());
@@ -329,7 +335,8 @@ TEST_F(SignalsViewTest, PlotFromTheContextMenuDrawsTheChosenSignalsAsTheyCome) {
     for (int i = 1; i <= 20; ++i) {
         const int64_t at = start + i * 100'000;
         const uint16_t raw = static_cast<uint16_t>(i * 400);
-        Place(0x100, FrameFormat::Standard, {static_cast<uint8_t>(raw), static_cast<uint8_t>(raw >> 8), 0, 0, 0, 0, 0, 0}, at);
+        Place(0x100, FrameFormat::Standard,
+              {static_cast<uint8_t>(raw), static_cast<uint8_t>(raw >> 8), 0, 0, 0, 0, 0, 0}, at);
         Place(0x200, FrameFormat::Extended, {static_cast<uint8_t>(i % 4)}, at);
     }
     gui::SignalPlot& plot = Panel().plot();
@@ -396,9 +403,8 @@ TEST_F(SignalsViewTest, AFrameListRowIsFilledFromSignalValues) {
     QTest::keyClick(popup, Qt::Key_S);
     EXPECT_TRUE(user.shownBytes);
 
-    const std::vector<std::string> expected =
-        FrameListDataRow("1", FrameFormat::Standard, 0x100, std::vector<uint8_t>{0x88, 0x13, 0xEC, 0, 0, 0, 0, 0},
-                         dlg->english());
+    const std::vector<std::string> expected = FrameListDataRow(
+        "1", FrameFormat::Standard, 0x100, std::vector<uint8_t>{0x88, 0x13, 0xEC, 0, 0, 0, 0, 0}, dlg->english());
     EXPECT_EQ(dlg->frameList().RowCells(1), expected);
     EXPECT_EQ(dlg->frameList().RowCells(0), NewFrameListRow(0, dlg->english()));  // the other row stays
     EXPECT_TRUE(SettingsHave("88 13 EC 00 00 00 00 00")) << Settings();

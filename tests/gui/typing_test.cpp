@@ -46,8 +46,8 @@ std::vector<Typing> EveryTextControl() {
         const std::string suffix = row == 0 ? "" : std::to_string(row);
         const QString identifier = QStringLiteral("0000012%1").arg(row);
         all.push_back({id::SEND_ROWS[row].identifier, identifier, "ID" + suffix + "=" + identifier.toStdString()});
-        all.push_back({id::SEND_ROWS[row].data, QStringLiteral("01 0%1").arg(row), "DATA" + suffix + "=01 0" +
-                                                                                    std::to_string(row)});
+        all.push_back({id::SEND_ROWS[row].data, QStringLiteral("01 0%1").arg(row),
+                       "DATA" + suffix + "=01 0" + std::to_string(row)});
     }
     return all;
 }

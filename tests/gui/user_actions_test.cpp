@@ -106,7 +106,8 @@ TEST_F(UserActionTest, FramesOfTheVirtualConverterReachTheTrafficList) {
 TEST_F(UserActionTest, DoubleClickShowsOneBoxPerSelectedRowInListOrder) {
     Start();
     for (const char* frameId : {"00000100", "00000200", "00000300"})
-        dlg->trafficList().ReplaceAt(dlg->trafficList().size(), Row(std::to_string(dlg->trafficList().size()), frameId));
+        dlg->trafficList().ReplaceAt(dlg->trafficList().size(),
+                                     Row(std::to_string(dlg->trafficList().size()), frameId));
     gui::TrafficView& view = window->trafficView();
     view.trafficModel().Flush();
     const QAbstractItemModel& rows = *view.model();

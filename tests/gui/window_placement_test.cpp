@@ -48,8 +48,8 @@ protected:
     void ExpectWindowInsideTheArea() {
         WaitUntil([&] { return Area().contains(window->frameGeometry()); });
         const QRect frame = window->frameGeometry();
-        EXPECT_TRUE(Area().contains(frame)) << "window at " << frame.x() << "," << frame.y() << " size "
-                                            << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(Area().contains(frame))
+            << "window at " << frame.x() << "," << frame.y() << " size " << frame.width() << "x" << frame.height();
     }
 
     // The window lies inside the area, and every control it shows can be scrolled

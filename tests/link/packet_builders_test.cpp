@@ -38,18 +38,29 @@ struct BuilderCase {
 const BuilderCase CASES[] = {
     {"BusStateQuery", [] { return AsBytes(BuildBusStateQuery()); }, "AA 55 04 00x16 04"},
     {"FramePacketStandardData",
-     [] { return AsBytes(BuildFramePacket(Frame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22}))); },
+     [] {
+         return AsBytes(BuildFramePacket(Frame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22})));
+     },
      "AA 55 01 01 01 23 01 00 00 02 11 22 00x7 5C"},
     {"TransparentConfirmedExtended",
-     [] { return AsBytes(BuildTransparentPacket({false, FrameFormat::Extended, 0x456, 0x123})); },
+     [] {
+         return AsBytes(BuildTransparentPacket({false, FrameFormat::Extended, 0x456, 0x123}));
+     },
      "AA 55 07 00 02 56 04 00 00 23 01 00 00 00x6 87"},
     {"TransparentConfirmedStandard",
-     [] { return AsBytes(BuildTransparentPacket({false, FrameFormat::Standard, 0x456, 0x123})); },
+     [] {
+         return AsBytes(BuildTransparentPacket({false, FrameFormat::Standard, 0x456, 0x123}));
+     },
      "AA 55 07 00 01 56 04 00 00 23 01 00 00 00 00 00 00 00 00 86"},
     {"TransparentCancelledExtended",
-     [] { return AsBytes(BuildTransparentPacket({true, FrameFormat::Extended, 0, 0})); }, "AA 55 07 AA 02 00x14 B3"},
+     [] {
+         return AsBytes(BuildTransparentPacket({true, FrameFormat::Extended, 0, 0}));
+     },
+     "AA 55 07 AA 02 00x14 B3"},
     {"TransparentFullWidthIdentifier",
-     [] { return AsBytes(BuildTransparentPacket({false, FrameFormat::Extended, 0x1FFFFFFF, 0})); },
+     [] {
+         return AsBytes(BuildTransparentPacket({false, FrameFormat::Extended, 0x1FFFFFFF, 0}));
+     },
      "AA 55 07 00 02 FF FF FF 1F 00x10 25"},
     {"ReceiveIdsTwo",
      [] {
@@ -65,7 +76,9 @@ const BuilderCase CASES[] = {
      "AA 55 10 02 01 00 00 00 02 00 00 00 15"},
     {"ReceiveIdsNone", [] { return BuildReceiveIdsPacket({}); }, "AA 55 10 00 10"},
     {"DataPacketStandardData",
-     [] { return BuildDataPacket(Frame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22})); },
+     [] {
+         return BuildDataPacket(Frame(0x123, FrameFormat::Standard, FrameType::Data, {0x11, 0x22}));
+     },
      "AA C2 23 01 11 22 55"},
     {"DataPacketExtendedRemote",
      [] { return BuildDataPacket(Frame(0x18FF0001, FrameFormat::Extended, FrameType::Remote, {})); },
@@ -89,7 +102,9 @@ const BuilderCase CASES[] = {
      },
      "AA 55 12 05 02 00x9 01 00x4 1A"},
     {"StartCustomBs5Bs4Prescaler12",
-     [] { return AsBytes(BuildStartCustomPacket({0, 5, 4, 12}, ExtendedNormal())); },
+     [] {
+         return AsBytes(BuildStartCustomPacket({0, 5, 4, 12}, ExtendedNormal()));
+     },
      "AA 55 13 01 02 00x8 00 05 04 0C 00 00 2B"},
     {"StartCustomNoRetransmit",
      [] {
@@ -107,8 +122,7 @@ class PacketBuilder : public ::testing::TestWithParam<BuilderCase> {};
 
 TEST_P(PacketBuilder, GivesTheQuotedBytes) { EXPECT_EQ(ToHex(GetParam().build()), ToHex(Hex(GetParam().expected))); }
 
-INSTANTIATE_TEST_SUITE_P(Quoted, PacketBuilder, ::testing::ValuesIn(CASES),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Quoted, PacketBuilder, ::testing::ValuesIn(CASES), test::CaseName());
 
 TEST(ReceiveIdsPacket, CarriesAtMost255IdentifiersWithItsChecksumLast) {
     const std::vector<uint32_t> ids(300, 0x01020304);

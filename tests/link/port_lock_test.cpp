@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -101,9 +101,9 @@ TEST_F(PortLocking, EachClaimOfAnotherKeepsTheOpenOut) {
         CSerialPort first, second;
         ASSERT_TRUE(Open(first));
         EXPECT_FALSE(Open(second));
-        EXPECT_EQ(OpenFailureText(line.SlavePath(), second.LastOpenError(), second.LastOpenHolder()),
-                  line.SlavePath() + ": in use by process " + std::to_string(getpid()) + " (" +
-                      ProgramName(getpid()) + ").");
+        EXPECT_EQ(
+            OpenFailureText(line.SlavePath(), second.LastOpenError(), second.LastOpenHolder()),
+            line.SlavePath() + ": in use by process " + std::to_string(getpid()) + " (" + ProgramName(getpid()) + ").");
         EXPECT_EQ(test::ReadFileBytes(LockFile()), LockFileText(getpid())) << "the holder's file stays";
         EXPECT_TRUE(first.IsOpen());
     }
@@ -180,8 +180,8 @@ TEST(LockFileText, ReadsWhatSerialProgramsWrite) {
         const char* text;
         std::optional<pid_t> pid;
     } cases[] = {
-        {"      1234\n", 1234}, {"1234", 1234},        {" 1234 \n\n", 1234},  {"", std::nullopt},
-        {"0\n", std::nullopt},  {"-5\n", std::nullopt}, {"12a\n", std::nullopt}, {"99999999999\n", std::nullopt},
+        {"      1234\n", 1234},     {"1234", 1234},         {" 1234 \n\n", 1234},    {"", std::nullopt},
+        {"0\n", std::nullopt},      {"-5\n", std::nullopt}, {"12a\n", std::nullopt}, {"99999999999\n", std::nullopt},
         {"\x01\x02", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseLockFile(c.text), c.pid) << '"' << c.text << '"';

@@ -31,7 +31,7 @@ TEST_F(ComNames, ComNResolvesToTheNthAdapterUsbFirst) {
         const char* device;
         unsigned number;
     } cases[] = {
-        {"COM1", "ttyUSB0", 1},  {"com2", "ttyACM1", 2},  {"Com3", "ttyS2", 3},
+        {"COM1", "ttyUSB0", 1},   {"com2", "ttyACM1", 2},  {"Com3", "ttyS2", 3},
         {"COM10", "ttyUSB9", 10}, {"COM01", "ttyUSB0", 1},
     };
     for (const auto& c : cases) {
@@ -77,9 +77,8 @@ TEST(PortNumbers, FollowTheDeviceName) {
         const char* path;
         unsigned number;
     } cases[] = {
-        {"/dev/ttyUSB0", 1},   {"/dev/ttyUSB6", 7},  {"/dev/ttyUSB98", 99}, {"/dev/ttyACM0", 100},
-        {"/dev/ttyACM39", 139}, {"/dev/ttyS0", 140},  {"/dev/ttyS31", 171},  {"/dev/pts/0", 172},
-        {"/dev/pts/63", 235},   {"/dev/pts/64", 172},
+        {"/dev/ttyUSB0", 1}, {"/dev/ttyUSB6", 7},  {"/dev/ttyUSB98", 99}, {"/dev/ttyACM0", 100}, {"/dev/ttyACM39", 139},
+        {"/dev/ttyS0", 140}, {"/dev/ttyS31", 171}, {"/dev/pts/0", 172},   {"/dev/pts/63", 235},  {"/dev/pts/64", 172},
     };
     for (const auto& c : cases) EXPECT_EQ(PortNumberOfResolvedPath(c.path), c.number) << c.path;
     for (const char* other : {"/dev/ttyAMA0", "/dev/rfcomm0", "/dev/ttyUSB", "/dev/ttyS1x", "weird"}) {
@@ -92,8 +91,8 @@ TEST(PortNumbers, FollowTheDeviceName) {
 TEST(PortNumbers, DistinctForTheDevicesAMachineUsuallyHas) {
     std::set<unsigned> seen;
     size_t paths = 0;
-    for (const auto& [prefix, count] : {std::pair{"/dev/ttyUSB", 99}, {"/dev/ttyACM", 40}, {"/dev/ttyS", 32},
-                                        {"/dev/pts/", 64}}) {
+    for (const auto& [prefix, count] :
+         {std::pair{"/dev/ttyUSB", 99}, {"/dev/ttyACM", 40}, {"/dev/ttyS", 32}, {"/dev/pts/", 64}}) {
         for (int k = 0; k < count; ++k, ++paths) {
             const unsigned number = PortNumberOfResolvedPath(prefix + std::to_string(k));
             EXPECT_GE(number, 1u);

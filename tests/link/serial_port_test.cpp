@@ -1,8 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +12,8 @@
 #include "link/port_error.h"
 #include "link/serial_port.h"
 #include "sim/virtual_converter.h"
-#include "support/case_name.h"
 #include "support/can_frames.h"
+#include "support/case_name.h"
 #include "support/hex.h"
 #include "support/process_census.h"
 #include "support/pump.h"
@@ -166,7 +166,8 @@ TEST_F(SerialChannel, FullTransmitQueueRefusesTheRequestAndSaysSo) {
     EXPECT_EQ(accepted, 64u * 1024 / 13);
     ASSERT_TRUE(PumpUntil(port, [&] { return !owner.errors.empty(); }));
     ASSERT_EQ(owner.errors.size(), 1u);
-    EXPECT_NE(owner.errors[0].text.find("WARNING:  WriteFile() Failed with the following error: \n"), std::string::npos);
+    EXPECT_NE(owner.errors[0].text.find("WARNING:  WriteFile() Failed with the following error: \n"),
+              std::string::npos);
     EXPECT_NE(owner.errors[0].text.find("transmit queue is full"), std::string::npos);
     EXPECT_EQ(owner.errors[0].caption, "Application Error");
 
@@ -338,7 +339,8 @@ TEST_P(BadLineSettings, AreReportedTheOpenHoldsAndTheOldRateStays) {
     ASSERT_TRUE(PumpUntil(port, [&] { return !owner.errors.empty(); }));
     EXPECT_EQ(owner.errors[0].text, std::string("WARNING:  BuildCommDCB() Failed with the following error: \n"
                                                 "Invalid argument: ") +
-                                        bad.refused + " cannot be set. The line runs raw at 19200 baud, 8N1.\nPort: 12\n");
+                                        bad.refused +
+                                        " cannot be set. The line runs raw at 19200 baud, 8N1.\nPort: 12\n");
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(converter.HostLineSpeed(), 19200u);
 }

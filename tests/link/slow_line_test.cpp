@@ -125,8 +125,8 @@ TEST(ArrivalTime, IsTakenByTheReadNotByTheDelivery) {
     write("03 04 05");  // waits in the line until the owner has taken the first chunk
     ASSERT_TRUE(test::PumpUntil(port, [&] { return owner.bytes.size() == 5; }));
     const int64_t first = owner.arrivals[0];
-    EXPECT_EQ(owner.arrivals, (std::vector<int64_t>{first, first, first + 1'000'000, first + 1'000'000,
-                                                    first + 1'000'000}));
+    EXPECT_EQ(owner.arrivals,
+              (std::vector<int64_t>{first, first, first + 1'000'000, first + 1'000'000, first + 1'000'000}));
 }
 
 }  // namespace

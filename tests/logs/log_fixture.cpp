@@ -8,7 +8,7 @@
 namespace tovrin::test {
 
 FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
-                   std::vector<uint8_t> data, bool sent) {
+                  std::vector<uint8_t> data, bool sent) {
     FrameEvent logged{micros, {}, sent};
     logged.frame.id = id;
     logged.frame.format = format;

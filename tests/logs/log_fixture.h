@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame_event.h"
 #include "logs/bus_log.h"
 #include "logs/log_text.h"
-#include "frame/frame_event.h"
 #include "support/logged_frame_print.h"
 #include "support/utc_test.h"
 
@@ -15,7 +15,7 @@ namespace tovrin::test {
 constexpr int64_t T0 = 1796997807045123;
 
 FrameEvent Logged(int64_t micros, uint32_t id, FrameFormat format, FrameType type, uint8_t length,
-                   std::vector<uint8_t> data, bool sent);
+                  std::vector<uint8_t> data, bool sent);
 
 // The frame on a channel, as multi-channel logs give it.
 FrameEvent OnChannel(uint8_t channel, FrameEvent logged);

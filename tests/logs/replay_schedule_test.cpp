@@ -99,8 +99,7 @@ TEST_P(ReplayTiming, DueTimesFollowTheLog) {
     EXPECT_EQ(Steps(schedule), GetParam().steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, ReplayTiming, ::testing::ValuesIn(TimingCases()),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Each, ReplayTiming, ::testing::ValuesIn(TimingCases()), test::CaseName());
 
 TEST(ReplaySchedule, ALateFrameDoesNotDelayTheOnesAfterIt) {
     const std::vector<FrameEvent> log = LogAt({0, 10'000, 20'000, 30'000});

@@ -45,13 +45,13 @@ TEST(BusStateText, ReportsInBothLanguages) {
 
 TEST(BusStateText, LastErrorCodeWords) {
     const std::array<std::pair<const char*, const char*>, 8> words = {{{" No Error", "没有错误"},
-                                                                      {"Stuff Error", "位填充错"},
-                                                                      {"Form Error", "格式错"},
-                                                                      {" Acknowledgment Error", "确认错"},
-                                                                      {"Bit recessive Error", "隐性位错"},
-                                                                      {"Bit dominant Error", "显性位错"},
-                                                                      {" CRC Error", "CRC错"},
-                                                                      {" Set by software", "由软件设置"}}};
+                                                                       {"Stuff Error", "位填充错"},
+                                                                       {"Form Error", "格式错"},
+                                                                       {" Acknowledgment Error", "确认错"},
+                                                                       {"Bit recessive Error", "隐性位错"},
+                                                                       {"Bit dominant Error", "显性位错"},
+                                                                       {" CRC Error", "CRC错"},
+                                                                       {" Set by software", "由软件设置"}}};
     for (uint8_t code = 0; code < 8; ++code) {
         const std::array<uint8_t, 6> fields = {0, 0, 0, 0, 0, code};
         const std::string english = BusStateText(fields, true);

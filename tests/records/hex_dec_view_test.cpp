@@ -33,12 +33,14 @@ TEST(HexDecView, EnglishTexts) {
          "FrameID:0x00000123  Data:01 02 03 " + kBytes + "    0x01=1,1    0x02=2,2    0x03=3,3" + kHighFirst +
              "    0x0102=258,258    0x03=3,3" + kLowFirst + "    0x0201=513,513    0x03=3,3"},
         {"4", "AB CD EF 01 ",
-         "FrameID:0x00000123  Data:AB CD EF 01 " + kBytes + "    0xab=171,-85    0xcd=205,-51    0xef=239,-17    0x01=1,1\r\n" +
-             kHighFirst + "    0xabcd=43981,-21555    0xef01=61185,-4351\r\n" + kLowFirst +
+         "FrameID:0x00000123  Data:AB CD EF 01 " + kBytes +
+             "    0xab=171,-85    0xcd=205,-51    0xef=239,-17    0x01=1,1\r\n" + kHighFirst +
+             "    0xabcd=43981,-21555    0xef01=61185,-4351\r\n" + kLowFirst +
              "    0xcdab=52651,-12885    0x01ef=495,495\r\n"},
         // A Data text shorter than its length: only the bytes it holds, the last one half there.
-        {"8", "01 5", "FrameID:0x00000123  Data:01 5" + kBytes + "    0x01=1,1    0x05=5,5" + kHighFirst +
-                          "    0x0105=261,261" + kLowFirst + "    0x0501=1281,1281"},
+        {"8", "01 5",
+         "FrameID:0x00000123  Data:01 5" + kBytes + "    0x01=1,1    0x05=5,5" + kHighFirst + "    0x0105=261,261" +
+             kLowFirst + "    0x0501=1281,1281"},
         // A length that is not a number reads as 0.
         {"x2", "01 02 ", "FrameID:0x00000123  Data:01 02 " + kBytes + kHighFirst + kLowFirst},
     };

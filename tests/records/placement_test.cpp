@@ -9,8 +9,7 @@ namespace tovrin {
 namespace {
 
 // A received record: the Frame ID text shows the frame's identifier.
-TrafficRecord Frame(const std::string& id, const std::string& data = "",
-                    FrameFormat format = FrameFormat::Extended) {
+TrafficRecord Frame(const std::string& id, const std::string& data = "", FrameFormat format = FrameFormat::Extended) {
     TrafficRecord record;
     record[TrafficColumn::FrameId] = id;
     record[TrafficColumn::Data] = data;
@@ -81,10 +80,10 @@ TEST(Placement, RingBelowKeptRowsLeavesThemAlone) {
             MergeTrafficRecord(list, counter, Frame(id, data), MergedNumber::RowPosition, 2);
         }
     }
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"0", "00000100", "log0"},
-                                            {"1", "00000100", "log1"},
-                                            {"2", "00000123", "c"},
-                                            {"3", "00000100", "c"}}));
+    EXPECT_EQ(
+        Rows(list),
+        (std::vector<Row>{
+            {"0", "00000100", "log0"}, {"1", "00000100", "log1"}, {"2", "00000123", "c"}, {"3", "00000100", "c"}}));
     EXPECT_EQ(list.statistics(3).frames, 3);
     EXPECT_EQ(counter, 4);
     EXPECT_TRUE(WrapRecordCounter(counter, 2, 2));
@@ -126,8 +125,8 @@ TEST(Placement, StatisticsKeyIsTheFormatAndTheIdentifier) {
     EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("00000181", "std2", FrameFormat::Standard)), 0);
     EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("000001AB", "typed", FrameFormat::Standard)), 2);
     EXPECT_EQ(MergeTrafficRecord(list, counter, Frame("000001ab", "received", FrameFormat::Standard)), 2);
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{"0", "00000181", "std2"}, {"1", "00000181", "ext"},
-                                            {"2", "000001ab", "received"}}));
+    EXPECT_EQ(Rows(list),
+              (std::vector<Row>{{"0", "00000181", "std2"}, {"1", "00000181", "ext"}, {"2", "000001ab", "received"}}));
     EXPECT_EQ(list.statistics(0).frames, 2);
     EXPECT_EQ(list.statistics(1).frames, 1);
     EXPECT_EQ(list.statistics(2).frames, 2);

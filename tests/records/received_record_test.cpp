@@ -23,13 +23,17 @@ TEST(ReceivedRecord, FromDataPacket) {
         bool english;
         Cells cells;
     } const cases[] = {
-        {{0xAA, 0xC2, 0x23, 0x01, 0x11, 0x22, 0x55}, true,
+        {{0xAA, 0xC2, 0x23, 0x01, 0x11, 0x22, 0x55},
+         true,
          {"", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "}},
-        {{0xAA, 0xF0, 0x01, 0x00, 0xFF, 0x18, 0x55}, true,
+        {{0xAA, 0xF0, 0x01, 0x00, 0xFF, 0x18, 0x55},
+         true,
          {"", "Receive", "14:03:27:045", "Remote frame", "Extended frame", "18ff0001", "0", ""}},
-        {{0xAA, 0xF0, 0x01, 0x00, 0xFF, 0x18, 0x55}, false,
+        {{0xAA, 0xF0, 0x01, 0x00, 0xFF, 0x18, 0x55},
+         false,
          {"", "接受", "14:03:27:045", "远程帧", "扩展帧", "18ff0001", "0", ""}},
-        {{0xAA, 0xC3, 0xFF, 0x07, 0x00, 0xAB, 0x0F, 0x55}, false,
+        {{0xAA, 0xC3, 0xFF, 0x07, 0x00, 0xAB, 0x0F, 0x55},
+         false,
          {"", "接受", "14:03:27:045", "数据帧", "标准帧", "000007ff", "3", "00 ab 0f "}},
     };
     for (const Case& c : cases) {
@@ -45,18 +49,21 @@ TEST(ReceivedRecord, FromFramePacket) {
         bool english;
         Cells cells;
     } const cases[] = {
-        {FramePacket({1, 1, 0x23, 0x01, 0, 0, 2, 0x11, 0x22}), true,
+        {FramePacket({1, 1, 0x23, 0x01, 0, 0, 2, 0x11, 0x22}),
+         true,
          {"", "Receive", "14:03:27:045", "Data frame", "Standard frame", "00000123", "2", "11 22 "}},
         // A standard frame still shows all four identifier bytes.
-        {FramePacket({1, 1, 0x78, 0x56, 0x34, 0x12, 0}), false,
+        {FramePacket({1, 1, 0x78, 0x56, 0x34, 0x12, 0}),
+         false,
          {"", "接受", "14:03:27:045", "数据帧", "标准帧", "12345678", "0", ""}},
         // Any format other than 1 is extended, any type other than 1 remote.
-        {FramePacket({0, 7, 0x01, 0x00, 0xFF, 0x18, 1, 0xFE}), true,
+        {FramePacket({0, 7, 0x01, 0x00, 0xFF, 0x18, 1, 0xFE}),
+         true,
          {"", "Receive", "14:03:27:045", "Remote frame", "Extended frame", "18ff0001", "1", "fe "}},
         // A length above 8 is shown, but only the packet's eight data bytes are read.
-        {FramePacket({2, 1, 0, 0, 0, 0, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0x99}), true,
-         {"", "Receive", "14:03:27:045", "Data frame", "Extended frame", "00000000", "12",
-          "01 02 03 04 05 06 07 08 "}},
+        {FramePacket({2, 1, 0, 0, 0, 0, 12, 1, 2, 3, 4, 5, 6, 7, 8, 0x99}),
+         true,
+         {"", "Receive", "14:03:27:045", "Data frame", "Extended frame", "00000000", "12", "01 02 03 04 05 06 07 08 "}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReceivedRecord(DecodeFramePacket(c.packet), kTime, c.english).Texts(), c.cells);

@@ -160,7 +160,7 @@ TEST(SavePath, AddsTheFilterExtensionUnlessTheNameHasOne) {
         {"records", 2, "records.xls", RecordFormat::Workbook},
         {"/tmp/a.XLS", 1, "/tmp/a.XLS", RecordFormat::Text},  // text content under the typed name
         {"a.Txt", 2, "a.Txt", RecordFormat::Workbook},
-        {".txt", 1, ".txt.txt", RecordFormat::Text},           // shorter than 5 characters
+        {".txt", 1, ".txt.txt", RecordFormat::Text},  // shorter than 5 characters
         {"数据.txt", 2, "数据.txt", RecordFormat::Workbook},
         {"run.log", 2, "run.log.xls", RecordFormat::Workbook},
         {"records", 0, "records", std::nullopt},
@@ -238,7 +238,8 @@ TEST(AutoSave, StartRollAndAppendWithinOneSecond) {
     EXPECT_EQ(autoSave.Roll(RecordFormat::Text, kTime, list, false).error, "");
     EXPECT_EQ(autoSave.fileName(), "20260304_090507_1.txt");
     EXPECT_EQ(autoSave.Append(Record("2", "Send")).error, "");
-    EXPECT_EQ(test::ReadFileBytes(dir.File(autoSave.fileName())), RecordHeaderLine(false) + RecordLine(Record("2", "Send")));
+    EXPECT_EQ(test::ReadFileBytes(dir.File(autoSave.fileName())),
+              RecordHeaderLine(false) + RecordLine(Record("2", "Send")));
     EXPECT_EQ(test::ReadFileBytes(started), RecordHeaderLine(true) + RecordLine(list.row(0)) + RecordLine(list.row(1)));
 
     // A workbook started by a roll-over holds the whole list.

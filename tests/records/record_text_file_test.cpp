@@ -17,7 +17,8 @@ TEST(RecordTextFile, HeaderLinesAreFixedBytes) {
         "\xCA\xB1\xBC\xE4\xB1\xEA\xCA\xB6          "
         "\xD6\xA1\xC0\xE0\xD0\xCD      "
         "\xD6\xA1\xB8\xF1\xCA\xBD      "
-        "\xD6\xA1" "ID      "
+        "\xD6\xA1"
+        "ID      "
         "\xCA\xFD\xBE\xDD\xB3\xA4\xB6\xC8    "
         "\xCA\xFD\xBE\xDD \r\n";
     EXPECT_EQ(english.size(), 104u + 2);
@@ -42,7 +43,13 @@ TEST(RecordTextFile, RecordLineFields) {
         {{"", "", "", "", "", "", "", ""}, Gaps(4) + "00000000" + Gaps(3) + "\r\n"},
         // Characters are counted, not bytes, and each field is GBK.
         {{"序号", "接受", "", "", "", "帧", "", "\xF0\x9F\x98\x80"},
-         "\xD0\xF2\xBA\xC5    \xBD\xD3\xCA\xDC     " "     " "     " "     " "0000000\xD6\xA1     " "     " "?     \r\n"},
+         "\xD0\xF2\xBA\xC5    \xBD\xD3\xCA\xDC     "
+         "     "
+         "     "
+         "     "
+         "0000000\xD6\xA1     "
+         "     "
+         "?     \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cells[0]);

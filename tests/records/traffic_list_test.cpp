@@ -87,9 +87,9 @@ TEST(TrafficList, ObserverHearsEveryChangeAroundTheRowCount) {
     list.ReplaceAt(7, WithFrame(FrameOf(0xB)));
     list.ReplaceAt(0, WithFrame(FrameOf(0xC)));
     list.Clear();
-    EXPECT_EQ(observer.events, (std::vector<std::string>{"about to append 0 0", "appended 0 1", "about to append 1 1",
-                                                         "appended 1 2", "changed 0 0", "about to clear 2 0",
-                                                         "cleared 0 0"}));
+    EXPECT_EQ(observer.events,
+              (std::vector<std::string>{"about to append 0 0", "appended 0 1", "about to append 1 1", "appended 1 2",
+                                        "changed 0 0", "about to clear 2 0", "cleared 0 0"}));
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST(TrafficRecord, WrittenTextsStayAndTravelWithCopies) {
     TrafficRecord record(ExtendedRemote(), Direction::Receive, At(9, 5, 7, 30), true);
     record.SetNumber(2);
     record[TrafficColumn::Data] = "typed";
-    const TrafficTexts expected = {"2", "Receive", "09:05:07:030", "Remote frame", "Extended frame", "1fffffff", "8",
-                                   "typed"};
+    const TrafficTexts expected = {"2",        "Receive", "09:05:07:030", "Remote frame", "Extended frame",
+                                   "1fffffff", "8",       "typed"};
     EXPECT_EQ(record.Texts(), expected);
 
     TrafficRecord copy = record;

@@ -15,8 +15,8 @@ namespace {
 
 using Table = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kHeader = {"No", "Direction", "Time_Scale", "Frame_Type",
-                                          "Frame_Format", "Frame_ID", "Data_Length", "Data"};
+const std::vector<std::string> kHeader = {"No",           "Direction", "Time_Scale",  "Frame_Type",
+                                          "Frame_Format", "Frame_ID",  "Data_Length", "Data"};
 
 WorkbookResult Write(const std::string& path, const std::vector<std::string>& header, const Table& rows) {
     return WriteWorkbook(path, "CAN", header, static_cast<int>(rows.size()),
@@ -36,7 +36,8 @@ void ExpectSheet(const test::SheetReadBack& sheet, const std::vector<std::string
 
 TEST(XlsWriter, TextCellsInBothLanguagesReadBackUnchanged) {
     test::TempDir dir;
-    const std::vector<std::string> chinese = {"序号", "传输方向", "时间标识", "帧类型", "帧格式", "帧ID", "数据长度", "数据"};
+    const std::vector<std::string> chinese = {"序号",   "传输方向", "时间标识", "帧类型",
+                                              "帧格式", "帧ID",     "数据长度", "数据"};
     const Table rows = {
         {"0", "接受", "14:03:27:045", "数据帧", "扩展帧", "18ff0001", "8", "01 02 03 04 05 06 07 08 "},
         {"1", "Send", "14:03:27:046", "Remote frame", "Extended Frame", "00000123", "0", ""},
@@ -83,8 +84,8 @@ TEST(XlsWriter, StringsSplitAcrossContinueRecordsSurvive) {
 TEST(XlsWriter, SheetHoldsAtMost65536Rows) {
     Table rows;
     for (int r = 0; r < 70000; ++r) {
-        rows.push_back({std::to_string(r), "Receive", "10:00:00:000", "Data frame", "Standard frame",
-                        "00000123", "8", "unique " + std::to_string(r)});
+        rows.push_back({std::to_string(r), "Receive", "10:00:00:000", "Data frame", "Standard frame", "00000123", "8",
+                        "unique " + std::to_string(r)});
     }
     test::TempDir dir;
     const std::string path = dir.File("full.xls");

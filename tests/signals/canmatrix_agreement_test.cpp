@@ -35,7 +35,8 @@ std::vector<Frame> RandomFrames(const DbcDatabase& database, int perMessage) {
             Frame& frame = frames.emplace_back(Frame{&message, std::vector<uint8_t>(message.length)});
             for (uint8_t& byte : frame.data) byte = static_cast<uint8_t>(random());
             // Small multiplexor values, so that multiplexed signals show up often.
-            if (i % 2 == 0 && !frame.data.empty()) frame.data[0] = static_cast<uint8_t>((random() % 8) << (random() % 2 * 4));
+            if (i % 2 == 0 && !frame.data.empty())
+                frame.data[0] = static_cast<uint8_t>((random() % 8) << (random() % 2 * 4));
         }
     }
     return frames;
@@ -55,9 +56,9 @@ std::vector<FrameSignals> DecodeWithCanmatrix(const std::string& dbcPath, const 
         input += "\n";
     }
     test::WriteFileBytes(dir.File("frames.txt"), input);
-    const test::CommandOutput run = test::RunCommand("/usr/bin/python3 " + test::SignalsTestDir() +
-                                                     "/canmatrix_decode.py '" + dbcPath + "' < " +
-                                                     dir.File("frames.txt") + " 2>/dev/null");
+    const test::CommandOutput run =
+        test::RunCommand("/usr/bin/python3 " + test::SignalsTestDir() + "/canmatrix_decode.py '" + dbcPath + "' < " +
+                         dir.File("frames.txt") + " 2>/dev/null");
     EXPECT_EQ(run.status, 0) << "python3-canmatrix did not run";
     std::vector<FrameSignals> decoded(frames.size());
     std::istringstream lines(run.output);

@@ -55,8 +55,10 @@ TEST(DbcReader, NamesFileLineAndSignalOfEachProblemAndLoadsTheRest) {
         const char* text;
         const char* problem;
     } const cases[] = {
-        {"BO_ 1 M: 8 N\n SG_ Zero : 0|0@1+ (1,0) [0|0] \"\" N\n", "t.dbc:2: signal Zero of message M: length 0 is not 1-64 bits"},
-        {"BO_ 1 M: 8 N\n SG_ Long : 0|65@1+ (1,0) [0|0] \"\" N\n", "t.dbc:2: signal Long of message M: length 65 is not 1-64 bits"},
+        {"BO_ 1 M: 8 N\n SG_ Zero : 0|0@1+ (1,0) [0|0] \"\" N\n",
+         "t.dbc:2: signal Zero of message M: length 0 is not 1-64 bits"},
+        {"BO_ 1 M: 8 N\n SG_ Long : 0|65@1+ (1,0) [0|0] \"\" N\n",
+         "t.dbc:2: signal Long of message M: length 65 is not 1-64 bits"},
         {"BO_ 1 M: 8 N\n SG_ Out : 3|61@0+ (1,0) [0|0] \"\" N\n",
          "t.dbc:2: signal Out of message M: start bit 3 and length 61 leave the first 8 data bytes"},
         {"BO_ 1 M: 2 N\n SG_ Past : 16|8@1+ (1,0) [0|0] \"\" N\n",
@@ -64,8 +66,9 @@ TEST(DbcReader, NamesFileLineAndSignalOfEachProblemAndLoadsTheRest) {
         {"BO_ 4096 Big: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n",
          "t.dbc:1: message Big: identifier 4096 (0x1000) is above 0x7FF but lacks the extended flag (bit 31, "
          "0x80000000); the message and its signals are skipped"},
-        {"BO_ 4294967295 Wide: 8 N\n", "t.dbc:1: message Wide: identifier 4294967295 has bits set above the 29-bit "
-                                       "identifier; the message and its signals are skipped"},
+        {"BO_ 4294967295 Wide: 8 N\n",
+         "t.dbc:1: message Wide: identifier 4294967295 has bits set above the 29-bit "
+         "identifier; the message and its signals are skipped"},
         {"BO_ 1 M: 8 N\nBO_ 1 Twin: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n",
          "t.dbc:2: message Twin: identifier 1 is already message M; the message and its signals are skipped"},
         {"BO_ 1 M: 8 N\n SG_ Bad : 0|8 1+ (1,0) [0|0] \"\" N\n",
@@ -73,10 +76,12 @@ TEST(DbcReader, NamesFileLineAndSignalOfEachProblemAndLoadsTheRest) {
         {"BO_ 1 M: 8 N\n SG_ Bad : 0|8@1+ (1,0) [0|0] N\n",
          "t.dbc:2: signal Bad of message M: SG_ statement skipped: expected a quoted unit, found 'N'"},
         {"BO_ 1 M: 8 N\n SG_ Bad x7 : 0|8@1+ (1,0) [0|0] \"\" N\n",
-         "t.dbc:2: signal Bad of message M: SG_ statement skipped: expected a multiplexing mark (M, m3 or m3M), found ':'"},
+         "t.dbc:2: signal Bad of message M: SG_ statement skipped: expected a multiplexing mark (M, m3 or m3M), found "
+         "':'"},
         {"BO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n SG_ S : 8|8@1+ (1,0) [0|0] \"\" N\n",
          "t.dbc:3: signal S of message M: a second signal of this name in the message is skipped"},
-        {" SG_ Lost : 0|8@1+ (1,0) [0|0] \"\" N\n", "t.dbc:1: signal Lost: SG_ outside a message (no BO_ line above it) skipped"},
+        {" SG_ Lost : 0|8@1+ (1,0) [0|0] \"\" N\n",
+         "t.dbc:1: signal Lost: SG_ outside a message (no BO_ line above it) skipped"},
         {"BO_ 1 M: 8 N\n SG_ S m3 : 0|8@1+ (1,0) [0|0] \"\" N\n",
          "t.dbc:2: signal S of message M: multiplexed, but the message has no multiplexor"},
         {"BO_ 1 M: 8 N\n SG_ A M : 0|4@1+ (1,0) [0|0] \"\" N\n SG_ B M : 4|4@1+ (1,0) [0|0] \"\" N\n"
@@ -84,7 +89,8 @@ TEST(DbcReader, NamesFileLineAndSignalOfEachProblemAndLoadsTheRest) {
          "t.dbc:4: signal S of message M: the message has several multiplexors and no SG_MUL_VAL_ says which one "
          "selects this signal"},
         {"BO_ 1 M: 8 N\n SG_ S m1 : 8|8@1+ (1,0) [0|0] \"\" N\nSG_MUL_VAL_ 1 S Nobody 1-1;\n",
-         "t.dbc:2: signal S of message M: SG_MUL_VAL_ names multiplexor Nobody, which is no other signal of this message"},
+         "t.dbc:2: signal S of message M: SG_MUL_VAL_ names multiplexor Nobody, which is no other signal of this "
+         "message"},
         {"BO_ 1 M: 8 N\n SG_ A m1M : 0|4@1+ (1,0) [0|0] \"\" N\n SG_ B m1M : 4|4@1+ (1,0) [0|0] \"\" N\n"
          "SG_MUL_VAL_ 1 A B 1-1;\nSG_MUL_VAL_ 1 B A 1-1;\n",
          "t.dbc:2: signal A of message M: its multiplexors select each other in a ring\n"
@@ -96,11 +102,11 @@ TEST(DbcReader, NamesFileLineAndSignalOfEachProblemAndLoadsTheRest) {
          "t.dbc:2: signal F of message M: SIG_VALTYPE_ makes it a float of 32 bits, but it has 16"},
         {"BO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\nVAL_ 1 T 0 \"Off\" ;\n",
          "t.dbc:3: signal T of message M: VAL_ refers to a signal the message does not have"},
-        {"VAL_ 7 T 0 \"Off\" 1 ;\n", "t.dbc:1: VAL_ statement skipped: expected a whole number and a quoted text, found the end of the statement"},
+        {"VAL_ 7 T 0 \"Off\" 1 ;\n",
+         "t.dbc:1: VAL_ statement skipped: expected a whole number and a quoted text, found the end of the statement"},
         {"CM_ SG_ 9 T \"text\";\n", "t.dbc:1: signal T: CM_ refers to identifier 9, which no message has"},
         {"BA_ \"GenMsgCycleTime\" BO_ 9 -5;\n", "t.dbc:1: BA_ refers to identifier 9, which no message has"},
-        {"CM_ BO_ 1 \"never closed\nBO_ 1 M: 8 N\n",
-         "t.dbc:1: a quoted text never closes; it was ended with its line"},
+        {"CM_ BO_ 1 \"never closed\nBO_ 1 M: 8 N\n", "t.dbc:1: a quoted text never closes; it was ended with its line"},
         {"what is this\n", "t.dbc:1: unknown statement what skipped"},
         {"  42 \"stray\"\n", "t.dbc:1: text outside any statement: '42'"},
     };
@@ -196,7 +202,8 @@ TEST(DbcReader, ReportsAFileItCannotRead) {
     test::TempDir dir;
     EXPECT_EQ(AllProblems(ReadDbcFile(dir.File("gone.dbc"))),
               dir.File("gone.dbc") + ": cannot be read: No such file or directory\n");
-    EXPECT_EQ(AllProblems(ReadDbcFile(dir.path().string())), dir.path().string() + ": cannot be read: Is a directory\n");
+    EXPECT_EQ(AllProblems(ReadDbcFile(dir.path().string())),
+              dir.path().string() + ": cannot be read: Is a directory\n");
     // A device with no end, named by mistake: read up to a limit, not until the memory runs out.
     EXPECT_EQ(AllProblems(ReadDbcFile("/dev/zero")),
               "/dev/zero: cannot be read: larger than 128 MiB, far more than a DBC file holds\n");

@@ -28,8 +28,8 @@ std::string DecodeToText(uint32_t id, bool extended, const std::string& data) {
     for (const SignalValue& value : decoder.Decode(*message, bytes.data(), bytes.size())) {
         char physical[32];
         std::snprintf(physical, sizeof physical, "%.17g", value.physical);
-        const std::string raw = value.signal->isSigned ? std::to_string(static_cast<int64_t>(value.raw))
-                                                       : std::to_string(value.raw);
+        const std::string raw =
+            value.signal->isSigned ? std::to_string(static_cast<int64_t>(value.raw)) : std::to_string(value.raw);
         out += " " + value.signal->name + "=" + raw + "/" + physical;
         if (value.text) out += "[" + *value.text + "]";
     }
@@ -49,14 +49,18 @@ TEST(SignalDecoder, ReadsEveryLayoutThatDecodersGetWrong) {
         {"a raw value the table has no text for", 0x0CF004FE, true, "00 7D 00 00 00 00 07 00",
          "EEC1: EngSpeed=0/0 Torque=125/0 Gear=7/7"},
         {"Motorola across three bytes and ending on a byte boundary, signed 1-bit, signed byte", 100, false,
-         "2A BC DF F5 A1 00 01 F0", "Motorola: Across3=700215/700215 EndsOnBoundary=1441/1441 SignedBit=-1/-1 Temp=-16/-48"},
-        {"signed 1-bit clear", 100, false, "00 00 00 00 00 00 00 7F", "Motorola: Across3=0/0 EndsOnBoundary=0/0 SignedBit=0/0 Temp=127/23.5"},
+         "2A BC DF F5 A1 00 01 F0",
+         "Motorola: Across3=700215/700215 EndsOnBoundary=1441/1441 SignedBit=-1/-1 Temp=-16/-48"},
+        {"signed 1-bit clear", 100, false, "00 00 00 00 00 00 00 7F",
+         "Motorola: Across3=0/0 EndsOnBoundary=0/0 SignedBit=0/0 Temp=127/23.5"},
         {"low extended identifier: 64-bit unsigned", 5, true, "01 02 03 04 05 06 07 F8",
          "LowExt: Full64=17872260264855011841/1.7872260264855011e+19"},
         {"the standard identifier of the same number is another message; Motorola 64-bit signed", 5, false,
          "01 02 03 04 05 06 07 F8", "LowStd: Word=513/513 Wide=72623859790383096/72623859790383104"},
-        {"float, with factor and offset", 200, false, "00 00 C0 3F 00 00 20 C0", "Floats: Single=1069547520/1.5 Scaled=3223322624/-4"},
-        {"Motorola double", 201, false, "40 09 21 FB 54 44 2D 18", "Doubles: Dbl=4614256656552045848/3.1415926535897931"},
+        {"float, with factor and offset", 200, false, "00 00 C0 3F 00 00 20 C0",
+         "Floats: Single=1069547520/1.5 Scaled=3223322624/-4"},
+        {"Motorola double", 201, false, "40 09 21 FB 54 44 2D 18",
+         "Doubles: Dbl=4614256656552045848/3.1415926535897931"},
         {"multiplexor written after its signals selects B", 300, false, "02 34 12 00 00 07 00 00",
          "MuxAfter: Mode=2/2[Second] B=4660/4660 Plain=7/7"},
         {"and A", 300, false, "01 34 12 00 00 07 00 00", "MuxAfter: Mode=1/1[First] A=52/52 Plain=7/7"},

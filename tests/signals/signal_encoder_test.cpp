@@ -34,10 +34,11 @@ TEST(SignalEncoder, WritesTheBytesTheDecoderReads) {
     } const cases[] = {
         {"EEC1", {{"EngSpeed", "1250"}, {"Torque", "-250"}, {"Gear", "Drive"}}, "00 83 00 10 27 00 03 00"},
         {"EEC1", {{"Gear", "+2"}}, "00 00 00 00 00 00 02 00"},
-        {"EEC1", {}, "00 00 00 00 00 00 00 00"},  // unnamed signals are raw 0
+        {"EEC1", {}, "00 00 00 00 00 00 00 00"},                        // unnamed signals are raw 0
         {"EEC1", {{"EngSpeed", "0.0624"}}, "00 00 00 00 00 00 00 00"},  // rounds to the nearest step
         {"EEC1", {{"EngSpeed", "0.0626"}}, "00 00 00 01 00 00 00 00"},
-        {"Motorola", {{"Across3", "700215"}, {"EndsOnBoundary", "1441"}, {"SignedBit", "-1"}, {"Temp", "-48"}},
+        {"Motorola",
+         {{"Across3", "700215"}, {"EndsOnBoundary", "1441"}, {"SignedBit", "-1"}, {"Temp", "-48"}},
          "2A BC DC 05 A1 00 01 F0"},
         {"LowExt", {{"Full64", "18446744073709551615"}}, "FF FF FF FF FF FF FF FF"},
         {"LowStd", {{"Wide", "-9223372036854775808"}}, "80 00 00 00 00 00 00 00"},
@@ -67,25 +68,37 @@ TEST(SignalEncoder, RefusesWhatTheFrameCannotCarryAndSaysWhy) {
     } const cases[] = {
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Nope", "1"}}, "message EEC1 has no signal Nope"},
         {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "1"}, {"Gear", "2"}}, "signal Gear is named twice"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "16"}},
+        {MessageNamed(VehicleDbc(), "EEC1"),
+         {{"Gear", "16"}},
          "value 16 for signal Gear is outside what its 4 unsigned bits hold: 0 to 15"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "-1"}},
+        {MessageNamed(VehicleDbc(), "EEC1"),
+         {{"Gear", "-1"}},
          "value -1 for signal Gear is outside what its 4 unsigned bits hold with factor 1 and offset 0: 0 to 15"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Torque", "3"}},
+        {MessageNamed(VehicleDbc(), "EEC1"),
+         {{"Torque", "3"}},
          "value 3 for signal Torque is outside what its 8 signed bits hold with factor 1 and offset -125: -253 to 2"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", "Fast"}},
+        {MessageNamed(VehicleDbc(), "EEC1"),
+         {{"Gear", "Fast"}},
          "value Fast for signal Gear is neither a number nor one of its value texts"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"Gear", ""}}, "value  for signal Gear is neither a number nor one of its value texts"},
-        {MessageNamed(VehicleDbc(), "EEC1"), {{"EngSpeed", "nan"}},
-         "value nan for signal EngSpeed is outside what its 16 unsigned bits hold with factor 0.125 and offset 0: 0 to 8191.875"},
-        {MessageNamed(VehicleDbc(), "Floats"), {{"Single", "1e39"}}, "value 1e39 for signal Single is beyond what a float signal holds"},
+        {MessageNamed(VehicleDbc(), "EEC1"),
+         {{"Gear", ""}},
+         "value  for signal Gear is neither a number nor one of its value texts"},
+        {MessageNamed(VehicleDbc(), "EEC1"),
+         {{"EngSpeed", "nan"}},
+         "value nan for signal EngSpeed is outside what its 16 unsigned bits hold with factor 0.125 and offset 0: 0 to "
+         "8191.875"},
+        {MessageNamed(VehicleDbc(), "Floats"),
+         {{"Single", "1e39"}},
+         "value 1e39 for signal Single is beyond what a float signal holds"},
         {MessageNamed(VehicleDbc(), "MuxAfter"), {{"Mode", "2"}, {"A", "5"}}, "signal A is not sent when Mode is 2"},
         {MessageNamed(VehicleDbc(), "MuxAfter"), {{"A", "5"}}, "signal A is not sent when Mode is 0"},
         {MessageNamed(VehicleDbc(), "ExtMux"), {{"Top", "2"}, {"Deep", "1"}}, "signal Deep is not sent when Sub is 0"},
         {MessageNamed(odd, "Long"), {}, "message Long is 12 bytes long; a frame carries at most 8"},
-        {MessageNamed(odd, "Flat"), {{"Zero", "5"}},
+        {MessageNamed(odd, "Flat"),
+         {{"Zero", "5"}},
          "value 5 for signal Zero is outside what its 8 unsigned bits hold with factor 0 and offset 5"},
-        {MessageNamed(odd, "Flat"), {{"Tenth", "1"}},
+        {MessageNamed(odd, "Flat"),
+         {{"Tenth", "1"}},
          "value 1 for signal Tenth is outside what its 2 unsigned bits hold with factor 0.1 and offset 0: 0 to 0.3"},
     };
     for (const Case& c : cases) {
@@ -111,7 +124,8 @@ TEST(SignalEncoder, RoundTripsRandomFramesThroughTypedValues) {
                 const SignalDef& signal = *value.signal;
                 std::string text;
                 if (signal.kind == ValueKind::Integer && signal.factor == 1 && signal.offset == 0) {
-                    text = signal.isSigned ? std::to_string(static_cast<int64_t>(value.raw)) : std::to_string(value.raw);
+                    text =
+                        signal.isSigned ? std::to_string(static_cast<int64_t>(value.raw)) : std::to_string(value.raw);
                 } else {
                     char buffer[40];
                     std::snprintf(buffer, sizeof buffer, "%.17g", value.physical);

@@ -34,10 +34,18 @@ TEST(SignalHistory, ReducesToTheExtremesOfEachColumnInTheirOrder) {
         int columns;
         const char* expected;
     } const cases[] = {
-        {"two columns, maximum before minimum in the second", {{0, 1}, {1, 5}, {2, 3}, {3, 9}, {4, -2}, {5, 4}}, 0, 6, 2,
+        {"two columns, maximum before minimum in the second",
+         {{0, 1}, {1, 5}, {2, 3}, {3, 9}, {4, -2}, {5, 4}},
+         0,
+         6,
+         2,
          "0:1 1:5 3:9 4:-2 "},
         {"one point per column stays one point", {{0, 1}, {1, 2}, {2, 3}}, 0, 3, 3, "0:1 1:2 2:3 "},
-        {"points just outside the range lead the lines to its edges", {{0, 7}, {10, 1}, {11, 2}, {20, 8}}, 5, 15, 1,
+        {"points just outside the range lead the lines to its edges",
+         {{0, 7}, {10, 1}, {11, 2}, {20, 8}},
+         5,
+         15,
+         1,
          "0:7 10:1 11:2 20:8 "},
         {"a point on the range's end belongs to the last column", {{0, 1}, {2, 5}}, 0, 2, 2, "0:1 2:5 "},
         {"empty columns are skipped", {{0, 1}, {9, 2}}, 0, 10, 10, "0:1 9:2 "},

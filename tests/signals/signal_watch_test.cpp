@@ -86,8 +86,8 @@ TEST_F(SignalWatchTest, MarksCyclicMessagesLateAfterOneAndAHalfCycles) {
         bool late;
         const char* since;
     } const cases[] = {
-        {0, false, "0.0 s"}, {100'000, false, "0.1 s"}, {150'000, false, "0.1 s"}, {150'001, true, "0.2 s"},
-        {60'000'000, true, "60.0 s"},
+        {0, false, "0.0 s"},      {100'000, false, "0.1 s"},    {150'000, false, "0.1 s"},
+        {150'001, true, "0.2 s"}, {60'000'000, true, "60.0 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);

@@ -111,16 +111,15 @@ TEST_P(ConverterFilter, DecidesWhichFramesReachTheHost) {
     EXPECT_EQ(model.Accepts(Frame(c.id)), c.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConverterFilter,
-    ::testing::Values(FilterCase{"NoFilter", 0, 0, {}, 0x123, true},
-                      FilterCase{"MaskedBitsMatch", 0x120, 0x7F0, {}, 0x123, true},
-                      FilterCase{"MaskedBitsDiffer", 0x120, 0x7F0, {}, 0x133, false},
-                      FilterCase{"WholeIdentifierMatches", 0x120, 0x7FF, {}, 0x120, true},
-                      FilterCase{"ListedIdentifier", 0, 0, {0x100, 0x123}, 0x123, true},
-                      FilterCase{"UnlistedIdentifier", 0, 0, {0x100}, 0x123, false},
-                      FilterCase{"ListedButFilteredOut", 0x120, 0x7F0, {0x133}, 0x133, false}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterFilter,
+                         ::testing::Values(FilterCase{"NoFilter", 0, 0, {}, 0x123, true},
+                                           FilterCase{"MaskedBitsMatch", 0x120, 0x7F0, {}, 0x123, true},
+                                           FilterCase{"MaskedBitsDiffer", 0x120, 0x7F0, {}, 0x133, false},
+                                           FilterCase{"WholeIdentifierMatches", 0x120, 0x7FF, {}, 0x120, true},
+                                           FilterCase{"ListedIdentifier", 0, 0, {0x100, 0x123}, 0x123, true},
+                                           FilterCase{"UnlistedIdentifier", 0, 0, {0x100}, 0x123, false},
+                                           FilterCase{"ListedButFilteredOut", 0x120, 0x7F0, {0x133}, 0x133, false}),
+                         test::CaseName());
 
 TEST(ComBaudRate, FollowsTheCodeTable) {
     const unsigned rates[] = {2000000, 1228800, 115200, 38400, 19200, 9600};

@@ -27,7 +27,8 @@ const ParseCase CASES[] = {
     {"ReceiveIdsEmpty", "AA 55 10 00 10", {"AA 55 10 00 10"}},
     {"ReceiveIdsTwo", "AA 55 10 02 78 56 34 12 23 01 00 00 4A", {"AA 55 10 02 78 56 34 12 23 01 00 00 4A"}},
     {"NoiseAndBadSecondByte", "00 FF AA 00 AA C0 23 01 55", {"AA C0 23 01 55"}},
-    {"BackToBack", "AA 55 10 00 10 AA 55 06 02 00x15 08 AA C0 23 01 55",
+    {"BackToBack",
+     "AA 55 10 00 10 AA 55 06 02 00x15 08 AA C0 23 01 55",
      {"AA 55 10 00 10", "AA 55 06 02 00x15 08", "AA C0 23 01 55"}},
 };
 
@@ -43,8 +44,7 @@ TEST_P(HostParser, FindsTheseWholePackets) {
     EXPECT_EQ(got, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, HostParser, ::testing::ValuesIn(CASES),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Streams, HostParser, ::testing::ValuesIn(CASES), test::CaseName());
 
 }  // namespace
 }  // namespace tovrin::sim

@@ -53,9 +53,9 @@ TEST(SimOptions, AnEcuAloneAsksForNoTraffic) {
 
 TEST(SimOptions, BadOptionsAreRefusedByName) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"},          {"--count"},        {"--count", "x"},        {"--id", "20000000"},
-        {"--length", "9"},    {"--noise", "1.5"}, {"--form", "packets"},   {"--data", "123"},
-        {"--id-range", "5-1"}, {"--exit-after"},  {"--rate", "-3"},        {"--ids", "-1"},
+        {"--bogus"},           {"--count"},        {"--count", "x"},      {"--id", "20000000"},
+        {"--length", "9"},     {"--noise", "1.5"}, {"--form", "packets"}, {"--data", "123"},
+        {"--id-range", "5-1"}, {"--exit-after"},   {"--rate", "-3"},      {"--ids", "-1"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0]);
@@ -70,9 +70,10 @@ TEST(SimOptions, BadOptionsAreRefusedByName) {
 
 TEST(SimOptions, HelpDocumentsEveryOptionAndTheFilterRule) {
     const std::string help = SimHelpText();
-    for (const char* option : {"--rate", "--count", "--exit-after", "--id ", "--id-range", "--ids", "--extended",
-                               "--mixed-format", "--remote", "--data", "--random-data", "--length", "--form",
-                               "--noise", "--seed", "--raw", "--demo", "--baud", "--ecu", "--help"})
+    for (const char* option :
+         {"--rate",         "--count",  "--exit-after", "--id ",         "--id-range", "--ids",  "--extended",
+          "--mixed-format", "--remote", "--data",       "--random-data", "--length",   "--form", "--noise",
+          "--seed",         "--raw",    "--demo",       "--baud",        "--ecu",      "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("(id & mask) == (filter & mask)"), std::string::npos);
 }

@@ -15,8 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-#define START_SIM(name, ...)                                            \
-    test::SimProcess name(__VA_ARGS__);                                 \
+#define START_SIM(name, ...)                                              \
+    test::SimProcess name(__VA_ARGS__);                                   \
     if (!std::getenv("TOVRIN_SIM")) GTEST_SKIP() << "TOVRIN_SIM not set"; \
     ASSERT_TRUE(name.started())
 

@@ -36,7 +36,8 @@ struct Host : CSerialPort::Owner {
     bool Linked() {
         const size_t before = Count("bus state ");
         Send(BuildBusStateQuery());
-        return PumpUntil(port, [&] { return Count("bus state ") > before; }, 3s);
+        return PumpUntil(
+            port, [&] { return Count("bus state ") > before; }, 3s);
     }
 
     RxAssembler assembler;

@@ -19,9 +19,7 @@ struct CaseName {
 // Prints a case as its name where a failure or a test list quotes the parameter, not as
 // the bytes of the struct. A file brings it to its cases with `using test::PrintTo;`.
 template <class Case>
-    requires requires(const Case& c) { std::string_view(c.name); }
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace tovrin::test

@@ -36,8 +36,8 @@ std::string GenerateDbc(const GeneratedDbcShape& shape) {
     const char* const offsets[] = {"0", "-40", "100", "0.5"};
     for (int m = 0; m < shape.messages; ++m) {
         const bool extended = m % 3 == 1 || m >= 0x7FF;  // standard identifiers run out
-        const uint32_t id = extended ? 0x80000000u | (0x18000000u + static_cast<uint32_t>(m) * 0x101u)
-                                     : static_cast<uint32_t>(m) + 1;
+        const uint32_t id =
+            extended ? 0x80000000u | (0x18000000u + static_cast<uint32_t>(m) * 0x101u) : static_cast<uint32_t>(m) + 1;
         const bool multiplexed = m % 4 == 3;
         out += "BO_ " + std::to_string(id) + " Msg" + std::to_string(m) + ": 8 Ecu\n";
         for (int s = 1; s < shape.signalsPerMessage; ++s) {
@@ -45,11 +45,13 @@ std::string GenerateDbc(const GeneratedDbcShape& shape) {
             const Placement place = RandomPlacement(random, multiplexed ? 8 : 0);
             const bool isSigned = random() % 3 == 0;
             const std::string mux = multiplexed ? " m" + std::to_string(random() % 4) : "";
-            out += " SG_ Sig" + std::to_string(m) + "_" + std::to_string(s) + mux + " : " + std::to_string(place.start) +
-                   "|" + std::to_string(place.length) + "@" + (place.motorola ? "0" : "1") + (isSigned ? "-" : "+") +
-                   " (" + factors[random() % 5] + "," + offsets[random() % 4] + ") [0|0] \"unit\" Tester\n";
+            out += " SG_ Sig" + std::to_string(m) + "_" + std::to_string(s) + mux + " : " +
+                   std::to_string(place.start) + "|" + std::to_string(place.length) + "@" +
+                   (place.motorola ? "0" : "1") + (isSigned ? "-" : "+") + " (" + factors[random() % 5] + "," +
+                   offsets[random() % 4] + ") [0|0] \"unit\" Tester\n";
             if (s == 1) {
-                late += "VAL_ " + std::to_string(id) + " Sig" + std::to_string(m) + "_1 0 \"Off\" 1 \"On\" 2 \"Error\" ;\n";
+                late +=
+                    "VAL_ " + std::to_string(id) + " Sig" + std::to_string(m) + "_1 0 \"Off\" 1 \"On\" 2 \"Error\" ;\n";
             }
         }
         out += " SG_ Sig" + std::to_string(m) + "_0" + (multiplexed ? " M : 7|8@0+" : " : 0|8@1+") +

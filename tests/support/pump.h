@@ -13,8 +13,7 @@ constexpr std::chrono::milliseconds PUMP_TIMEOUT{20000};
 
 // Plays the owner's thread: waits on the channel's notify fd and delivers until `done`
 // holds. False when it still does not hold after `timeout`.
-bool PumpUntil(CSerialPort& port, const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = PUMP_TIMEOUT);
+bool PumpUntil(CSerialPort& port, const std::function<bool()>& done, std::chrono::milliseconds timeout = PUMP_TIMEOUT);
 
 // One round of a wait: delivers what the channel has within `wait`.
 void PumpOnce(CSerialPort& port, std::chrono::milliseconds wait);

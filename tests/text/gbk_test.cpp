@@ -11,12 +11,22 @@ TEST(Gbk, ConvertsBothWaysAndMarksWhatItCannotHold) {
     } const cases[] = {
         {"Receive 11 22 ", "Receive 11 22 "},
         {"序号", "\xD0\xF2\xBA\xC5"},
-        {"帧ID", "\xD6\xA1" "ID"},
+        {"帧ID",
+         "\xD6\xA1"
+         "ID"},
         {"数据长度", "\xCA\xFD\xBE\xDD\xB3\xA4\xB6\xC8"},
-        {"a\xF0\x9F\x98\x80" "b", "a?b"},                  // an emoji has no GBK code
-        {"\xED\x95\x9C" "帧", "?\xD6\xA1"},                 // nor has a Hangul syllable
-        {"x\xE5\xB8" "A", "x?A"},                           // a cut-off sequence loses only its own bytes
-        {"\xFF" "1", "?1"},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},  // an emoji has no GBK code
+        {"\xED\x95\x9C"
+         "帧",
+         "?\xD6\xA1"},  // nor has a Hangul syllable
+        {"x\xE5\xB8"
+         "A",
+         "x?A"},  // a cut-off sequence loses only its own bytes
+        {"\xFF"
+         "1",
+         "?1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -29,7 +39,10 @@ TEST(Gbk, ReadsOldGbkTextAsUtf8) {
     EXPECT_EQ(GbkToUtf8("ok"), "ok");
     // A lone lead byte at the end and a byte GBK never uses become U+FFFD.
     EXPECT_EQ(GbkToUtf8("\xCA\xFD\xBE"), "数\xEF\xBF\xBD");
-    EXPECT_EQ(GbkToUtf8("\xFF" "a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(GbkToUtf8("\xFF"
+                        "a"),
+              "\xEF\xBF\xBD"
+              "a");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(AutoAnswer, AnswerIsAFramePacketWithAllFourIdentifierBytes) {
     const auto wide = BuildAnswerPacket(Pattern(FrameFormat::Standard, FrameType::Remote, "12345678", ""));
     EXPECT_EQ(wide[3], 1);
     EXPECT_EQ(wide[4], 2);
-    EXPECT_EQ((std::array<uint8_t, 4>{wide[5], wide[6], wide[7], wide[8]}), (std::array<uint8_t, 4>{0x78, 0x56, 0x34, 0x12}));
+    EXPECT_EQ((std::array<uint8_t, 4>{wide[5], wide[6], wide[7], wide[8]}),
+              (std::array<uint8_t, 4>{0x78, 0x56, 0x34, 0x12}));
     EXPECT_EQ(wide[9], 0);
     EXPECT_TRUE(HasGoodChecksum(wide));
 }

@@ -29,10 +29,10 @@ TEST(ComposedFrame, BuildsTheDataPacket) {
         {F::Standard, T::Data, "12345678", "", {0xAA, 0xC0, 0x78, 0x56, 0x55}},
         {F::Standard, T::Data, "123", "0102", {0xAA, 0xC1, 0x23, 0x01, 0x01, 0x55}},
         {F::Standard, T::Data, "0", "GG", {0xAA, 0xC1, 0x00, 0x00, 0x00, 0x55}},
-        {F::Extended, T::Data, "0", "00 01 02 03 04 05 06 07",
-         {0xAA, 0xE8, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 0x55}},
+        {F::Extended, T::Data, "0", "00 01 02 03 04 05 06 07", {0xAA, 0xE8, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 0x55}},
     };
-    for (const auto& c : cases) EXPECT_EQ(PacketOf(c.format, c.type, c.id, c.data), c.packet) << c.id << " / " << c.data;
+    for (const auto& c : cases)
+        EXPECT_EQ(PacketOf(c.format, c.type, c.id, c.data), c.packet) << c.id << " / " << c.data;
 }
 
 TEST(ComposedFrame, KeepsTheTextsToRecord) {
@@ -41,9 +41,9 @@ TEST(ComposedFrame, KeepsTheTextsToRecord) {
     EXPECT_EQ(frame.id.text, "00000007");
     EXPECT_EQ(frame.dataText, "0102");
     EXPECT_EQ(frame.lengthText, "1");
-    EXPECT_EQ(ComposeFrame(FrameFormat::Standard, FrameType::Data, *ParseFrameId("7"), *ParseFrameData(""), "")
-                  .lengthText,
-              "0");
+    EXPECT_EQ(
+        ComposeFrame(FrameFormat::Standard, FrameType::Data, *ParseFrameId("7"), *ParseFrameData(""), "").lengthText,
+        "0");
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST(FrameListRow, AcceptsTheSelectorTextsOfEitherLanguage) {
 
 TEST(FrameListRow, RejectsAnyOtherCell) {
     const Cells cases[] = {
-        {"0", "standard frame", "Data frame", "123", "11"},   // case counts
-        {"0", "Extended frame", "Data frame", "123", "11"},   // the received records' spelling
+        {"0", "standard frame", "Data frame", "123", "11"},  // case counts
+        {"0", "Extended frame", "Data frame", "123", "11"},  // the received records' spelling
         {"0", "", "Data frame", "123", "11"},
         {"0", "Standard frame", "Data Frame", "123", "11"},
         {"0", "Standard frame", "Extended Frame", "123", "11"},
@@ -50,7 +50,8 @@ TEST(FrameListRow, RejectsAnyOtherCell) {
 }
 
 TEST(FrameListRow, NewRowIsAnExtendedDataFrameThatSends) {
-    EXPECT_EQ(NewFrameListRow(3, true), (Cells{"3", "Extended Frame", "Data frame", "00000000", "00 01 02 03 04 05 06 07"}));
+    EXPECT_EQ(NewFrameListRow(3, true),
+              (Cells{"3", "Extended Frame", "Data frame", "00000000", "00 01 02 03 04 05 06 07"}));
     EXPECT_EQ(NewFrameListRow(0, false), (Cells{"0", "扩展帧", "数据帧", "00000000", "00 01 02 03 04 05 06 07"}));
     for (bool english : {true, false}) {
         const auto frame = ParseFrameListRow(NewFrameListRow(7, english));
