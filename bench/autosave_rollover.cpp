@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Automatic-file roll-overs in a burst: with a buffer frame count of 1 every record
 // starts a new file, all within one second of the clock, so each name needs a suffix.
 // Prints the time the burst took and how many files it left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive throughput with Auto Save on: every placed frame is appended to the current
 // automatic text file, kept open between records. Afterwards the record lines of
 // every automatic file (one per counter wrap) are counted against the frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli bridge at the link's limit: a virtual converter sends 15 000 numbered
 // eight-byte frames a second to one SLCAN client and two socketcand clients, written
 // here from the protocols' descriptions, while the three send 5 000 frames a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bus statistics cost: 10 million frames (--frames N) of 300 identifiers, standard and
 // extended, every length, into the bus load and the per-identifier figures, on one
 // core; and each frame's length on the wire alone. The mark to stay under is 100 ns a frame.

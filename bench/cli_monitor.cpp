@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli monitor at full rate: a virtual converter sends numbered frames as fast
 // as the pseudo-terminal takes them, the program prints them in candump format into a
 // file, and the file's lines are counted and checked against the frame numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window controller driven as the window drives it, without a view: the serial
 // channel's deliveries and the 200 ms refresh tick run on this thread, fed by a
 // virtual converter. Shared by the controller benchmarks.

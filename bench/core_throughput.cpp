@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive throughput of the whole core: a virtual converter sends as fast as the
 // pseudo-terminal takes frames; channel, assembler, controller and traffic ring take
 // them on this thread, first in plain placement, then in statistics mode.

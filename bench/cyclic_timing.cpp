@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cyclic sending as the converter sees it: the real window controller sends a three-row
 // frame list every 10 ms for 10 s over a pseudo-terminal, and the converter's end stamps
 // each frame as it arrives.

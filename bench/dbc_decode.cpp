@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DBC reading and decoding speed: parses a generated file of 200 messages x 8 signals
 // (both byte orders, multiplexing) and a generated file of about 5 MB, then looks up and
 // decodes random frames of the first as the window does for every frame it receives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal discovery: accuracy and speed on a generated bus of --messages messages (200)
 // with --frames frames each (20000), laid out the way real networks are (--seed picks
 // one). Prints

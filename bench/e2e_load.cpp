@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window (offscreen) on a virtual converter at the line's limit, with Auto
 // Save on, for a minute: what reached the ring and the automatic files is checked
 // against what the converter generated, the UI thread's longest stall is timed, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Display-filter speed: 10 million frames (--frames N) through two five-term expressions,
 // one on the frame's own fields and one that also reads a DBC signal, on one core.
 // The mark to beat is 20 million frames a second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a row of the window tells which generated frame it holds. Eight data bytes carry
 // the frame's number (the plan's counter); a shorter frame carries it modulo 2048 in

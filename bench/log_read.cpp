@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading logs of every format Tovrin writes, frame by frame as decode, convert and
 // play read them: frames a second, and the largest resident memory of the reading
 // process. One line per format.

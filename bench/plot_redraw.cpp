@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redraw time of a live plot holding 16 signals x 600,000 points (10 minutes at 1 kHz):
 // each redraw reduces every signal to at most two points per pixel column, hands the
 // result to the plot and renders the widget, as follow mode does while data arrive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding speed above CAN: 10 million frames of a busy mixed bus through every
 // decoder at once (ISO-TP, UDS, OBD-II, J1939), as decode --protocol and a view of
 // transactions use them. A second of traffic repeats: J1939 engine frames and DM1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli play as the converter sees it: a 10 s candump log at 1,000 frames a
 // second, each frame numbered in its data, is replayed to the virtual converter, which
 // stamps each frame as it reads it from the line.

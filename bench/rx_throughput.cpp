@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive throughput: a virtual converter sends frames as fast as the pseudo-terminal
 // takes them; the serial channel hands every byte to the assembler on this thread.
 // Frames carry their number, so a gap shows as lost frames.

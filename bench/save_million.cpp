@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a full ring of a million received rows to a text file, as Save does by hand:
 // the rows make their texts as the file is written. The lines are counted afterwards.
 //   save_million [--rows N]

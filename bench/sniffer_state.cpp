@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sniffer's state at full bus load: 2,048 identifiers, --frames frames (default
 // 10 million) with a byte counting and others at random, fed to the sniffer and the heat
 // map; then a redraw's rows. Prints nanoseconds per frame and the frames a second one

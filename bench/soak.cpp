@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten minutes (or --minutes N) of the window controller at the line's limit: the port
 // is closed and opened again every 10 s, and the frame list is sent cyclically every
 // 10 ms all the while. The load runs in a child process, so that a crash (or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: from the moment the system created this process to the first paint of
 // the main window, built as the program builds it, in a fresh working directory (a
 // default settings file is written there).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the traffic view takes with a large list: announcing appended rows,
 // scrolling to the end, repainting, and a burst of in-place replacements.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window (offscreen) replays a log through a virtual converter, File > Replay
 // as a user starts it: each gap between frames at the converter's end is compared with
 // the recorded one.

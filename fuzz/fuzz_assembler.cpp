@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte stream: the assembler's index stays within its buffer and every packet it
 // hands over is well formed.
 #include <cstddef>

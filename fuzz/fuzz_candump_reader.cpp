@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // candump logs, with or without direction come from files anyone may have written: reading one never fails.
 #include "read_log_checked.h"
 

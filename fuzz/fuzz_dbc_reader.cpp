@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DBC files come from anywhere: reading any bytes must neither crash nor hang, and every
 // message read must decode and encode a frame.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text from any file, once escaped, prints as well-formed UTF-8 on one line, with no
 // control character left to steer a terminal.
 #include <cstdint>

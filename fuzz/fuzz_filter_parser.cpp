@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filter expressions are typed by hand: any text either compiles into a program that
 // answers every frame, or gives one error whose column lies within the text (or just
 // after it) and which both languages word with that column first.

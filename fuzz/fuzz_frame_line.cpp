@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines piped to "send -" come from anywhere: each either gives a frame the converter
 // can carry, nothing for a blank line, or is refused with a message; nothing else.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifier, data and stored-list texts come from users and files: parsing never fails
 // and never accepts what the rules refuse.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifier lists are typed after --ids: every text is a list or is refused with a
 // reason, a refused one keeps nothing, and a single identifier keeps itself alone.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any frames on the identifiers that speak ISO-TP: a whole message is exactly as long
 // as its first frame said, a broken one never longer, and times run forward.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any frames of the transport protocol: a whole message is exactly as long as its
 // announcement said (1785 bytes at most), a broken one never longer.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lock files are written by any serial program on the machine: whatever one holds,
 // reading it gives a positive PID or nothing, and a PID read is written back the same.
 #include <cstdint>

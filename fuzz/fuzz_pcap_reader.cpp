@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture files come from files anyone may have written: reading one never fails.
 #include "read_log_checked.h"
 

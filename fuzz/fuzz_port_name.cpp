@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Port names are typed by users and stored in settings files: every text either names
 // a device with a number the receive path accepts, or is refused with a reason.
 #include <cstdint>

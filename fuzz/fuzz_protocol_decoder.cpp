@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any frames through every decoder above CAN at once: UDS, OBD-II and J1939 summaries
 // of whatever the reassemblers hand on, each message with a summary or a fault.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files may be damaged in any way: reading and rewriting one must never fail,
 // and a file a write refuses is left byte for byte as it was.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SLCAN lines come from any program that opens the terminal: the parser never fails,
 // and what it takes is a frame the converter can carry.
 #include <cstdint>

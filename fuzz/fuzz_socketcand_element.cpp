@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // socketcand elements come from anyone who reaches the port: cutting the stream never
 // fails, and a send it takes is a frame the converter can carry.
 #include <cstdint>

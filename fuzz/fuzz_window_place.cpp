@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's place in a damaged settings file: read without fault, and what reads
 // back is written the same way again.
 #include <cstddef>

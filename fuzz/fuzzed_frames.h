@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frames made from any bytes for the protocol reassemblers: mostly on the identifiers
 // they listen to, at times that run from bursts to gaps past every timeout.

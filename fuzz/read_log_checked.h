@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every log reader promises, whatever the bytes: frames the bus can carry, a
 // bounded list of problems, and frames that come back unchanged through the candump

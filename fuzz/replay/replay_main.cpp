@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays a fuzz target's corpus without libFuzzer, so the inputs kept under
 // fuzz/corpus/<target>/ run as an ordinary test in every build. Each argument is an input
 // file or a directory of them. A fault in the target stops the program as it would the

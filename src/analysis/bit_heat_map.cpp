@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/bit_heat_map.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/bus_statistics.h"
 
 #include "analysis/frame_bits.h"

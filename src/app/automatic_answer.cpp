@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic answer: a received frame that matches single-frame row 1 starts the
 // frame list, its first frame as a frame packet and the rest on the send timer.
 #include "app/automatic_answer.h"

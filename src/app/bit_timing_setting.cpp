@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CAN bit timing: a standard rate, or a custom timing of segments and prescaler.
 #include "app/bit_timing_setting.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bus state monitor: one query per click, one text per report.
 #include "app/kelvara_dlg.h"
 #include "records/bus_state_text.h"

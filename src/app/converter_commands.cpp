@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that configure the converter: the start command and its settings, the
 // receive identifiers, transparent transmission and the converter's COM baud rate.
 #include "app/converter_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open converter shared with other CAN tools while the window keeps showing traffic.
 #include "app/converter_share.h"
 

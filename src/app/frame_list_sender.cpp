@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame list: editing it, keeping it in the settings file, and sending it once
 // through or over and over, one row per timer tick.
 #include "app/frame_list_sender.h"

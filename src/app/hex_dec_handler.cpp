@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number-base view: one box per selected row of the traffic list.
 #include <string>
 #include <vector>

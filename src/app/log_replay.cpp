@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open log sent through the open port with its recorded gaps.
 #include "app/log_replay.h"
 

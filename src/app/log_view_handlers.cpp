@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bus log shown in the traffic list.
 #include "app/kelvara_dlg.h"
 #include "logs/bus_log.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the traffic list to record files, by hand and automatically.
 #include "app/record_saving.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/selector_restore.h"
 
 #include "app/control_model.h"

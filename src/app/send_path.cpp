@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path every sent frame takes: its packet to the port, its record to the traffic list.
 #include "app/kelvara_dlg.h"
 #include "frame/frame_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight single-frame send rows: their send buttons and the settings they keep.
 #include "app/send_rows.h"
 

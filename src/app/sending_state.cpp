@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which sending commands are usable, derived in one place from the port, the start
 // command, the run and the automatic answer, whichever of them changed last.
 #include "app/control_ids.h"

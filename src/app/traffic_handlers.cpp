@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The traffic list: received frames placed in it, and the controls around it.
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"

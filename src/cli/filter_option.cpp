@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/filter_option.h"
 
 #include "cli/cli_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli: the converter from a terminal or a script, one sub-command per run.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/signal_lines.h"
 
 #include "logs/candump_frame.h"

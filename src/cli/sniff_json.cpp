@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/sniff_json.h"
 
 #include "logs/log_fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/frame_id.h"
 
 #include "frame/hex_pair.h"

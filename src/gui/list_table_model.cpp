@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/list_table_model.h"
 
 #include "gui/qt_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only the kernel's terminal definitions here: they clash with <termios.h>.
 #include <asm/termbits.h>
 #include <sys/ioctl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logs/candump_log_writer.h"
 
 #include "logs/candump_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocols/protocol_decoder.h"
 
 #include "protocols/diagnostic_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signals/dbc_reader.h"
 
 #include <cerrno>

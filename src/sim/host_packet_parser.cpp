@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/host_packet_parser.h"
 
 namespace tovrin::sim {

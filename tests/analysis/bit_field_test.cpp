@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields in the readings discovery walks, against the layout the DBC decoder uses.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heat map's counts: changes from frame to frame and the share of frames a bit is set.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-byte checksums: the CRC-8s against the catalogued check values of "123456789".
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery on a generated bus laid out as real networks are: how many signals it finds
 // exactly. The full measure (200 messages) is bench/discover; this is its guard.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifier lists as --ids and the sniffer's filter take them.
 #include <gtest/gtest.h>
 

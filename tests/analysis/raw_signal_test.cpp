@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A raw signal picked out of an identifier's bits: decoded from frames, then promoted
 // to a DBC signal that reads back the same.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal discovery on small made-up messages: what each kind of field is found as, and
 // what constant and random bytes are not found as.
 #include <gtest/gtest.h>

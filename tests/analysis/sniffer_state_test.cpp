@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sniffer's state fed frame by frame with the frames' own times: bytes, changed
 // bits and their fading, notches, counts, rates, cycle times, filters and order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value-guided search: marks with labels find the bit that follows them, marks with
 // reference values the run of bits proportional to them, in either byte order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Received frames keep the time their bytes arrived, however long the window was busy
 // before it handled them (a dialog open, a long save).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending the frame list into a line that takes its bytes slower than the list sends
 // them: a bare pseudo-terminal whose far end reads nothing until the test drains it.
 #include <gtest/gtest.h>

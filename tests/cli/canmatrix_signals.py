@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists what python3-canmatrix reads in a DBC file, for comparison with our reader.
 
 Usage: canmatrix_signals.py FILE.dbc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli capture against a converter on a pseudo-terminal: the file of each trigger
 // holds the frames of its window, in every format, and every frame of a busy bus.
 #include <gtest/gtest.h>

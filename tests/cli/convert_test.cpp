@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli convert: a log through the formats and back, what a format cannot hold
 // said once, and the mistakes a command line can make.
 #include <gtest/gtest.h>

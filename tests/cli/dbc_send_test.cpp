@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli send --dbc: a message's frame built from signal values, byte for byte at
 // the port, and every refusal before the port opens.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli decode: a log's frames as signal lines and as JSON, whichever format the log is.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli obd and uds against the virtual converter's ECU, through a real
 // pseudo-terminal: answers of several frames, requests paced by the ECU's flow control
 // (block size 2, STmin 10 ms), "response pending", negative answers, silence, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli discover: a log's signals as a DBC file that our reader and python3-canmatrix
 // read alike, and as discovery found them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --filter on monitor, decode and play: the frames the expression passes, and one line
 // naming the column of a bad expression.
 #include <gtest/gtest.h>

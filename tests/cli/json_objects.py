@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads JSON objects, one per line, as a strict reader does, and prints what it read.
 
 Usage: json_objects.py < lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli decode --protocol: a log's ISO-TP, UDS, OBD-II and J1939 messages as text
 // and as JSON a strict reader takes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli sniff: the full-screen view on a pseudo-terminal of its own, answering
 // keys; one JSON object per identifier per second from a log and from the converter.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli stats: load per interval and figures per identifier, from a log and from
 // the converter.
 #include <gtest/gtest.h>

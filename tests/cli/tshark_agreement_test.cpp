@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-cli decode --protocol against tshark's ISO-TP, UDS, OBD-II and J1939 dissectors
 // on the same candump logs, written here with multi-frame transfers. Needs tshark, an
 // external tool: skipped where it is not installed. tshark 4.0 puts neither two

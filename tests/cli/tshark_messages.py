@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints, one per line, the messages a decoder put together, in one form for tshark's
 and for tovrin-cli's, so that the two can be compared line by line.
 

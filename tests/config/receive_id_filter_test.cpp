@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/receive_id_filter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a file under SRC includes a header of a folder beside or above its own, or
 a Qt header outside gui/. The order is SRC/layers.txt; every folder of SRC must be in it."""
 import pathlib

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel against a bare pseudo-terminal whose far end reads only when the test
 // says: a line that takes nothing, and chunks that wait while the owner is busy.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binary log files built byte by byte, as other writers lay them out.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The binary logging format: every object kind a reader meets, odd layouts other
 // writers make, damaged files, and what our writer makes of a long log.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Capture files with the SocketCAN link type, as other writers lay them out: both
 // generations, both byte orders, any time resolution, and damaged ones.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our logs against Debian's independent tools: can-utils' converters and tshark.
 #include <gtest/gtest.h>
 #include <unistd.h>

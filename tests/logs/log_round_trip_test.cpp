@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every format Tovrin writes, read back through the registry, and written on into
 // every other: the frames stay what the formats between can hold.
 #include <gtest/gtest.h>

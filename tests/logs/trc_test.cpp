@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trace files of every version: their frames, their times from the start time, and
 // each line that holds no frame named or counted.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Completes tovrin-cli command lines with the packaged completion and the built
 # program, as bash would on Tab. Usage: completion_test.sh COMPLETION TOVRIN_CLI
 set -uo pipefail

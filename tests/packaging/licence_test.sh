@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One licence everywhere: LICENSE holds the GPL version 3, the package's machine-readable
 # copyright file and the AppStream entry name GPL-3.0-or-later, and the entry as
 # configured validates. Usage: licence_test.sh SOURCE_DIR CONFIGURED_METAINFO

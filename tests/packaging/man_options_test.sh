@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A man page names exactly the long options its program's --help names (for
 # tovrin-cli: the overview's and every command's). Usage:
 # man_options_test.sh MAN_DIR TOVRIN_CLI TOVRIN_SIM [TOVRIN]

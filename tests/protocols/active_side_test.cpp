@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sending side: segmentation paced by flow control (block size, STmin, wait,
 // overflow, silence), a channel that answers first frames with its own flow control,
 // and a tester's request followed through "response pending" to its answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UDS and OBD-II messages decoded from their bytes: the reference's examples and the
 // traps it names (0x7F, pending, suppress bit, bitmap order, negative temperatures,
 // the DTC count byte).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Passive ISO-TP reassembly: every frame kind, padding, sequence wrap, flow control,
 // addressing forms, interleaved pairs, discovery of unknown pairs and each fault.
 #include "protocols/isotp_observer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // J1939: identifier fields, the transport protocol (BAM and RTS/CTS with aborts and
 // faults) and DM1.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders together, fed frame by frame: which protocol a message comes out as,
 // requests paired with answers across "response pending", and what is owed an answer.
 #include "protocols/protocol_decoder.h"

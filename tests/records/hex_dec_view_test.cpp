@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "records/hex_dec_view.h"
 
 #include <gtest/gtest.h>

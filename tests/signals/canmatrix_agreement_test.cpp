@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same frames decoded by python3-canmatrix, an independent decoder, give the same
 // signals, raw values, physical values and value texts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Decodes frames with python3-canmatrix, for comparison with our own decoder.
 
 Usage: canmatrix_decode.py FILE.dbc < frames

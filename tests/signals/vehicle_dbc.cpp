@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "signals/vehicle_dbc.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated ECU on its own: answers wait for the tester's flow control, requests
 // to every ECU it cannot serve get silence, slow services announce "response pending".
 #include "sim/sim_ecu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/logged_frame_print.h"
 
 #include "logs/candump_log_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/slcan_client.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tovrin-sim: a virtual converter for trying and testing the host tool without hardware.
 #include <signal.h>
 
