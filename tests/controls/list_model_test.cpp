@@ -141,10 +141,22 @@ TEST_F(FrameList, AcceptedCharactersPerColumn) {
         char16_t ch;
         bool accepted;
     } cases[] = {
-        {3, u'G', false}, {3, u'a', true},  {3, u'F', true},   {3, u' ', false}, {3, u';', false}, {4, u' ', true},
-        {4, u'x', false}, {3, 8, true},     {3, 3, true},      {3, 22, true},    {3, 24, true},  // Backspace, Ctrl+C,
-                                                                                                 // Ctrl+V, Ctrl+X
-        {0, u'G', true},  {99, u';', true}, {100, u'G', true},                                   // no filter set
+        {3, u'G', false},
+        {3, u'a', true},
+        {3, u'F', true},
+        {3, u' ', false},
+        {3, u';', false},
+        {4, u' ', true},
+        {4, u'x', false},
+        // Backspace, Ctrl+C, Ctrl+V and Ctrl+X pass everywhere
+        {3, 8, true},
+        {3, 3, true},
+        {3, 22, true},
+        {3, 24, true},
+        // no filter set
+        {0, u'G', true},
+        {99, u';', true},
+        {100, u'G', true},
     };
     for (const auto& c : cases) EXPECT_EQ(list.AcceptsChar(c.column, c.ch), c.accepted) << c.column << " " << int(c.ch);
 
