@@ -39,7 +39,7 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption chinese(QStringLiteral("chinese"),
                                      QStringLiteral("Show the window in Chinese (the language menu switches back)."));
     const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Open the virtual converter and start it, as a user would; with\n"
+                                  QStringLiteral("Open the virtual converter and start it, as a user would; with "
                                                  "no DBC file in use, decode with the demo DBC."));
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window to <file>, then quit."),
