@@ -21,12 +21,13 @@ void RequireGoodSettingsPacket(const SettingsPacket& p) {
     Require(p[0] == PACKET_START && (p[1] == SETTINGS_MARK || (p[1] & 0xC0) == 0xC0) && HasGoodChecksum(p));
 }
 
-// Every frame handed over holds no more bytes than it announces or than fit.
+// Every frame handed over holds no more bytes than it announces or than fit. Its
+// identifier is whatever the converter sent: a frame packet carries four bytes of it
+// even for a standard frame, and the list shows them as they came.
 class CheckingSink : public RxSink {
 public:
     void OnFrame(const CanFrame& frame) override {
         Require(frame.carried <= frame.length && frame.carried <= frame.data.size());
-        Require(frame.extended() || frame.id <= 0xFFFF);
     }
     void OnAnswerOffer(const SettingsPacket& packet) override { RequireGoodSettingsPacket(packet); }
 };
