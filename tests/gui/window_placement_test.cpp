@@ -111,12 +111,17 @@ TEST_F(WindowPlacementTest, OpensInsideTheScreenWithEveryControlShown) {
 
 TEST_F(WindowPlacementTest, ComesBackWhereItWasClosedAndTheOtherSettingsStayAsTheyWere) {
     Start();
+    // Once it shows with its frame the window is placed once more: that comes first, as
+    // it does before a user can move the window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     ExpectWindowInsideTheArea();
     const QMargins margins = window->windowHandle()->frameMargins();
     const QRect placed(Area().topLeft() + QPoint(7 + margins.left(), 9 + margins.top()),
                        QSize(window->minimumWidth() + 40, window->minimumHeight() + 40));
     window->setGeometry(placed);
-    WaitUntil([&] { return window->geometry() == placed; });
+    // The window manager reports the new frame after the inside has moved.
+    WaitUntil([&] { return window->geometry() == placed && window->frameGeometry() == placed.marginsAdded(margins); });
     const QRect frame = window->frameGeometry();
     const std::string before = Settings();
     ExitWithTheButton();
