@@ -38,10 +38,7 @@ ConverterShare::~ConverterShare() = default;
 void ConverterShare::Start(uint16_t tcpPort) {
     if (m_bridge) return;
     const bool english = m_dlg.m_bEnglish;
-    if (!m_dlg.PortUsable()) {
-        m_dlg.Message(english ? "Open the converter's port first." : "请先打开转换器的端口。");
-        return;
-    }
+    if (!m_dlg.PortUsableOrSaySo()) return;
     auto shared = std::make_unique<bridge::Bridge>([this](const std::string& notice) { m_status.notice = notice; });
     ShareStatus status;
     try {

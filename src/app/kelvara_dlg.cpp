@@ -123,6 +123,12 @@ void CKelvaraDlg::OnPortError(const std::string& text, const std::string& captio
 
 bool CKelvaraDlg::PortUsable() const { return m_bPortOpen && m_port.IsOpen() && !m_port.LineGone(); }
 
+bool CKelvaraDlg::PortUsableOrSaySo() {
+    if (PortUsable()) return true;
+    Message(m_bEnglish ? "Open the converter's port first." : "请先打开转换器的端口。");
+    return false;
+}
+
 void CKelvaraDlg::OnFrame(const CanFrame& frame) {
     m_stream.Publish({m_nRxArrivalMicros, frame, false, FrameSource::Converter});
 }

@@ -219,6 +219,8 @@ private:
     void PublishSent(TrafficRecord shown, FrameSource source);
     TrafficRecord TakeTypedRecord(const FrameEvent& event);
     bool PortUsable() const;
+    // Says so in a box when the port is not usable: work that needs the converter asks first.
+    bool PortUsableOrSaySo();
     // The open port's device went away: what uses it stops.
     void ConverterLost();
     std::string NoFramesText(const std::string& path, const BusLog& log) const;

@@ -21,10 +21,7 @@ void LogReplay::Open(std::vector<FrameEvent> frames, std::string path) {
 
 void LogReplay::Start() {
     const bool english = m_dlg.m_bEnglish;
-    if (!m_dlg.PortUsable()) {
-        m_dlg.Message(english ? "Open the converter's port first." : "请先打开转换器的端口。");
-        return;
-    }
+    if (!m_dlg.PortUsableOrSaySo()) return;
     if (m_frames.empty()) {
         m_dlg.Message(english ? "Open a log with frames first (File, Open log)."
                               : "请先打开含有帧的日志（文件，打开日志）。");
