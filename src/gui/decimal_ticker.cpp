@@ -17,7 +17,7 @@ QVector<double> DecimalTicker::createTickVector(double tickStep, const QCPRange&
 }
 
 QString DecimalTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
-    return FromUtf8(ShortestNumberText(tick));
+    return FromUtf8(ShortestText(tick));
 }
 
 void UseDecimalTicks(QCPAxis& axis) { axis.setTicker(QSharedPointer<DecimalTicker>::create()); }

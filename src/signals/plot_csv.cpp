@@ -18,7 +18,7 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
-std::string Number(double value) { return std::isnan(value) ? "" : ShortestNumberText(value); }
+std::string Number(double value) { return std::isnan(value) ? "" : ShortestText(value); }
 
 struct Row {
     double time;

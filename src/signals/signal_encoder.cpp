@@ -45,15 +45,15 @@ std::optional<uint64_t> RawFor(const SignalDef& signal, double physical, std::st
     const double low = signal.isSigned ? -std::ldexp(1.0, length - 1) : 0.0;
     const double pastHigh = std::ldexp(1.0, signal.isSigned ? length - 1 : length);
     if (!(rounded >= low && rounded < pastHigh)) {  // also refuses NaN and a factor of 0
-        error = OutsideText(signal) + " with factor " + ShortestNumberText(signal.factor) + " and offset " +
-                ShortestNumberText(signal.offset);
+        error = OutsideText(signal) + " with factor " + ShortestText(signal.factor) + " and offset " +
+                ShortestText(signal.offset);
         if (signal.factor != 0 && length >= 1 && length <= 64) {
             const uint64_t lowBits = signal.isSigned ? ~uint64_t{0} << (length - 1) : 0;
             const uint64_t highBits = ~uint64_t{0} >> (64 - length + signal.isSigned);
             const double first = PhysicalValue(signal, lowBits);
             const double last = PhysicalValue(signal, highBits);
             error +=
-                ": " + ShortestNumberText(std::min(first, last)) + " to " + ShortestNumberText(std::max(first, last));
+                ": " + ShortestText(std::min(first, last)) + " to " + ShortestText(std::max(first, last));
         }
         return std::nullopt;
     }

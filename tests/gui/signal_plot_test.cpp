@@ -229,7 +229,7 @@ TEST(SignalPlotTicks, LabelsAreTheShortestDecimalsOfTheTicks) {
         ASSERT_GE(labels.size(), 3);
         for (int i = 0; i < labels.size(); ++i) {
             SCOPED_TRACE(labels[i].toStdString());
-            EXPECT_EQ(labels[i].toStdString(), ShortestNumberText(ticks[i]));
+            EXPECT_EQ(labels[i].toStdString(), ShortestText(ticks[i]));
             EXPECT_LE(labels[i].size(), 11);  // "97172240.5", "0.15": no noise digits
             if (i > 0) {
                 EXPECT_NE(labels[i], labels[i - 1]);
