@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "signals/dbc_watch.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "signals/dbc_reader.h"
@@ -40,7 +41,31 @@ DbcWatch::Loaded DbcWatch::LoadFiles(const std::vector<std::string>& paths) {
     m_decoder.emplace(m_dbc->Index());
     m_summaryDecoder.emplace(m_dbc->Index());
     loaded.replaced = true;
+    ListIfAsked();
     return loaded;
+}
+
+DbcWatch::Loaded DbcWatch::CloseFiles(const std::vector<std::string>& closing) {
+    std::vector<std::string> staying;
+    for (const std::string& file : m_files)
+        if (std::find(closing.begin(), closing.end(), file) == closing.end()) staying.push_back(file);
+    Loaded loaded = LoadFiles(staying);
+    if (loaded.replaced) return loaded;
+    // Every file left has lost its messages meanwhile: none stays open.
+    LoadFiles({});
+    loaded.replaced = true;
+    return loaded;
+}
+
+void DbcWatch::ListAllSignals(bool all) {
+    m_listAll = all;
+    ListIfAsked();
+}
+
+void DbcWatch::ListIfAsked() {
+    if (!m_listAll || !m_dbc) return;
+    for (const MessageDef* message : m_dbc->Messages()) m_watch.List(*message);
+    ++m_changes;
 }
 
 void DbcWatch::Forget() {
@@ -89,6 +114,7 @@ void DbcWatch::Clear() {
     for (SignalHistory& history : m_histories) history = SignalHistory();
     m_originMicros.reset();
     ++m_changes;
+    ListIfAsked();
 }
 
 }  // namespace tovrin

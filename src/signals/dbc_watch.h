@@ -30,11 +30,19 @@ public:
     // Replaces the loaded files, save those that hold no message. When every file is
     // such a one, the files in use stay.
     Loaded LoadFiles(const std::vector<std::string>& paths);
+    // Goes on with the files in use but these: the others are read again, the view
+    // starts anew with them. What was refused on the way is closed too.
+    Loaded CloseFiles(const std::vector<std::string>& closing);
 
     const std::vector<std::string>& Files() const { return m_files; }
     const std::vector<std::string>& Missing() const { return m_missing; }
     const std::vector<DbcProblem>& Problems() const { return m_problems; }
     const DbcSet* Dbc() const { return m_dbc.get(); }
+
+    // Lists every signal of the files as a row, before any frame of it comes, now and
+    // after each clear or load; rows once listed stay until then.
+    void ListAllSignals(bool all);
+    bool ListingAllSignals() const { return m_listAll; }
 
     void Take(const FrameEvent& event);
     const SignalWatch& Watch() const { return m_watch; }
@@ -54,6 +62,7 @@ public:
 
 private:
     void Forget();
+    void ListIfAsked();
 
     std::unique_ptr<DbcSet> m_dbc;
     std::optional<FrameSignalDecoder> m_decoder;
@@ -63,6 +72,7 @@ private:
     std::vector<DbcProblem> m_problems;
     SignalWatch m_watch;
     uint64_t m_changes = 0;
+    bool m_listAll = false;
 
     std::deque<SignalHistory> m_histories;               // a deque keeps them where m_plotted points
     std::vector<PlottedSignal> m_plotted;                // in the order chosen

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "records/frame_texts.h"
 #include "signals/physical_text.h"
 
 namespace tovrin {
@@ -16,7 +17,22 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
                        [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
 }
 
+// The identifier's eight digits hold the filter, written with "0x" or without.
+bool MatchesIdentifier(const MessageDef& message, std::string_view filter) {
+    if (filter.size() > 2 && filter[0] == '0' && (filter[1] == 'x' || filter[1] == 'X')) filter.remove_prefix(2);
+    return !filter.empty() && ContainsIgnoringCase(IdentifierText(message), filter);
+}
+
 }  // namespace
+
+void SignalWatch::List(const MessageDef& message) {
+    for (const SignalDef& signal : message.signalDefs) {
+        if (!m_rowOf.try_emplace(&signal, m_rows.size()).second) continue;
+        WatchedSignal row{&message, {}, 0, 0};
+        row.value.signal = &signal;
+        m_rows.push_back(row);
+    }
+}
 
 void SignalWatch::Take(const MessageDef& message, std::span<const SignalValue> values, int64_t micros) {
     for (const SignalValue& value : values) {
@@ -34,6 +50,8 @@ void SignalWatch::Clear() {
     m_rows.clear();
 }
 
+std::string IdentifierText(const MessageDef& message) { return ReceivedFrameIdText(message.id); }
+
 std::string ValueText(const SignalValue& value) { return value.text ? *value.text : PhysicalText(value); }
 
 std::string RawText(const SignalValue& value) {
@@ -43,7 +61,7 @@ std::string RawText(const SignalValue& value) {
 
 bool IsLate(const WatchedSignal& row, int64_t nowMicros) {
     const int64_t cycleMicros = int64_t{row.message->cycleTimeMs} * 1000;
-    return cycleMicros > 0 && (nowMicros - row.lastMicros) * 2 > cycleMicros * 3;
+    return row.count > 0 && cycleMicros > 0 && (nowMicros - row.lastMicros) * 2 > cycleMicros * 3;
 }
 
 std::string SinceText(const WatchedSignal& row, int64_t nowMicros) {
@@ -54,7 +72,8 @@ std::string SinceText(const WatchedSignal& row, int64_t nowMicros) {
 }
 
 bool MatchesFilter(const WatchedSignal& row, std::string_view filter) {
-    return ContainsIgnoringCase(row.message->name, filter) || ContainsIgnoringCase(row.value.signal->name, filter);
+    return ContainsIgnoringCase(row.message->name + '.' + row.value.signal->name, filter) ||
+           MatchesIdentifier(*row.message, filter);
 }
 
 }  // namespace tovrin

@@ -12,7 +12,8 @@
 
 namespace tovrin {
 
-// The latest value of one signal and how often and when its message came.
+// The latest value of one signal and how often and when its message came. A signal
+// listed from the files before any frame of it has a count of 0 and no value yet.
 struct WatchedSignal {
     const MessageDef* message = nullptr;
     SignalValue value;  // its text points into the message's value table
@@ -26,6 +27,8 @@ class SignalWatch {
 public:
     // Takes the values one frame of the message carried at `micros`.
     void Take(const MessageDef& message, std::span<const SignalValue> values, int64_t micros);
+    // Adds a row, not yet seen, for each signal of the message that has none.
+    void List(const MessageDef& message);
     const std::vector<WatchedSignal>& Rows() const { return m_rows; }
     void Clear();
 
@@ -33,6 +36,9 @@ private:
     std::unordered_map<const SignalDef*, size_t> m_rowOf;
     std::vector<WatchedSignal> m_rows;
 };
+
+// The message's identifier as the traffic list writes a received one ("00000100").
+std::string IdentifierText(const MessageDef& message);
 
 // The value as a reader wants it: the value table's text where there is one.
 std::string ValueText(const SignalValue& value);
@@ -47,7 +53,8 @@ bool IsLate(const WatchedSignal& row, int64_t nowMicros);
 // Seconds since the last update, to a tenth ("0.3 s").
 std::string SinceText(const WatchedSignal& row, int64_t nowMicros);
 
-// Whether the message or the signal name holds the filter, letter case aside.
+// Whether "Message.Signal" or the identifier's eight digits hold the filter, letter case
+// aside; "0x" before digits is the reader's way of saying hexadecimal ("0x1a0").
 bool MatchesFilter(const WatchedSignal& row, std::string_view filter);
 
 }  // namespace tovrin

@@ -103,5 +103,72 @@ TEST_F(DbcWatchTest, WithoutFilesFramesAreIgnored) {
     EXPECT_EQ(watch.SummaryOf(EngineFrame(400, 1).frame), "");
 }
 
+constexpr const char* kGearboxDbc = R"(VERSION ""
+BO_ 512 Gearbox: 1 TCU
+ SG_ Gear : 0|4@1+ (1,0) [0|15] "" Vector__XXX
+)";
+
+std::vector<std::string> RowNames(const DbcWatch& watch) {
+    std::vector<std::string> names;
+    for (const WatchedSignal& row : watch.Watch().Rows())
+        names.push_back(row.message->name + "." + row.value.signal->name + "=" + std::to_string(row.count));
+    return names;
+}
+
+// Every signal of the files can be listed, and plotted, before any frame: the plot's
+// time then starts at the first frame. A clear or new files list them again.
+TEST_F(DbcWatchTest, ListsEverySignalOfTheFilesBeforeAnyFrameAndPlotsOneAtOnce) {
+    watch.ListAllSignals(true);
+    watch.LoadFiles({Write("engine.dbc", kEngineDbc), Write("gearbox.dbc", kGearboxDbc)});
+    EXPECT_EQ(RowNames(watch), (std::vector<std::string>{"Engine.EngSpeed=0", "Engine.Coolant=0", "Gearbox.Gear=0"}));
+    ASSERT_EQ(watch.Plot(watch.Watch().Rows()[0]), 0);
+    EXPECT_TRUE(watch.Plotted()[0].history->Points().empty());
+
+    watch.Take(EngineFrame(400, 9'000'000));
+    watch.Take(EngineFrame(800, 9'250'000));
+    const auto points = watch.Plotted()[0].history->Points();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_DOUBLE_EQ(points[0].time, 0.0);
+    EXPECT_DOUBLE_EQ(points[1].value, 200.0);
+    EXPECT_EQ(RowNames(watch), (std::vector<std::string>{"Engine.EngSpeed=2", "Engine.Coolant=2", "Gearbox.Gear=0"}));
+
+    watch.Clear();
+    EXPECT_EQ(RowNames(watch), (std::vector<std::string>{"Engine.EngSpeed=0", "Engine.Coolant=0", "Gearbox.Gear=0"}));
+    watch.ListAllSignals(false);
+    watch.Clear();
+    EXPECT_TRUE(RowNames(watch).empty());
+}
+
+// Closing a file stops its messages being decoded and keeps the others; closing the
+// rest leaves no file and nothing decoded.
+TEST_F(DbcWatchTest, ClosesOneFileOrAll) {
+    const std::string engine = Write("engine.dbc", kEngineDbc), gearbox = Write("gearbox.dbc", kGearboxDbc);
+    const std::string gone = dir.File("gone.dbc");
+    watch.LoadFiles({engine, gone, gearbox});
+    ASSERT_EQ(watch.Files().size(), 3u);
+
+    EXPECT_TRUE(watch.CloseFiles({engine}).replaced);
+    EXPECT_EQ(watch.Files(), (std::vector<std::string>{gone, gearbox}));
+    EXPECT_EQ(watch.Missing(), std::vector<std::string>{gone});
+    watch.Take(EngineFrame(400, 1'000'000));
+    FrameEvent gear;
+    gear.frame.id = 0x200;
+    gear.frame.length = gear.frame.carried = 1;
+    gear.frame.data[0] = 3;
+    watch.Take(gear);
+    EXPECT_EQ(RowNames(watch), std::vector<std::string>{"Gearbox.Gear=1"});
+
+    // A file that lost its messages meanwhile is closed with the one asked for.
+    Write("gearbox.dbc", "VERSION \"\"\n");
+    const DbcWatch::Loaded closed = watch.CloseFiles({gone});
+    EXPECT_TRUE(closed.replaced);
+    ASSERT_EQ(closed.refused.size(), 1u);
+    EXPECT_TRUE(watch.Files().empty());
+    ASSERT_NE(watch.Dbc(), nullptr);
+    EXPECT_TRUE(watch.Dbc()->Empty());
+    watch.Take(gear);
+    EXPECT_TRUE(RowNames(watch).empty());
+}
+
 }  // namespace
 }  // namespace tovrin

@@ -17,6 +17,8 @@ BO_ 256 Gearbox: 2 ECU
  SG_ Temp : 8|8@1- (0.5,-10) [0|0] "degC" Vector__XXX
 BO_ 512 Doors: 1 ECU
  SG_ Open : 0|1@1+ (1,0) [0|1] "" Vector__XXX
+BO_ 2566844672 Pgn: 1 ECU
+ SG_ Lamp : 0|2@1+ (1,0) [0|3] "" Vector__XXX
 BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
 BA_ "GenMsgCycleTime" BO_ 256 100;
 VAL_ 256 Gear 0 "Park" 3 "Drive";
@@ -110,6 +112,50 @@ TEST_F(SignalWatchTest, FiltersByMessageOrSignalNameInAnyCase) {
         SCOPED_TRACE(c.filter);
         EXPECT_EQ(MatchesFilter(gear, c.filter), c.matches);
     }
+}
+
+// The name the plot shows and the identifier as the traffic list writes it find a row too.
+TEST_F(SignalWatchTest, FiltersByQualifiedNameAndHexIdentifier) {
+    Feed("Gearbox", {0, 0}, 0);
+    Feed("Pgn", {0, 0}, 0);
+    const WatchedSignal& gear = watch.Rows()[0];
+    const WatchedSignal& lamp = watch.Rows()[2];
+    EXPECT_EQ(IdentifierText(*gear.message), "00000100");
+    EXPECT_EQ(IdentifierText(*lamp.message), "18fef100");
+    struct Case {
+        const char* filter;
+        bool gear, lamp;
+    } const cases[] = {
+        {"Gearbox.Gear", true, false}, {"box.ge", true, false}, {"gearbox.temp", false, false},
+        {"Pgn.Lamp", false, true},     {"100", true, true},     {"0x100", true, true},
+        {"00000100", true, false},     {"0X0100", true, false}, {"18FEF1", false, true},
+        {"0x18fef100", false, true},   {"200", false, false},   {"0", true, true},
+        {"0x", false, false},          {"x100", false, false},  {"0x100000000", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        EXPECT_EQ(MatchesFilter(gear, c.filter), c.gear);
+        EXPECT_EQ(MatchesFilter(lamp, c.filter), c.lamp);
+    }
+}
+
+// Signals listed from the file before their first frame wait without a value and are
+// never late; their frame fills the same row.
+TEST_F(SignalWatchTest, ListedSignalsWaitForTheirFirstFrameInTheirOwnRow) {
+    Feed("Gearbox", {3, 0}, 1'000'000);
+    watch.List(Message("Gearbox"));
+    watch.List(Message("Doors"));
+    ASSERT_EQ(watch.Rows().size(), 3u);
+    const WatchedSignal& open = watch.Rows()[2];
+    EXPECT_EQ(open.value.signal->name, "Open");
+    EXPECT_EQ(open.count, 0u);
+    EXPECT_FALSE(IsLate(open, 60'000'000));
+    EXPECT_EQ(watch.Rows()[0].count, 1u);  // a row seen before stays as it was
+
+    Feed("Doors", {1, 0}, 2'000'000);
+    ASSERT_EQ(watch.Rows().size(), 3u);
+    EXPECT_EQ(watch.Rows()[2].count, 1u);
+    EXPECT_EQ(ValueText(watch.Rows()[2].value), "1");
 }
 
 }  // namespace
