@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dbc_file_setting.h"
 
+#include <algorithm>
+
 namespace tovrin {
 namespace {
 
@@ -21,10 +23,12 @@ std::vector<std::string> ReadDbcFileSetting(const Profile& profile) {
     return paths;
 }
 
-// Keys past the new count may stay from a longer list; the count says where it ends.
+// Keys past the new count stay from a longer list, emptied: a file closed or left out
+// is no longer named there.
 bool WriteDbcFileSetting(const Profile& profile, const std::vector<std::string>& paths) {
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (!profile.WriteText(kSection, FileKey(i), paths[i])) return false;
+    const size_t before = ReadDbcFileSetting(profile).size();
+    for (size_t i = 0; i < std::max(before, paths.size()); ++i)
+        if (!profile.WriteText(kSection, FileKey(i), i < paths.size() ? paths[i] : "")) return false;
     return profile.WriteText(kSection, "Count", std::to_string(paths.size()));
 }
 

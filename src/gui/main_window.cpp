@@ -11,10 +11,12 @@
 #include <QMenuBar>
 
 #include "app/control_ids.h"
+#include "app/signals_texts.h"
 #include "gui/accessible_names.h"
 #include "gui/app_icon.h"
 #include "gui/button_partners.h"
 #include "gui/control_widgets.h"
+#include "gui/dbc_close_menu.h"
 #include "gui/editable_list_view.h"
 #include "gui/language_pick.h"
 #include "gui/language_room.h"
@@ -40,7 +42,11 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     m_signals = new SignalsTabs(*this, *m_traffic, m_dlg.profile(), m_dlg.frameStream(),
                                 [this] { return m_platform.Now().epochMicros; });
     CreateMenu();
-    m_menus->AddFileEntry("打开 DBC(&D)...", "Open &DBC...", [this] { m_signals->OpenDbc(); });
+    m_menus->AddFileEntry(SignalsTextFor(SignalsText::OpenDbcEntry, false),
+                          SignalsTextFor(SignalsText::OpenDbcEntry, true), [this] { m_signals->OpenDbc(); });
+    m_menus->AddFileSubmenu([this](QWidget* parent, bool english) {
+        return new DbcCloseMenu(m_signals->panel(), m_dlg.profile(), english, parent);
+    });
     m_signals->OfferSignalSending(*static_cast<EditableListView*>(widgetFor(id::FRAME_LIST)), m_dlg);
     for (const auto& [controlId, control] : m_dlg.controls().All()) Show(control);
     ReserveRoomForBothLanguages(m_widgets);

@@ -15,8 +15,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "gui/language_pick.h"
 #include "gui/qt_text.h"
+#include "gui/signals_pick.h"
 #include "signals/signal_encoder.h"
 
 namespace tovrin::gui {
@@ -50,10 +50,10 @@ SignalSendDialog::SignalSendDialog(const DbcSet& dbc, bool english, QWidget* par
       m_scroll(new QScrollArea(this)),
       m_bytes(new QLabel(this)),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)) {
-    setWindowTitle(Pick(english, "由信号生成数据", "Data from signals"));
+    setWindowTitle(SignalsPick(english, SignalsText::DataFromSignalsTitle));
     for (const MessageDef* message : m_messages) m_choice->addItem(MessageTitle(*message));
-    m_choice->setAccessibleName(Pick(english, "报文", "Message"));
-    auto* choiceLabel = new QLabel(Pick(english, "报文(&M)", "&Message"), this);
+    m_choice->setAccessibleName(SignalsPick(english, SignalsText::MessageName));
+    auto* choiceLabel = new QLabel(SignalsPick(english, SignalsText::MessageLabel), this);
     choiceLabel->setBuddy(m_choice);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFocusPolicy(Qt::NoFocus);  // the fields in it take the focus
@@ -162,7 +162,7 @@ int SignalSendDialog::FittingWidth() const {
 void SignalSendDialog::Encode() {
     QPushButton* ok = m_buttons->button(QDialogButtonBox::Ok);
     if (m_messages.empty()) {
-        ShowBytesOrRefusal(Pick(m_english, "未加载 DBC 报文", "No DBC message loaded"));
+        ShowBytesOrRefusal(SignalsPick(m_english, SignalsText::NoDbcMessage));
         ok->setEnabled(false);
         return;
     }

@@ -4,6 +4,7 @@
 #include <QBrush>
 
 #include "gui/qt_text.h"
+#include "gui/signals_pick.h"
 
 namespace tovrin::gui {
 
@@ -13,9 +14,8 @@ SignalTableModel::SignalTableModel(const SignalWatch& watch, std::function<int64
     m_refresh.start(REFRESH_INTERVAL_MS);
 }
 
-void SignalTableModel::SetHeadings(const QStringList& headings, const QString& lateMark) {
-    m_headings = headings;
-    m_lateMark = lateMark;
+void SignalTableModel::SetEnglish(bool english) {
+    m_english = english;
     emit headerDataChanged(Qt::Horizontal, 0, SIGNAL_COLUMN_COUNT - 1);
     Refresh();
 }
@@ -50,23 +50,28 @@ Qt::ItemFlags SignalTableModel::flags(const QModelIndex& index) const {
 }
 
 QString SignalTableModel::Text(const WatchedSignal& row, SignalColumn column) const {
+    const bool seen = row.count > 0;
     switch (column) {
         case SignalColumn::Message:
             return FromUtf8(row.message->name);
         case SignalColumn::Signal:
             return FromUtf8(row.value.signal->name);
         case SignalColumn::Value:
-            return FromUtf8(ValueText(row.value));
+            return seen ? FromUtf8(ValueText(row.value)) : QString();
         case SignalColumn::Unit:
             return FromUtf8(row.value.signal->unit);
         case SignalColumn::Raw:
-            return FromUtf8(RawText(row.value));
+            return seen ? FromUtf8(RawText(row.value)) : QString();
         case SignalColumn::Count:
             return QString::number(row.count);
         case SignalColumn::Since: {
+            if (!seen) return {};
             const QString since = FromUtf8(SinceText(row, m_now));
-            return IsLate(row, m_now) ? since + QLatin1Char(' ') + m_lateMark : since;
+            return IsLate(row, m_now) ? since + QLatin1Char(' ') + SignalsPick(m_english, SignalsText::LateMark)
+                                      : since;
         }
+        case SignalColumn::Identifier:
+            return FromUtf8(IdentifierText(*row.message));
     }
     return {};
 }
@@ -81,22 +86,30 @@ QVariant SignalTableModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             return IsLate(row, m_now) ? QVariant(QBrush(Qt::red)) : QVariant();
         case Qt::TextAlignmentRole:
-            return column >= SignalColumn::Value && column != SignalColumn::Unit
+            return column >= SignalColumn::Value && column != SignalColumn::Unit && column != SignalColumn::Identifier
                        ? QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter)
                        : QVariant();
         case Qt::ToolTipRole:
-            return column == SignalColumn::Signal && !row.value.signal->comment.empty()
-                       ? QVariant(FromUtf8(row.value.signal->comment))
-                       : QVariant();
+            return ToolTip(row, column);
         default:
             return {};
     }
 }
 
+// The signal's comment; the identifier's frame format, which its digits do not show.
+QVariant SignalTableModel::ToolTip(const WatchedSignal& row, SignalColumn column) const {
+    if (column == SignalColumn::Identifier)
+        return SignalsPick(m_english, row.message->extended ? SignalsText::ExtendedFrame : SignalsText::StandardFrame);
+    if (column == SignalColumn::Signal && !row.value.signal->comment.empty())
+        return FromUtf8(row.value.signal->comment);
+    return {};
+}
+
 QVariant SignalTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_headings.size())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= SIGNAL_COLUMN_COUNT)
         return {};
-    return m_headings[section];
+    const SignalsHeading& heading = SignalsTableHeadings()[static_cast<size_t>(section)];
+    return QString::fromUtf8(m_english ? heading.english : heading.chinese);
 }
 
 SignalFilterModel::SignalFilterModel(SignalTableModel& source, QObject* parent)
@@ -109,8 +122,14 @@ void SignalFilterModel::SetFilter(const QString& text) {
     invalidateRowsFilter();
 }
 
+void SignalFilterModel::ShowUnseen(bool shown) {
+    m_unseenShown = shown;
+    invalidateRowsFilter();
+}
+
 bool SignalFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    return MatchesFilter(m_source.Row(sourceRow), m_filter);
+    const WatchedSignal& row = m_source.Row(sourceRow);
+    return (m_unseenShown || row.count > 0) && MatchesFilter(row, m_filter);
 }
 
 }  // namespace tovrin::gui

@@ -11,13 +11,15 @@
 
 namespace tovrin::gui {
 
-enum class SignalColumn { Message, Signal, Value, Unit, Raw, Count, Since };
-constexpr int SIGNAL_COLUMN_COUNT = 7;
+// The identifier comes last here; the view moves it to the front.
+enum class SignalColumn { Message, Signal, Value, Unit, Raw, Count, Since, Identifier };
+constexpr int SIGNAL_COLUMN_COUNT = 8;
 
 // The watched signals as a table, read in place. New rows and new values are shown at
 // each refresh, a few times a second, so a fast bus costs a few repaints, not one per
 // frame; the refresh also moves the time since the last update on. Rows of late
-// messages are drawn in red and say so in that column.
+// messages are drawn in red and say so in that column. A signal listed from the files
+// but not seen yet has no value, raw value or age.
 class SignalTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,7 +27,7 @@ public:
 
     SignalTableModel(const SignalWatch& watch, std::function<int64_t()> nowMicros, QObject* parent = nullptr);
 
-    void SetHeadings(const QStringList& headings, const QString& lateMark);
+    void SetEnglish(bool english);
     // Shows new rows and values now; the timer calls it too.
     void Refresh();
     // The watch was cleared.
@@ -40,22 +42,24 @@ public:
 
 private:
     QString Text(const WatchedSignal& row, SignalColumn column) const;
+    QVariant ToolTip(const WatchedSignal& row, SignalColumn column) const;
 
     const SignalWatch& m_watch;
     std::function<int64_t()> m_nowMicros;
-    QStringList m_headings;
-    QString m_lateMark;
+    bool m_english = false;
     QTimer m_refresh;
     int m_knownRows = 0;
     int64_t m_now = 0;  // one moment for every row of a refresh
 };
 
-// The rows whose message or signal name holds the filter text.
+// The rows the filter text finds (MatchesFilter); rows listed from the files but not
+// seen yet only while all signals are asked for.
 class SignalFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     explicit SignalFilterModel(SignalTableModel& source, QObject* parent = nullptr);
     void SetFilter(const QString& text);
+    void ShowUnseen(bool shown);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -63,6 +67,7 @@ protected:
 private:
     SignalTableModel& m_source;
     std::string m_filter;
+    bool m_unseenShown = false;
 };
 
 }  // namespace tovrin::gui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/signals_panel.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -22,6 +23,7 @@
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
+#include "gui/signals_pick.h"
 
 namespace tovrin::gui {
 namespace {
@@ -34,8 +36,10 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     : QWidget(parent),
       m_watch(watch),
       m_status(new QLabel(this)),
+      m_shownCount(new QLabel(this)),
       m_showProblems(new QPushButton(this)),
       m_filterEdit(new QLineEdit(this)),
+      m_allSignals(new QCheckBox(this)),
       m_model(new SignalTableModel(m_watch.Watch(), std::move(nowMicros), this)),
       m_filter(new SignalFilterModel(*m_model, this)),
       m_table(new QTableView(this)),
@@ -46,6 +50,13 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     connect(m_showProblems, &QPushButton::clicked, this, &SignalsPanel::ShowProblems);
     m_filterEdit->setClearButtonEnabled(true);
     connect(m_filterEdit, &QLineEdit::textChanged, m_filter, &SignalFilterModel::SetFilter);
+    // Reached by its mnemonic and the table's context menu; the page's Tab order stays.
+    m_allSignals->setFocusPolicy(Qt::ClickFocus);
+    connect(m_allSignals, &QCheckBox::toggled, this, &SignalsPanel::ListAllSignals);
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_filter, changed, this, &SignalsPanel::ShowCount);
+    connect(m_filter, &QAbstractItemModel::modelReset, this, &SignalsPanel::ShowCount);
+    connect(m_filter, &QAbstractItemModel::layoutChanged, this, &SignalsPanel::ShowCount);
 
     m_table->setModel(m_filter);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -59,6 +70,7 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->moveSection(static_cast<int>(SignalColumn::Identifier), 0);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->installEventFilter(this);
     connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
@@ -70,11 +82,15 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     m_splitter->setSizes({1000, 1000});  // half each, whatever the plot's own wish
     auto* status = new QHBoxLayout;
     status->addWidget(m_status, 1);
+    status->addWidget(m_shownCount);
     status->addWidget(m_showProblems);
+    auto* filter = new QHBoxLayout;
+    filter->addWidget(m_filterEdit, 1);
+    filter->addWidget(m_allSignals);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(status);
-    layout->addWidget(m_filterEdit);
+    layout->addLayout(filter);
     layout->addWidget(m_splitter, 1);
     SetEnglish(false);
 }
@@ -82,7 +98,14 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
 SignalsPanel::~SignalsPanel() = default;
 
 SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
-    DbcWatch::Loaded watched = m_watch.LoadFiles(paths);
+    return Took(m_watch.LoadFiles(paths));
+}
+
+SignalsPanel::Loaded SignalsPanel::CloseFiles(const std::vector<std::string>& paths) {
+    return Took(m_watch.CloseFiles(paths));
+}
+
+SignalsPanel::Loaded SignalsPanel::Took(DbcWatch::Loaded watched) {
     Loaded loaded;
     loaded.missing = std::move(watched.missing);
     loaded.replaced = watched.replaced;
@@ -90,8 +113,7 @@ SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& pat
     for (const DbcDatabase& database : watched.refused) refused << NoMessageText(database);
     if (!refused.isEmpty()) {
         loaded.refusal =
-            refused.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-            Pick(m_english, "这样的文件不加载，也不记住。", "Such files are neither loaded nor remembered.");
+            refused.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + SignalsPick(m_english, SignalsText::RefusedNote);
     }
     if (!loaded.replaced) return loaded;
     m_model->Reset();
@@ -102,15 +124,12 @@ SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& pat
 
 // "x.dbc holds no DBC message (the first of 87 problems, line 1: ...)".
 QString SignalsPanel::NoMessageText(const DbcDatabase& database) const {
-    QString text = Pick(m_english, "%1 中没有 DBC 报文", "%1 holds no DBC message").arg(FromUtf8(database.file));
+    QString text = SignalsPick(m_english, SignalsText::NoMessage).arg(FromUtf8(database.file));
     if (database.problems.empty()) return text;
     const DbcProblem& first = database.problems.front();
     const QString problem = FromUtf8((first.subject.empty() ? "" : first.subject + ": ") + first.text);
     return text +
-           Pick(m_english, "（共 %1 个问题，第一个在第 %2 行：%3）", " (the first of %1 problem(s), line %2: %3)")
-               .arg(database.problems.size())
-               .arg(first.line)
-               .arg(problem);
+           SignalsPick(m_english, SignalsText::FirstProblem).arg(database.problems.size()).arg(first.line).arg(problem);
 }
 
 // How many files loaded, or which are gone; the problems they had in the tooltip.
@@ -120,23 +139,38 @@ void SignalsPanel::ShowStatus() {
     const std::vector<std::string>& missing = m_watch.Missing();
     const std::vector<DbcProblem>& problems = m_watch.Problems();
     if (files.empty()) {
-        text = Pick(m_english, "未加载 DBC 文件（文件 → 打开 DBC...）", "No DBC file loaded (File → Open DBC...)");
+        text = SignalsPick(m_english, SignalsText::NoFileLoaded);
     } else if (missing.empty()) {
-        text = Pick(m_english, "已加载 %1 个 DBC 文件", "%1 DBC file(s) loaded").arg(files.size());
+        text = SignalsPick(m_english, SignalsText::FilesLoaded).arg(files.size());
     } else {
         QStringList gone;
         for (const std::string& path : missing)
-            gone << Pick(m_english, "DBC 文件不存在：%1", "DBC file is gone: %1").arg(FromUtf8(path));
+            gone << SignalsPick(m_english, SignalsText::FileGone).arg(FromUtf8(path));
         text = gone.join(QLatin1Char('\n'));
     }
     QStringList details;
     for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) details << FromUtf8(DbcProblemText(problems[i]));
     if (problems.size() > kProblemsShown) details << QStringLiteral("… +%1").arg(problems.size() - kProblemsShown);
-    if (!problems.empty()) text += Pick(m_english, "；%1 个问题", "; %1 problem(s)").arg(problems.size());
+    if (!problems.empty()) text += SignalsPick(m_english, SignalsText::ProblemCount).arg(problems.size());
     m_status->setText(text);
     m_status->setToolTip(details.join(QLatin1Char('\n')));
     m_status->setStyleSheet(missing.empty() ? QString() : QStringLiteral("color: red"));
     m_showProblems->setVisible(!problems.empty());
+}
+
+// The rows the filter lets through of all the table holds; a reader hears it as a name.
+void SignalsPanel::ShowCount() {
+    const QString text =
+        SignalsPick(m_english, SignalsText::ShownCount).arg(m_filter->rowCount()).arg(m_model->rowCount());
+    m_shownCount->setText(text);
+    m_shownCount->setAccessibleName(text);
+}
+
+void SignalsPanel::ListAllSignals(bool all) {
+    m_watch.ListAllSignals(all);
+    m_filter->ShowUnseen(all);
+    m_model->Refresh();
+    ShowCount();
 }
 
 QString SignalsPanel::SummaryOf(const CanFrame& frame) { return FromUtf8(m_watch.SummaryOf(frame)); }
@@ -163,11 +197,16 @@ void SignalsPanel::PlotSelectedRows() {
     for (const QModelIndex& shown : m_table->selectionModel()->selectedRows()) PlotRow(shown.row());
 }
 
+// Also on an empty table, where listing all signals gives something to plot.
 void SignalsPanel::ShowContextMenu(const QPoint& at) {
-    if (!m_table->indexAt(at).isValid()) return;
     auto* menu = new QMenu(m_table);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(Pick(m_english, "绘图(&P)", "&Plot"), this, &SignalsPanel::PlotSelectedRows);
+    QAction* plot =
+        menu->addAction(SignalsPick(m_english, SignalsText::PlotEntry), this, &SignalsPanel::PlotSelectedRows);
+    plot->setEnabled(m_table->indexAt(at).isValid());
+    QAction* all = menu->addAction(m_allSignals->text(), m_allSignals, &QCheckBox::setChecked);
+    all->setCheckable(true);
+    all->setChecked(m_allSignals->isChecked());
     menu->popup(m_table->viewport()->mapToGlobal(at));
 }
 
@@ -175,7 +214,7 @@ void SignalsPanel::ShowContextMenu(const QPoint& at) {
 bool SignalsPanel::OpenMenuByShiftF10(const QKeyEvent& key) {
     if (key.key() != Qt::Key_F10 || key.modifiers() != Qt::ShiftModifier) return false;
     const QModelIndex current = m_table->currentIndex();
-    if (current.isValid()) ShowContextMenu(m_table->visualRect(current).center());
+    ShowContextMenu(current.isValid() ? m_table->visualRect(current).center() : QPoint(0, 0));
     return true;
 }
 
@@ -204,6 +243,7 @@ void SignalsPanel::Clear() {
     m_watch.Clear();
     m_model->Reset();
     m_plot->ClearPoints();
+    ShowCount();
 }
 
 QAbstractButton& SignalsPanel::problemsButton() const { return *m_showProblems; }
@@ -217,7 +257,7 @@ std::vector<QWidget*> SignalsPanel::TabStops() const {
 // Every problem, in a text that the keyboard reaches and that can be copied.
 void SignalsPanel::ShowProblems() {
     QDialog dialog(this);
-    dialog.setWindowTitle(Pick(m_english, "DBC 文件的问题", "Problems of the DBC files"));
+    dialog.setWindowTitle(SignalsPick(m_english, SignalsText::ProblemsTitle));
     auto* text = new QPlainTextEdit(&dialog);
     text->setReadOnly(true);
     text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -239,15 +279,15 @@ void SignalsPanel::ShowProblems() {
 void SignalsPanel::SetEnglish(bool english) {
     m_english = english;
     m_plot->SetEnglish(english);
-    m_showProblems->setText(Pick(english, "查看 DBC 问题...", "Show DBC problems..."));
-    m_filterEdit->setPlaceholderText(Pick(english, "按报文或信号名过滤", "Filter by message or signal name"));
-    m_filterEdit->setAccessibleName(Pick(english, "信号过滤", "Signal filter"));
-    m_table->setAccessibleName(Pick(english, "信号", "Signals"));
-    const QStringList headings = english
-                                     ? QStringList{"Message", "Signal", "Value", "Unit", "Raw", "Count", "Since update"}
-                                     : QStringList{"报文", "信号", "值", "单位", "原始值", "计数", "距上次更新"};
-    m_model->SetHeadings(headings, Pick(english, "超时", "late"));
+    setAccessibleName(SignalsPick(english, SignalsText::ViewName));
+    m_showProblems->setText(SignalsPick(english, SignalsText::ShowProblems));
+    m_filterEdit->setPlaceholderText(SignalsPick(english, SignalsText::FilterPlaceholder));
+    m_filterEdit->setAccessibleName(SignalsPick(english, SignalsText::FilterName));
+    m_allSignals->setText(SignalsPick(english, SignalsText::AllSignals));
+    m_table->setAccessibleName(SignalsPick(english, SignalsText::ViewName));
+    m_model->SetEnglish(english);
     ShowStatus();
+    ShowCount();
 }
 
 }  // namespace tovrin::gui

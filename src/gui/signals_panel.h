@@ -9,6 +9,7 @@
 #include "signals/dbc_watch.h"
 
 class QAbstractButton;
+class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -24,7 +25,9 @@ class SignalTableModel;
 
 // Draws a DbcWatch: a table of every signal seen with a filter box, and below it a
 // live plot of the signals the user chose for it (context menu "Plot", by the Menu key
-// or Shift+F10 too, or dragged onto the plot).
+// or Shift+F10 too, or dragged onto the plot). "All signals of the DBC files" lists
+// every signal of the files in the same table before its first frame, so that the one
+// filter finds it and the same gestures plot it.
 class SignalsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +42,8 @@ public:
     // Replaces the loaded files, save those that hold no message. When every file is such
     // a one, the files in use stay.
     Loaded LoadFiles(const std::vector<std::string>& paths);
+    // Goes on without these files; those left are read again.
+    Loaded CloseFiles(const std::vector<std::string>& paths);
     const std::vector<std::string>& Files() const { return m_watch.Files(); }
     const DbcSet* Dbc() const { return m_watch.Dbc(); }
 
@@ -62,6 +67,8 @@ public:
     QLineEdit& filter() const { return *m_filterEdit; }
     SignalPlot& plot() const { return *m_plot; }
     QLabel& status() const { return *m_status; }
+    QLabel& shownCount() const { return *m_shownCount; }
+    QCheckBox& allSignals() const { return *m_allSignals; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +76,10 @@ protected:
 private:
     void ShowContextMenu(const QPoint& at);
     void PlotSelectedRows();
+    Loaded Took(DbcWatch::Loaded watched);
     void ShowStatus();
+    void ShowCount();
+    void ListAllSignals(bool all);
     void ShowProblems();
     bool OpenMenuByShiftF10(const QKeyEvent& key);
     QString NoMessageText(const DbcDatabase& database) const;
@@ -78,8 +88,10 @@ private:
     bool m_english = false;
 
     QLabel* m_status;
+    QLabel* m_shownCount;
     QPushButton* m_showProblems;
     QLineEdit* m_filterEdit;
+    QCheckBox* m_allSignals;
     SignalTableModel* m_model;
     SignalFilterModel* m_filter;
     QTableView* m_table;

@@ -14,6 +14,7 @@
 #include "gui/qt_text.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signals_panel.h"
+#include "gui/signals_pick.h"
 #include "gui/traffic_view.h"
 #include "transmit/frame_list_row.h"
 
@@ -45,9 +46,9 @@ SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& p
 SignalsTabs::~SignalsTabs() { m_stream.StopListening(m_listening); }
 
 void SignalsTabs::OpenDbc() {
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        window(), Pick(m_english, "打开 DBC 文件", "Open DBC files"), {},
-        Pick(m_english, "DBC 文件 (*.dbc);;所有文件 (*)", "DBC files (*.dbc);;All files (*)"));
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(window(), SignalsPick(m_english, SignalsText::OpenDbcTitle), {},
+                                      SignalsPick(m_english, SignalsText::OpenDbcFileTypes));
     if (chosen.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(ToUtf8(path));
@@ -55,8 +56,7 @@ void SignalsTabs::OpenDbc() {
     if (!loaded.refusal.isEmpty()) QMessageBox::warning(window(), QString(), loaded.refusal);
     if (!loaded.replaced) return;
     if (!WriteDbcFileSetting(m_profile, m_panel->Files()))
-        QMessageBox::warning(window(), QString(),
-                             Pick(m_english, "无法保存设置文件。", "Cannot write the settings file."));
+        QMessageBox::warning(window(), QString(), SignalsPick(m_english, SignalsText::SettingsNotWritten));
     setCurrentWidget(m_panel);
 }
 
@@ -68,9 +68,7 @@ void SignalsTabs::LoadRemembered() {
     if (!loaded.missing.empty()) {
         QStringList names;
         for (const std::string& path : loaded.missing) names << FromUtf8(path);
-        texts << Pick(m_english, "以下 DBC 文件已不存在，其报文不再解码：\n%1",
-                      "These DBC files are gone; their messages are not decoded:\n%1")
-                     .arg(names.join(QLatin1Char('\n')));
+        texts << SignalsPick(m_english, SignalsText::GoneAtStartUp).arg(names.join(QLatin1Char('\n')));
     }
     if (!loaded.refusal.isEmpty()) texts << loaded.refusal;
     if (texts.isEmpty()) return;
@@ -84,7 +82,7 @@ void SignalsTabs::LoadRemembered() {
 void SignalsTabs::SetEnglish(bool english) {
     m_english = english;
     setTabText(0, Pick(english, "报文", "Traffic"));
-    setTabText(1, Pick(english, "信号", "Signals"));
+    setTabText(1, SignalsPick(english, SignalsText::ViewName));
     m_panel->SetEnglish(english);
 }
 
@@ -96,7 +94,7 @@ void SignalsTabs::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg)
         if (row < 0) return;
         auto* menu = new QMenu(&frames);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction* fill = menu->addAction(Pick(m_english, "由信号生成数据(&S)...", "Data from &signals..."));
+        QAction* fill = menu->addAction(SignalsPick(m_english, SignalsText::DataFromSignalsEntry));
         fill->setEnabled(m_panel->Dbc() && !m_panel->Dbc()->Empty());
         connect(fill, &QAction::triggered, this, [this, &frames, &dlg, row] { FillRowFromSignals(frames, dlg, row); });
         menu->popup(frames.viewport()->mapToGlobal(at));

@@ -106,12 +106,21 @@ void WindowMenus::Build(bool english) {
 }
 
 void WindowMenus::AddFileEntry(const char* chinese, const char* english, std::function<void()> command) {
-    m_viewEntries.push_back({chinese, english, std::move(command)});
+    m_viewEntries.push_back({chinese, english, std::move(command), {}});
+    Build();
+}
+
+void WindowMenus::AddFileSubmenu(std::function<QMenu*(QWidget* parent, bool english)> make) {
+    m_viewEntries.push_back({nullptr, nullptr, {}, std::move(make)});
     Build();
 }
 
 void WindowMenus::AddViewEntries(QMenu& file, bool english) {
     for (const ViewEntry& entry : m_viewEntries) {
+        if (entry.submenu) {
+            file.addMenu(entry.submenu(&file, english));
+            continue;
+        }
         QAction* action = file.addAction(Pick(english, entry.chinese, entry.english));
         connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
     }

@@ -29,12 +29,15 @@ public:
     void Build();
     // An entry of the window's own views, placed first in the File menu.
     void AddFileEntry(const char* chinese, const char* english, std::function<void()> command);
+    // A submenu there, made anew with the menus in the window's language.
+    void AddFileSubmenu(std::function<QMenu*(QWidget* parent, bool english)> make);
 
 private:
     struct ViewEntry {
         const char* chinese;
         const char* english;
         std::function<void()> command;
+        std::function<QMenu*(QWidget* parent, bool english)> submenu;
     };
 
     void Build(bool english);

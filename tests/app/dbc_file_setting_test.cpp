@@ -29,6 +29,8 @@ TEST(DbcFileSetting, AddsASectionOfItsOwnAndLeavesTheRestAlone) {
     ASSERT_TRUE(WriteDbcFileSetting(profile, {"/data/chassis.dbc"}));
     EXPECT_EQ(ReadDbcFileSetting(profile), std::vector<std::string>{"/data/chassis.dbc"});
     EXPECT_TRUE(ReadFileBytes(path).starts_with(before));
+    // The key of the file no longer in use stays, without its name.
+    EXPECT_EQ(ReadFileBytes(path), before + "[DBC FILES]\r\nFile1=/data/chassis.dbc\r\nFile2=\r\nCount=1\r\n");
 }
 
 TEST(DbcFileSetting, ReadsWhatIsThereFromMissingOrDamagedSections) {

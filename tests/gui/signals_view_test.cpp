@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <qcustomplot.h>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,8 +124,9 @@ protected:
     gui::SignalsPanel& Panel() const { return window->signalsTabs().panel(); }
     QTableView& Table() const { return Panel().table(); }
 
-    // The table as shown once the model has refreshed: a line per row, cells joined by '|'.
-    std::string Shown(int columns = gui::SIGNAL_COLUMN_COUNT - 1) const {
+    // The table as shown once the model has refreshed: a line per row, cells joined by
+    // '|', from Message on (without the age, which moves, and the identifier).
+    std::string Shown(int columns = static_cast<int>(gui::SignalColumn::Since)) const {
         auto& filtered = static_cast<QSortFilterProxyModel&>(*Table().model());
         static_cast<gui::SignalTableModel&>(*filtered.sourceModel()).Refresh();
         std::string text;
@@ -498,6 +501,121 @@ TEST_F(SignalsViewTest, ShiftF10OpensTheContextMenuOfTheCurrentRow) {
     QTest::keyClick(popup, Qt::Key_P);
     ASSERT_EQ(Panel().PlottedCount(), 1);
     EXPECT_EQ(Panel().plot().Plot().graph(0)->name(), "Engine.Coolant");
+}
+
+// The identifier column stands first, as the traffic list writes identifiers; the filter
+// finds the name the plot shows and the identifier, and the count says how many it let through.
+TEST_F(SignalsViewTest, TheFilterFindsMessageDotSignalAndHexIdentifiers) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    Place(0x200, FrameFormat::Extended, {3}, NowMicros());
+    Shown();
+    const bool english = dlg->english();
+    const int identifier = static_cast<int>(gui::SignalColumn::Identifier);
+    EXPECT_EQ(Table().horizontalHeader()->logicalIndex(0), identifier);
+    EXPECT_EQ(Table().model()->headerData(identifier, Qt::Horizontal).toString(), english ? "Identifier" : "帧ID");
+    const auto identifiers = [this, identifier] {
+        QStringList texts;
+        for (int row = 0; row < Table().model()->rowCount(); ++row)
+            texts << Table().model()->index(row, identifier).data().toString();
+        return texts.join('|').toStdString();
+    };
+    EXPECT_EQ(identifiers(), "00000100|00000100|00000200");
+    EXPECT_EQ(Table().model()->index(2, identifier).data(Qt::ToolTipRole).toString(),
+              english ? "Extended frame" : "扩展帧");
+
+    const auto filtered = [this](const char* typed) {
+        Panel().filter().clear();
+        QTest::keyClicks(&Panel().filter(), typed);
+        return Shown(2);
+    };
+    EXPECT_EQ(filtered("Engine.Coolant"), "Engine|Coolant\n");
+    EXPECT_EQ(filtered("gine.c"), "Engine|Coolant\n");
+    EXPECT_EQ(filtered("0x200"), "Gearbox|Gear\n");
+    EXPECT_EQ(filtered("00000100"), "Engine|EngSpeed\nEngine|Coolant\n");
+    EXPECT_EQ(filtered("Gearbox.Coolant"), "");
+
+    QTest::keyClick(&Panel().filter(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&Panel().filter(), "gear");
+    const QString count = english ? "1 of 3 signals shown" : "显示 1 / 3 个信号";
+    EXPECT_EQ(Panel().shownCount().text(), count);
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(&Panel().shownCount());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(QAccessible::Name), count);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&Panel());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->text(QAccessible::Name), english ? "Signals" : "信号");
+}
+
+// Every signal of the files can be listed before the first frame (from the table's
+// context menu, on an empty table too) and plotted at once; the plot starts when
+// frames come, and the list stays through Clear.
+TEST_F(SignalsViewTest, AllSignalsOfTheFilesArePlottedBeforeTheirFirstFrame) {
+    WriteDbcFiles();
+    Start();
+    OpenBothFiles();
+    EXPECT_EQ(Shown(), "");
+    Table().setFocus();
+    QTest::keyClick(&Table(), Qt::Key_F10, Qt::ShiftModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "no context menu";
+    QTest::keyClick(popup, Qt::Key_A);
+    ASSERT_TRUE(Panel().allSignals().isChecked());
+    EXPECT_EQ(Shown(), "Engine|EngSpeed||rpm||0\nEngine|Coolant||degC||0\nGearbox|Gear||||0\n");
+
+    PlotByContextMenu(1);  // Coolant
+    ASSERT_EQ(Panel().PlottedCount(), 1);
+    const int64_t start = NowMicros();
+    for (int i = 0; i < 5; ++i)
+        Place(0x100, FrameFormat::Standard, {0, 0, static_cast<uint8_t>(20 + i), 0, 0, 0, 0, 0}, start + i * 100'000);
+    Panel().plot().Redraw();
+    const auto coolant = Panel().plot().Plot().graph(0)->data();
+    ASSERT_EQ(coolant->size(), 5);
+    EXPECT_DOUBLE_EQ(coolant->at(0)->key, 0.0);
+    EXPECT_DOUBLE_EQ(coolant->at(4)->key, 0.4);
+    EXPECT_DOUBLE_EQ(coolant->at(4)->value, 24.0);
+    EXPECT_EQ(Shown(), "Engine|EngSpeed|0|rpm|0|5\nEngine|Coolant|24|degC|24|5\nGearbox|Gear||||0\n");
+
+    QTest::mouseClick(&Widget<QPushButton>(id::CLEAR_LIST), Qt::LeftButton);
+    EXPECT_EQ(Shown(), "Engine|EngSpeed||rpm||0\nEngine|Coolant||degC||0\nGearbox|Gear||||0\n");
+    Place(0x100, FrameFormat::Standard, {0, 0, 30, 0, 0, 0, 0, 0}, NowMicros());
+    QTest::mouseClick(&Panel().allSignals(), Qt::LeftButton);
+    EXPECT_FALSE(Panel().allSignals().isChecked());
+    EXPECT_EQ(Shown(3), "Engine|EngSpeed|0\nEngine|Coolant|30\n");
+}
+
+// File → Close DBC offers each file in use and all of them; a closed file is forgotten
+// in the settings file, its key kept.
+TEST_F(SignalsViewTest, CloseDbcClosesOneFileOrAllAndForgetsThem) {
+    WriteDbcFiles();
+    Start(kSettings);
+    OpenBothFiles();
+    const std::string engine = dir.File("engine.dbc"), gearbox = dir.File("gearbox.dbc");
+    const auto closeEntry = [this](Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        UseMenu(Qt::Key_F, Qt::Key_L);  // File, Close DBC
+        QWidget* files = QApplication::activePopupWidget();
+        ASSERT_NE(files, nullptr);
+        QTest::keyClick(files, key);
+    };
+    closeEntry(Qt::Key_Return);  // the first file
+    EXPECT_EQ(Panel().Files(), std::vector<std::string>{gearbox});
+    EXPECT_EQ(Settings(), std::string(kSettings) + "[DBC FILES]\r\nFile1=" + gearbox + "\r\nFile2=\r\nCount=1\r\n");
+    Place(0x100, FrameFormat::Standard, {0, 0, 0, 0, 0, 0, 0, 0}, NowMicros());
+    Place(0x200, FrameFormat::Extended, {3}, NowMicros());
+    EXPECT_EQ(Shown(3), "Gearbox|Gear|Drive\n");
+
+    closeEntry(Qt::Key_A);  // Close all
+    EXPECT_TRUE(Panel().Files().empty());
+    EXPECT_EQ(Settings(), std::string(kSettings) + "[DBC FILES]\r\nFile1=\r\nFile2=\r\nCount=0\r\n");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Panel().status().text().toStdString(),
+              dlg->english() ? "No DBC file loaded (File → Open DBC...)" : "未加载 DBC 文件（文件 → 打开 DBC...）");
+    Place(0x200, FrameFormat::Extended, {3}, NowMicros());
+    EXPECT_EQ(Shown(), "");
 }
 
 // Clear empties the Signals view with the list: nothing seen before stays to turn late.
