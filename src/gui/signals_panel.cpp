@@ -98,14 +98,14 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
 SignalsPanel::~SignalsPanel() = default;
 
 SignalsPanel::Loaded SignalsPanel::LoadFiles(const std::vector<std::string>& paths) {
-    return Took(m_watch.LoadFiles(paths));
+    return ShowLoaded(m_watch.LoadFiles(paths));
 }
 
 SignalsPanel::Loaded SignalsPanel::CloseFiles(const std::vector<std::string>& paths) {
-    return Took(m_watch.CloseFiles(paths));
+    return ShowLoaded(m_watch.CloseFiles(paths));
 }
 
-SignalsPanel::Loaded SignalsPanel::Took(DbcWatch::Loaded watched) {
+SignalsPanel::Loaded SignalsPanel::ShowLoaded(DbcWatch::Loaded watched) {
     Loaded loaded;
     loaded.missing = std::move(watched.missing);
     loaded.replaced = watched.replaced;

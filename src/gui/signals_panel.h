@@ -76,7 +76,7 @@ protected:
 private:
     void ShowContextMenu(const QPoint& at);
     void PlotSelectedRows();
-    Loaded Took(DbcWatch::Loaded watched);
+    Loaded ShowLoaded(DbcWatch::Loaded watched);
     void ShowStatus();
     void ShowCount();
     void ListAllSignals(bool all);

@@ -584,6 +584,10 @@ TEST_F(SignalsViewTest, AllSignalsOfTheFilesArePlottedBeforeTheirFirstFrame) {
     QTest::mouseClick(&Panel().allSignals(), Qt::LeftButton);
     EXPECT_FALSE(Panel().allSignals().isChecked());
     EXPECT_EQ(Shown(3), "Engine|EngSpeed|0\nEngine|Coolant|30\n");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(&Panel().filter(), Qt::Key_A, Qt::AltModifier);  // its mnemonic, a click that shows
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Panel().allSignals().isChecked(); }));
 }
 
 // File → Close DBC offers each file in use and all of them; a closed file is forgotten
