@@ -42,7 +42,6 @@ public:
     // Lists every signal of the files as a row, before any frame of it comes, now and
     // after each clear or load; rows once listed stay until then.
     void ListAllSignals(bool all);
-    bool ListingAllSignals() const { return m_listAll; }
 
     void Take(const FrameEvent& event);
     const SignalWatch& Watch() const { return m_watch; }
