@@ -31,7 +31,11 @@ uint16_t OpenSocketcand(bridge::Bridge& bridge, uint16_t tcpPort) {
 
 }  // namespace
 
-ConverterShare::ConverterShare(CKelvaraDlg& dlg) : m_dlg(dlg) {}
+ConverterShare::ConverterShare(CKelvaraDlg& dlg) : m_dlg(dlg) {
+    dlg.frameStream().Listen("share", [this](const FrameEvent& event) {
+        if (m_bridge) m_bridge->FromStream(event);
+    });
+}
 
 ConverterShare::~ConverterShare() = default;
 
@@ -83,10 +87,6 @@ ShareStatus ConverterShare::Status() const {
     ShareStatus status = m_status;
     status.clients = m_bridge ? m_bridge->ClientCount() : 0;
     return status;
-}
-
-void ConverterShare::FromConverter(const CanFrame& frame, int64_t epochMicros) {
-    if (m_bridge) m_bridge->FromConverter({frame, epochMicros});
 }
 
 void ConverterShare::BusStateFromConverter(const uint8_t fields[6]) {

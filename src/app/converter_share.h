@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/share_status.h"
-#include "frame/can_frame.h"
 
 namespace tovrin {
 
@@ -29,8 +28,8 @@ public:
     ShareStatus Status() const;
     bool Active() const { return m_bridge != nullptr; }
 
-    // What the converter said, passed on to the clients.
-    void FromConverter(const CanFrame& frame, int64_t epochMicros);
+    // The converter's bus state, passed on to the clients; its frames reach them from
+    // the window's frame stream, paused list or not.
     void BusStateFromConverter(const uint8_t fields[6]);
 
 private:

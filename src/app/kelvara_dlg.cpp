@@ -14,7 +14,6 @@ CKelvaraDlg::CKelvaraDlg(Platform& platform, std::string settingsPath)
       m_profile(std::move(settingsPath), [this](const std::string& problem) { TellSettingsProblem(problem); }),
       m_port(platform.ArrivalClock()) {
     CreateControls();
-    m_stream.Listen("share", [this](const FrameEvent& event) { ShareFrame(event); });
     m_stream.Listen("traffic list", [this](const FrameEvent& event) { ListFrame(event); });
 }
 

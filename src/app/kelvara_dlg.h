@@ -208,9 +208,8 @@ private:
     void CreateControls();
     void SetRecording(bool on);
     void PrepareEditableLists();
-    // The traffic list's and the share's part of the frame stream.
+    // The traffic list's part of the frame stream.
     void ListFrame(const FrameEvent& event);
-    void ShareFrame(const FrameEvent& event);
     void RecordReceivedFrame(const FrameEvent& event);
     void PlaceSentRecord(TrafficRecord record);
     // A frame that another sender (a replay, a sharing client) put on the bus.

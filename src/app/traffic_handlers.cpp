@@ -39,11 +39,6 @@ void CKelvaraDlg::ListFrame(const FrameEvent& event) {
     }
 }
 
-// A shared converter's frames go to its clients even while the list is paused.
-void CKelvaraDlg::ShareFrame(const FrameEvent& event) {
-    if (event.source == FrameSource::Converter) m_share.FromConverter(event.frame, event.epochMicros);
-}
-
 // Received rows take part in automatic saving whichever packet carried them, so
 // the automatic file holds the whole traffic, not only the 0x01 packets.
 void CKelvaraDlg::RecordReceivedFrame(const FrameEvent& event) {
