@@ -42,7 +42,7 @@ ConverterShare::~ConverterShare() = default;
 void ConverterShare::Start(uint16_t tcpPort) {
     if (m_bridge) return;
     const bool english = m_dlg.m_bEnglish;
-    if (!m_dlg.PortUsableOrSaySo()) return;
+    if (!m_dlg.m_converterPort.UsableOrSaySo()) return;
     auto shared = std::make_unique<bridge::Bridge>([this](const std::string& notice) { m_status.notice = notice; });
     ShareStatus status;
     try {
@@ -58,6 +58,8 @@ void ConverterShare::Start(uint16_t tcpPort) {
     m_bridge = std::move(shared);
     m_dlg.m_platform.StartTimer(SHARE_TIMER, SHARE_PERIOD_MS);
 }
+
+void ConverterShare::Stop() { End("sharing was stopped", m_dlg.m_bEnglish ? "sharing stopped" : "已停止共享"); }
 
 // socketcand clients hear why; the SLCAN client sees the terminal hang up.
 void ConverterShare::End(const std::string& why, const std::string& notice) {

@@ -9,6 +9,9 @@
 namespace tovrin {
 
 class CKelvaraDlg;
+
+constexpr uint16_t SHARE_TCP_PORT = 29536;  // socketcand's own
+
 namespace bridge {
 class Bridge;
 }
@@ -20,8 +23,11 @@ public:
     explicit ConverterShare(CKelvaraDlg& dlg);
     ~ConverterShare();
 
-    // tcpPort, or any free port when another program has that one.
-    void Start(uint16_t tcpPort);
+    // An SLCAN pseudo-terminal and a socketcand server on 127.0.0.1 (tcpPort, or any
+    // free port when another program has that one) in front of the open port.
+    void Start(uint16_t tcpPort = SHARE_TCP_PORT);
+    // The user ends it.
+    void Stop();
     // Lets the clients go, telling them why, and shows the notice.
     void End(const std::string& why, const std::string& notice);
     void OnTimer();
