@@ -87,38 +87,40 @@ void WindowStartup::CreateControls() {
 }
 
 void WindowStartup::Run() {
+    ControlModel& controls = m_dlg.m_controls;
+    Profile& profile = m_dlg.m_profile;
     m_dlg.UpdateData(false);
     m_dlg.EnumerateSerialPorts();
 
-    const std::string remembered = m_dlg.m_profile.ReadText("COM", "COM", "");
-    if (int found = FindBySelectorRule(m_dlg.m_controls.Get(id::PORT).items, remembered); found >= 0) {
-        m_dlg.m_controls.Select(id::PORT, found);
+    const std::string remembered = profile.ReadText("COM", "COM", "");
+    if (int found = FindBySelectorRule(controls.Get(id::PORT).items, remembered); found >= 0) {
+        controls.Select(id::PORT, found);
     } else {
-        m_dlg.m_profile.WriteText("COM", "COM", m_dlg.m_controls.Get(id::PORT).text);
-        m_dlg.m_controls.Select(id::PORT, 0);
+        profile.WriteText("COM", "COM", controls.Get(id::PORT).text);
+        controls.Select(id::PORT, 0);
     }
 
-    m_dlg.m_controls.SetItems(id::COM_BAUD, {"9600", "19200", "38400", "115200", "1228800", "2000000"});
-    m_dlg.m_controls.Select(id::COM_BAUD, 5);
-    const std::string rate = m_dlg.m_profile.ReadText("COM", "COM Baud rate", "");
-    if (int found = FindBySelectorRule(m_dlg.m_controls.Get(id::COM_BAUD).items, rate); found >= 0) {
-        m_dlg.m_controls.Select(id::COM_BAUD, found);
+    controls.SetItems(id::COM_BAUD, {"9600", "19200", "38400", "115200", "1228800", "2000000"});
+    controls.Select(id::COM_BAUD, 5);
+    const std::string rate = profile.ReadText("COM", "COM Baud rate", "");
+    if (int found = FindBySelectorRule(controls.Get(id::COM_BAUD).items, rate); found >= 0) {
+        controls.Select(id::COM_BAUD, found);
     } else {
-        m_dlg.m_controls.Select(id::COM_BAUD, 5);
-        m_dlg.m_profile.WriteText("COM", "COM Baud rate", "2000000");
+        controls.Select(id::COM_BAUD, 5);
+        profile.WriteText("COM", "COM Baud rate", "2000000");
     }
 
-    m_dlg.m_controls.SetItems(id::DATA_BITS, {"8", "7", "6"});
-    m_dlg.m_controls.SetItems(id::PARITY, {"NONE", "ODD", "EVEN", "MARK", "SPACE"});
-    m_dlg.m_controls.SetItems(id::STOP_BITS, {"1", "1.5", "2"});
-    for (int framing : {id::DATA_BITS, id::PARITY, id::STOP_BITS}) m_dlg.m_controls.Select(framing, 0);
+    controls.SetItems(id::DATA_BITS, {"8", "7", "6"});
+    controls.SetItems(id::PARITY, {"NONE", "ODD", "EVEN", "MARK", "SPACE"});
+    controls.SetItems(id::STOP_BITS, {"1", "1.5", "2"});
+    for (int framing : {id::DATA_BITS, id::PARITY, id::STOP_BITS}) controls.Select(framing, 0);
 
     m_dlg.UpdateData(true);
     ReadSettings();
     m_dlg.RestoreBitTiming();
     PrepareEditableLists();
 
-    m_dlg.m_controls.Enable(id::OPEN, true);
+    controls.Enable(id::OPEN, true);
     m_dlg.EnableControls({id::CLOSE, id::SET_AND_START, id::CONTINUE, id::STATISTICS, id::BUS_MONITOR, id::TRANSPARENT,
                           id::RECEIVE_ID_DISABLE, id::RECEIVE_ID_ENABLE, id::CHANGE_BAUD},
                          false);
@@ -139,29 +141,31 @@ void WindowStartup::TellSettingsProblem(const std::string& problem) {
 }
 
 void WindowStartup::ReadSettings() {
-    m_dlg.m_strFilterId = m_dlg.m_profile.ReadText("CAN", "Filter ID", "00000000");
-    m_dlg.m_strMaskId = m_dlg.m_profile.ReadText("CAN", "Mask ID", "00000000");
-    m_dlg.m_sendRows.ReadSettings();
-    m_dlg.m_nInterval = m_dlg.m_profile.ReadInt("SEND SETTING", "INTERVAL", 1000);
-    if (m_dlg.m_nInterval < 1) m_dlg.m_nInterval = 1000;
-    m_dlg.m_nBufferFrames = m_dlg.m_profile.ReadInt("RECEIVE SETTING", "Total", 5000);
-    if (m_dlg.m_nBufferFrames < 1) m_dlg.m_nBufferFrames = 5000;
+    CKelvaraDlg& dlg = m_dlg;
+    dlg.m_strFilterId = dlg.m_profile.ReadText("CAN", "Filter ID", "00000000");
+    dlg.m_strMaskId = dlg.m_profile.ReadText("CAN", "Mask ID", "00000000");
+    dlg.m_sendRows.ReadSettings();
+    dlg.m_nInterval = dlg.m_profile.ReadInt("SEND SETTING", "INTERVAL", 1000);
+    if (dlg.m_nInterval < 1) dlg.m_nInterval = 1000;
+    dlg.m_nBufferFrames = dlg.m_profile.ReadInt("RECEIVE SETTING", "Total", 5000);
+    if (dlg.m_nBufferFrames < 1) dlg.m_nBufferFrames = 5000;
 }
 
 // Both lists edit in place; column 0 holds the row number and is never edited.
 void WindowStartup::PrepareEditableLists() {
-    m_dlg.m_listFrames.AddReadOnlyColumn(0);
-    m_dlg.m_listFrames.AddComboColumn(1);
-    m_dlg.m_listFrames.AddComboColumn(2);
-    m_dlg.m_listFrames.SetColumnChars(3, "0123456789abcdefABCDEF");
-    m_dlg.m_listFrames.SetColumnChars(4, "0123456789abcdefABCDEF ");
-    m_dlg.m_listFrames.SetOwner([this](size_t column) { return m_dlg.OnFrameListGetItems(column); },
-                                [](size_t, size_t, const std::string&) {});
+    ListModel& frames = m_dlg.m_listFrames;
+    ListModel& receiveIds = m_dlg.m_listReceiveIds;
+    frames.AddReadOnlyColumn(0);
+    frames.AddComboColumn(1);
+    frames.AddComboColumn(2);
+    frames.SetColumnChars(3, "0123456789abcdefABCDEF");
+    frames.SetColumnChars(4, "0123456789abcdefABCDEF ");
+    frames.SetOwner([this](size_t column) { return m_dlg.OnFrameListGetItems(column); },
+                    [](size_t, size_t, const std::string&) {});
 
-    m_dlg.m_listReceiveIds.AddReadOnlyColumn(0);
-    m_dlg.m_listReceiveIds.SetColumnChars(1, "0123456789abcdefABCDEF");
-    m_dlg.m_listReceiveIds.SetOwner([](size_t) { return std::vector<std::string>{}; },
-                                    [](size_t, size_t, const std::string&) {});
+    receiveIds.AddReadOnlyColumn(0);
+    receiveIds.SetColumnChars(1, "0123456789abcdefABCDEF");
+    receiveIds.SetOwner([](size_t) { return std::vector<std::string>{}; }, [](size_t, size_t, const std::string&) {});
 }
 
 }  // namespace tovrin
