@@ -160,7 +160,7 @@ struct Placed {
 };
 
 Placed LastPlaced(CKelvaraDlg& dlg, const bench::FrameMarks& marks) {
-    const int row = dlg.lastPlacedRow();
+    const int row = dlg.traffic().LastPlacedRow();
     if (row < 0) return {};
     return {row, marks.OfRow(dlg.trafficList().row(row))};
 }

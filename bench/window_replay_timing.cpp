@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
     window.show();
     dlg.Type(id::PORT, converter.DevicePath());
     dlg.Click(id::OPEN);
-    if (!dlg.port().IsOpen() || !dlg.OpenLog(dir.File("bus.log"))) {
+    if (!dlg.port().IsOpen() || !dlg.replay().Open(dir.File("bus.log"))) {
         std::fprintf(stderr, "window_replay_timing: cannot open the port or the log\n");
         return 1;
     }
-    dlg.StartReplay();
+    dlg.replay().Start();
     QElapsedTimer waited;
     waited.start();
-    while (dlg.replayProgress().running && waited.elapsed() < (options.seconds + 30) * 1000)
+    while (dlg.replay().Progress().running && waited.elapsed() < (options.seconds + 30) * 1000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     converter.WaitHostRead(std::chrono::seconds(5));
     QApplication::processEvents();

@@ -43,9 +43,8 @@ void AutomaticAnswer::Offer(const SettingsPacket& packet) {
         return;
     }
     const ListModel& list = m_dlg.m_listFrames;
-    m_dlg.PublishSent(
-        m_dlg.SentRecord(list.Cell(0, FRAME_LIST_TYPE_COLUMN), list.Cell(0, FRAME_LIST_FORMAT_COLUMN), *frame),
-        FrameSource::AutoAnswer);
+    m_dlg.RecordSentFrame(list.Cell(0, FRAME_LIST_TYPE_COLUMN), list.Cell(0, FRAME_LIST_FORMAT_COLUMN), *frame,
+                          FrameSource::AutoAnswer);
     m_dlg.UpdateData(false);
     m_dlg.m_nFrameIndex = 1;
 }

@@ -31,14 +31,18 @@ uint16_t OpenSocketcand(bridge::Bridge& bridge, uint16_t tcpPort) {
 
 }  // namespace
 
-ConverterShare::ConverterShare(CKelvaraDlg& dlg) : m_dlg(dlg) {}
+ConverterShare::ConverterShare(CKelvaraDlg& dlg) : m_dlg(dlg) {
+    dlg.frameStream().Listen("share", [this](const FrameEvent& event) {
+        if (m_bridge) m_bridge->FromStream(event);
+    });
+}
 
 ConverterShare::~ConverterShare() = default;
 
 void ConverterShare::Start(uint16_t tcpPort) {
     if (m_bridge) return;
     const bool english = m_dlg.m_bEnglish;
-    if (!m_dlg.PortUsableOrSaySo()) return;
+    if (!m_dlg.m_converterPort.UsableOrSaySo()) return;
     auto shared = std::make_unique<bridge::Bridge>([this](const std::string& notice) { m_status.notice = notice; });
     ShareStatus status;
     try {
@@ -54,6 +58,8 @@ void ConverterShare::Start(uint16_t tcpPort) {
     m_bridge = std::move(shared);
     m_dlg.m_platform.StartTimer(SHARE_TIMER, SHARE_PERIOD_MS);
 }
+
+void ConverterShare::Stop() { End("sharing was stopped", m_dlg.m_bEnglish ? "sharing stopped" : "已停止共享"); }
 
 // socketcand clients hear why; the SLCAN client sees the terminal hang up.
 void ConverterShare::End(const std::string& why, const std::string& notice) {
@@ -83,10 +89,6 @@ ShareStatus ConverterShare::Status() const {
     ShareStatus status = m_status;
     status.clients = m_bridge ? m_bridge->ClientCount() : 0;
     return status;
-}
-
-void ConverterShare::FromConverter(const CanFrame& frame, int64_t epochMicros) {
-    if (m_bridge) m_bridge->FromConverter({frame, epochMicros});
 }
 
 void ConverterShare::BusStateFromConverter(const uint8_t fields[6]) {

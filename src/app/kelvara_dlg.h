@@ -9,6 +9,7 @@
 #include "app/bit_timing_setting.h"
 #include "app/control_model.h"
 #include "app/converter_commands.h"
+#include "app/converter_port.h"
 #include "app/converter_share.h"
 #include "app/frame_list_sender.h"
 #include "app/frame_stream.h"
@@ -19,6 +20,8 @@
 #include "app/record_saving.h"
 #include "app/selector_restore.h"
 #include "app/send_rows.h"
+#include "app/traffic_recording.h"
+#include "app/window_startup.h"
 #include "controls/list_model.h"
 #include "frame/frame_event.h"
 #include "link/assembler.h"
@@ -31,8 +34,6 @@
 #include "transmit/send_timer.h"
 
 namespace tovrin {
-
-struct BusLog;
 
 enum class Notify { Clicked, SelChange, TextChange, KillFocus, DoubleClick };
 
@@ -47,7 +48,6 @@ constexpr int REPLAY_TIMER = 5;
 constexpr int REPLAY_PERIOD_MS = 1;
 constexpr int SHARE_TIMER = 6;
 constexpr int SHARE_PERIOD_MS = 2;
-constexpr uint16_t SHARE_TCP_PORT = 29536;  // socketcand's own
 constexpr const char* APP_TITLE = "Tovrin V7.10A";
 
 // The main window's behaviour over a model of its controls. Every control
@@ -56,12 +56,15 @@ class CKelvaraDlg : public CSerialPort::Owner, private RxSink {
     friend class AutomaticAnswer;
     friend class BitTimingSetting;
     friend class ConverterCommands;
+    friend class ConverterPort;
     friend class ConverterShare;
     friend class RecordSaving;
     friend class SendRows;
     friend struct DataExchange;
     friend class FrameListSender;
     friend class LogReplay;
+    friend class TrafficRecording;
+    friend class WindowStartup;
 
 public:
     CKelvaraDlg(Platform& platform, std::string settingsPath = "cfgCANA.ini");
@@ -77,7 +80,7 @@ public:
     void SystemCommand(int command);
 
     // --- start-up, exchange, routing ----------------------------------------------
-    void OnInitDialog();
+    void OnInitDialog() { m_startup.Run(); }
     bool UpdateData(bool saveAndValidate, BadNumber onBadNumber = BadNumber::Tell);
     void Route(int controlId, Notify code);
     void OnTimer(int timerId);
@@ -96,27 +99,23 @@ public:
     const Profile& profile() const { return m_profile; }
     bool english() const { return m_bEnglish; }
     int recordCounter() const { return m_nRecordCounter; }
-    // Row of the traffic list the last record went to, for the view to scroll to.
-    int lastPlacedRow() const { return m_nLastPlacedRow; }
-    // Rows of the traffic list the view has selected, in list order; the double click
-    // shows them.
-    void SetTrafficSelection(std::vector<int> rows);
-    const std::vector<int>& trafficSelection() const;
+    // The traffic list's part: the row placed last, the rows the view has selected.
+    TrafficRecording& traffic() { return m_traffic; }
 
     // --- application shell --------------------------------------------------------
-    void EnumerateSerialPorts();
-    void OnOpenPort();
-    void OnClosePort();
-    void OnRefreshPorts();
+    void EnumerateSerialPorts() { m_converterPort.ListPorts(); }
+    void OnOpenPort() { m_converterPort.Open(); }
+    void OnClosePort() { m_converterPort.Close(); }
+    void OnRefreshPorts() { m_converterPort.Refresh(); }
     void OnExit();
     void OnLanguageSwitch();
 
     // --- traffic list, bus state, saving, number-base view --------------------------
-    void OnClearList();
-    void OnPause();
-    void OnContinue();
-    void OnBufferFramesChange();
-    void OnReceiveOnly();
+    void OnClearList() { m_traffic.Clear(); }
+    void OnPause() { m_traffic.SetRecording(false); }
+    void OnContinue() { m_traffic.SetRecording(true); }
+    void OnBufferFramesChange() { m_traffic.OnBufferFramesChange(); }
+    void OnReceiveOnly() { m_traffic.OnReceiveOnly(); }
     void OnBusMonitor();
     void ShowBusState(const uint8_t fields[6]);
     void OnSaveRecords() { m_recordSaving.SaveByHand(); }
@@ -127,16 +126,16 @@ public:
     // Appends the row just placed at position to the automatic file; the caller tells
     // the trouble once its placement is complete.
     RecordFileResult AppendAutoSaveRecord(int position) { return m_recordSaving.Append(position); }
-    void OnTrafficListDblClk();
+    void OnTrafficListDblClk() { m_traffic.ShowSelectionInBothBases(); }
     // Placement at the record counter; autoSave appends the placed row to the automatic file.
-    void AddTrafficRecord(TrafficRecord record, bool autoSave);
-    void MergeTrafficRecord(TrafficRecord record, MergedNumber numbering = MergedNumber::RowPosition);
+    void AddTrafficRecord(TrafficRecord record, bool autoSave) { m_traffic.Add(std::move(record), autoSave); }
+    void MergeTrafficRecord(TrafficRecord record, MergedNumber numbering = MergedNumber::RowPosition) {
+        m_traffic.Merge(std::move(record), numbering);
+    }
 
     // --- sending ------------------------------------------------------------------
     void OnSendRow(int row) { m_sendRows.Send(row); }  // 1..8
-    void OnSendRowTypeChange(int row) { m_sendRows.OnTypeChange(row); }
-    void OnSendRowIdChange(int row) { m_sendRows.OnIdChange(row); }
-    void OnSendRowDataChange(int row) { m_sendRows.OnDataChange(row); }
+    SendRows& sendRows() { return m_sendRows; }
     void OnAddFrameRow() { m_frameList.AddRow(); }
     void OnDeleteFrameRow() { m_frameList.DeleteRow(); }
     void OnClearFrameRows() { m_frameList.Clear(); }
@@ -151,29 +150,9 @@ public:
     void CheckAutoAnswer(const SettingsPacket& packet) { m_autoAnswer.Offer(packet); }
     void SaveFrameList() { m_frameList.Save(); }
 
-    // --- a bus log shown in the traffic list, and its replay -------------------------
-    // Shows the log's frames in place of the list's rows; false, with a box and the list
-    // as it was, when it cannot be read or holds no frame. Lines it cannot read are told
-    // in one box and left out.
-    bool OpenLog(const std::string& path);
-    const std::string& openLogPath() const { return m_replay.Path(); }
-    // Sends the open log's frames through the open port with their recorded gaps; each
-    // appears as a sent row as it goes.
-    void StartReplay() { m_replay.Start(); }
-    void PauseReplay() { m_replay.Pause(); }
-    void ResumeReplay() { m_replay.Resume(); }
-    // No frame of the replay is handed to the port after it.
-    void StopReplay() { m_replay.Stop(); }
-    void OnReplayTimer() { m_replay.OnTimer(); }
-    ReplayProgress replayProgress() const { return m_replay.Progress(); }
-
-    // --- the converter shared with other CAN tools ------------------------------------
-    // An SLCAN pseudo-terminal and a socketcand server on 127.0.0.1 (tcpPort, or any free
-    // port when that one is taken) in front of the open port.
-    void StartShare(uint16_t tcpPort = SHARE_TCP_PORT) { m_share.Start(tcpPort); }
-    void StopShare();
-    void OnShareTimer() { m_share.OnTimer(); }
-    ShareStatus shareStatus() const { return m_share.Status(); }
+    // --- a bus log shown in the traffic list and its replay; the converter shared ------
+    LogReplay& replay() { return m_replay; }
+    ConverterShare& share() { return m_share; }
 
     // --- converter configuration ----------------------------------------------------
     void RestoreBitTiming() { m_bitTiming.Restore(); }
@@ -205,33 +184,9 @@ private:
     void OnBusStateReport(const BusStateReport& fields) override;
     void OnAnswerOffer(const SettingsPacket& packet) override;
 
-    void CreateControls();
-    void SetRecording(bool on);
-    void PrepareEditableLists();
-    // The traffic list's and the share's part of the frame stream.
-    void ListFrame(const FrameEvent& event);
-    void ShareFrame(const FrameEvent& event);
-    void RecordReceivedFrame(const FrameEvent& event);
-    void PlaceSentRecord(TrafficRecord record);
+    void RecordReceivedFrame(const FrameEvent& event) { m_traffic.PlaceReceived(event); }
     // A frame that another sender (a replay, a sharing client) put on the bus.
     void RecordOutgoingFrame(const CanFrame& frame, FrameSource source);
-    // A frame sent from the controls: the list shows it with its texts as typed.
-    void PublishSent(TrafficRecord shown, FrameSource source);
-    TrafficRecord TakeTypedRecord(const FrameEvent& event);
-    bool PortUsable() const;
-    // Says so in a box when the port is not usable: work that needs the converter asks first.
-    bool PortUsableOrSaySo();
-    // The open port's device went away: what uses it stops.
-    void ConverterLost();
-    std::string NoFramesText(const std::string& path, const BusLog& log) const;
-    std::string UnreadLinesText(const std::string& path, const BusLog& log) const;
-    void TellAutoSaveTrouble(const RecordFileResult& result) { m_recordSaving.TellTrouble(result); }
-    void ReportOpenFailure(const PortTarget& target);
-    void ReleasePort();
-    void FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section, const std::string& key,
-                      int fallback);
-    void ReadStartupSettings();
-    void TellSettingsProblem(const std::string& problem);
     void EnableControls(std::initializer_list<int> ids, bool enabled);
     BoxResult Message(const std::string& text, BoxIcon icon = BoxIcon::Warning, BoxButtons buttons = BoxButtons::Ok);
     bool RequestWrite(std::span<const uint8_t> bytes);
@@ -240,23 +195,16 @@ private:
     bool TransmitDataPacket(const ComposedFrame& frame);
     void RecordSentFrame(const std::string& frameType, const std::string& frameFormat, const ComposedFrame& frame,
                          FrameSource source);
-    TrafficRecord SentRecord(const std::string& frameType, const std::string& frameFormat,
-                             const ComposedFrame& frame) const;
-    // Live rows follow an opened log's and wrap within Total rows of their own.
-    void WrapLiveRecordCounter();
     void ShowSendingState();
 
     Platform& m_platform;
     Profile m_profile;
-    bool m_bStarted = false;                      // start-up has ended
-    std::vector<std::string> m_settingsProblems;  // met during start-up, told at its end
     ControlModel m_controls;
     uint64_t m_nExchangedChanges = UINT64_MAX;  // change count at the last clean read exchange
 
     // application shell
     std::string m_strPort, m_strComBaud, m_strDataBits, m_strParity, m_strStopBits;
     CSerialPort m_port;
-    std::unique_ptr<sim::VirtualConverter> m_virtualConverter;
     bool m_bPortOpen = false;
     bool m_bEnglish = false;
 
@@ -264,21 +212,16 @@ private:
     RxAssembler m_rx;
     int64_t m_nRxArrivalMicros = 0;
 
-    // the frame stream; a typed send's record waits here for the list to take it
     FrameStream m_stream;
-    std::optional<TrafficRecord> m_typedSentRecord;
 
     // traffic list
     TrafficList m_listTraffic;
     int m_nRecordCounter = 0;  // the row the next live record goes to
     int m_nBufferFrames = 5000;
-    int m_nLogRows = 0;  // an opened log's rows, kept above the live ones
     bool m_bDisplayOn = true;
     bool m_bReceiveOnly = false;
     bool m_bStatisticsMode = false;
     bool m_bRecordsChanged = false;
-    int m_nLastPlacedRow = -1;
-    std::vector<int> m_trafficSelection;
 
     // bus state
     std::string m_strBusState = "正常";
@@ -309,6 +252,9 @@ private:
     ListModel m_listReceiveIds;
 
     // the parts, each with the state only it uses; the fields above are the window's
+    WindowStartup m_startup{*this};
+    ConverterPort m_converterPort{*this};
+    TrafficRecording m_traffic{*this};
     SendRows m_sendRows{*this};
     RecordSaving m_recordSaving{*this};
     BitTimingSetting m_bitTiming{*this};

@@ -17,25 +17,26 @@ std::vector<ListColumn> ColumnsOf(std::span<const Heading> headings, bool englis
     return columns;
 }
 
-}  // namespace
-
-void CKelvaraDlg::FillSelector(int controlId, LanguageEntries entriesOf, const std::string& section,
-                               const std::string& key, int fallback) {
-    m_controls.SetItems(controlId, entriesOf(m_bEnglish));
-    const int found = FindStoredSelection(entriesOf, m_bEnglish, m_profile.ReadText(section, key, ""));
-    m_controls.Select(controlId, found >= 0 ? found : fallback);
+// The entries in the window's language, the stored one selected, or the fallback.
+void FillSelector(ControlModel& controls, const Profile& profile, bool english, int controlId,
+                  LanguageEntries entriesOf, const std::string& section, const std::string& key, int fallback) {
+    controls.SetItems(controlId, entriesOf(english));
+    const int found = FindStoredSelection(entriesOf, english, profile.ReadText(section, key, ""));
+    controls.Select(controlId, found >= 0 ? found : fallback);
 }
+
+}  // namespace
 
 void CKelvaraDlg::OnLanguageSwitch() {
     m_bEnglish = !m_bEnglish;
     const bool en = m_bEnglish;
 
-    FillSelector(id::FRAME_TYPE, FrameFormatEntries, "CAN", "TYPE", 1);
+    FillSelector(m_controls, m_profile, en, id::FRAME_TYPE, FrameFormatEntries, "CAN", "TYPE", 1);
     for (int row = 0; row < 8; ++row) {
         const std::string key = row == 0 ? "FORMAT" : "FORMAT" + std::to_string(row);
-        FillSelector(id::SEND_ROWS[row].frameType, FrameTypeEntries, "SEND SETTING", key, 0);
+        FillSelector(m_controls, m_profile, en, id::SEND_ROWS[row].frameType, FrameTypeEntries, "SEND SETTING", key, 0);
     }
-    FillSelector(id::WORK_MODE, WorkModeEntries, "CAN", "MODE", 0);
+    FillSelector(m_controls, m_profile, en, id::WORK_MODE, WorkModeEntries, "CAN", "MODE", 0);
 
     std::vector<std::string> headings;
     for (const Heading& h : TrafficListHeadings()) headings.push_back(en ? h.english : h.chinese);

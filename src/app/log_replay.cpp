@@ -14,14 +14,9 @@ LogReplay::LogReplay(CKelvaraDlg& dlg) : m_dlg(dlg) {}
 
 LogReplay::~LogReplay() = default;
 
-void LogReplay::Open(std::vector<FrameEvent> frames, std::string path) {
-    m_frames = std::move(frames);
-    m_strPath = std::move(path);
-}
-
 void LogReplay::Start() {
     const bool english = m_dlg.m_bEnglish;
-    if (!m_dlg.PortUsableOrSaySo()) return;
+    if (!m_dlg.m_converterPort.UsableOrSaySo()) return;
     if (m_frames.empty()) {
         m_dlg.Message(english ? "Open a log with frames first (File, Open log)."
                               : "请先打开含有帧的日志（文件，打开日志）。");

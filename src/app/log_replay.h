@@ -19,10 +19,14 @@ public:
     explicit LogReplay(CKelvaraDlg& dlg);
     ~LogReplay();
 
-    // A later Start sends these frames.
-    void Open(std::vector<FrameEvent> frames, std::string path);
+    // Shows the log's frames in place of the list's rows; false, with a box and the list
+    // as it was, when it cannot be read or holds no frame. Lines it cannot read are told
+    // in one box and left out.
+    bool Open(const std::string& path);
     const std::string& Path() const { return m_strPath; }
 
+    // Sends the open log's frames through the open port with their recorded gaps; each
+    // appears as a sent row as it goes.
     void Start();
     void Pause();
     void Resume();

@@ -23,9 +23,9 @@ constexpr std::array<RouteEntry, 4> SendRowRoutes() {
     constexpr id::SendRowIds ids = id::SEND_ROWS[Row];
     return {{
         {ids.button, Notify::Clicked, [](CKelvaraDlg& d) { d.OnSendRow(Row + 1); }},
-        {ids.frameType, Notify::SelChange, [](CKelvaraDlg& d) { d.OnSendRowTypeChange(Row + 1); }},
-        {ids.identifier, Notify::TextChange, [](CKelvaraDlg& d) { d.OnSendRowIdChange(Row + 1); }},
-        {ids.data, Notify::TextChange, [](CKelvaraDlg& d) { d.OnSendRowDataChange(Row + 1); }},
+        {ids.frameType, Notify::SelChange, [](CKelvaraDlg& d) { d.sendRows().OnTypeChange(Row + 1); }},
+        {ids.identifier, Notify::TextChange, [](CKelvaraDlg& d) { d.sendRows().OnIdChange(Row + 1); }},
+        {ids.data, Notify::TextChange, [](CKelvaraDlg& d) { d.sendRows().OnDataChange(Row + 1); }},
     }};
 }
 

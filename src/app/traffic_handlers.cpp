@@ -1,109 +1,163 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The traffic list: received frames placed in it, and the controls around it.
+// The traffic list: frames placed in it, and the controls around it.
+#include <algorithm>
+
 #include "app/control_ids.h"
 #include "app/kelvara_dlg.h"
+#include "app/traffic_recording.h"
+#include "records/hex_dec_view.h"
 #include "records/received_record.h"
 
 namespace tovrin {
 
-// Pause stops the list, not the frames: the other listeners go on hearing them.
-void CKelvaraDlg::ListFrame(const FrameEvent& event) {
-    if (!m_bDisplayOn) return;
+void TrafficRecording::Take(const FrameEvent& event) {
+    CKelvaraDlg& dlg = m_dlg;
+    if (!dlg.m_bDisplayOn) return;
     switch (event.source) {
         case FrameSource::Converter:
-            RecordReceivedFrame(event);
+            dlg.RecordReceivedFrame(event);
             break;
         case FrameSource::SendRow:
         case FrameSource::FrameList:
-            PlaceSentRecord(TakeTypedRecord(event));
-            UpdateData(false);
+            PlaceSent(TakeTyped(event));
+            dlg.UpdateData(false);
             break;
         case FrameSource::AutoAnswer: {
             // Placed like a received record, and shown even while sent frames are hidden.
             WrapLiveRecordCounter();
-            TrafficRecord record = TakeTypedRecord(event);
-            if (m_bStatisticsMode)
-                MergeTrafficRecord(std::move(record), MergedNumber::RecordCounter);
+            TrafficRecord record = TakeTyped(event);
+            if (dlg.m_bStatisticsMode)
+                Merge(std::move(record), MergedNumber::RecordCounter);
             else
-                AddTrafficRecord(std::move(record), true);
+                Add(std::move(record), true);
             break;
         }
         case FrameSource::Replay:
         case FrameSource::ShareClient:
             // Shown with the next refresh: a replay or a sharing client may send thousands a second.
-            PlaceSentRecord(TrafficRecord(event.frame, Direction::Send, m_platform.Now(), m_bEnglish));
-            m_bRecordsChanged = true;
+            PlaceSent(TrafficRecord(event.frame, Direction::Send, dlg.m_platform.Now(), dlg.m_bEnglish));
+            dlg.m_bRecordsChanged = true;
             break;
         case FrameSource::Log:
             break;  // an opened log fills the list itself
     }
 }
 
-// A shared converter's frames go to its clients even while the list is paused.
-void CKelvaraDlg::ShareFrame(const FrameEvent& event) {
-    if (event.source == FrameSource::Converter) m_share.FromConverter(event.frame, event.epochMicros);
-}
-
-// Received rows take part in automatic saving whichever packet carried them, so
-// the automatic file holds the whole traffic, not only the 0x01 packets.
-void CKelvaraDlg::RecordReceivedFrame(const FrameEvent& event) {
+// So the automatic file holds the whole traffic, not only the 0x01 packets.
+void TrafficRecording::PlaceReceived(const FrameEvent& event) {
+    CKelvaraDlg& dlg = m_dlg;
     WrapLiveRecordCounter();
-    TrafficRecord record = ReceivedRecord(event.frame, m_platform.LocalTimeAt(event.epochMicros), m_bEnglish);
-    if (m_bStatisticsMode)
-        MergeTrafficRecord(std::move(record));
+    TrafficRecord record = ReceivedRecord(event.frame, dlg.m_platform.LocalTimeAt(event.epochMicros), dlg.m_bEnglish);
+    if (dlg.m_bStatisticsMode)
+        Merge(std::move(record), MergedNumber::RowPosition);
     else
-        AddTrafficRecord(std::move(record), true);
-    m_bRecordsChanged = true;
+        Add(std::move(record), true);
+    dlg.m_bRecordsChanged = true;
 }
 
-void CKelvaraDlg::AddTrafficRecord(TrafficRecord record, bool autoSave) {
+void TrafficRecording::Add(TrafficRecord record, bool autoSave) {
+    CKelvaraDlg& dlg = m_dlg;
     RecordFileResult saved;
     SavingStep saveRow;
-    if (autoSave) saveRow = [&](int position) { saved = AppendAutoSaveRecord(position); };
-    m_nLastPlacedRow = tovrin::AddTrafficRecord(m_listTraffic, m_nRecordCounter, std::move(record), saveRow);
+    if (autoSave) saveRow = [&](int position) { saved = dlg.AppendAutoSaveRecord(position); };
+    m_nLastPlacedRow = AddTrafficRecord(dlg.m_listTraffic, dlg.m_nRecordCounter, std::move(record), saveRow);
     // Told only now: the box lets more records in, and they must find the counter moved on.
-    TellAutoSaveTrouble(saved);
+    dlg.m_recordSaving.TellTrouble(saved);
 }
 
-void CKelvaraDlg::MergeTrafficRecord(TrafficRecord record, MergedNumber numbering) {
+void TrafficRecording::Merge(TrafficRecord record, MergedNumber numbering) {
     m_nLastPlacedRow =
-        tovrin::MergeTrafficRecord(m_listTraffic, m_nRecordCounter, std::move(record), numbering, m_nLogRows);
+        MergeTrafficRecord(m_dlg.m_listTraffic, m_dlg.m_nRecordCounter, std::move(record), numbering, m_nLogRows);
 }
 
-void CKelvaraDlg::OnClearList() {
-    UpdateData(true);
-    m_nRecordCounter = 0;
+void TrafficRecording::PublishTyped(TrafficRecord shown, FrameSource source) {
+    const FrameEvent event{shown.epochMicros, shown.frame, true, source};
+    m_typedSentRecord = std::move(shown);
+    m_dlg.m_stream.Publish(event);
+    m_typedSentRecord.reset();
+}
+
+TrafficRecord TrafficRecording::TakeTyped(const FrameEvent& event) {
+    if (std::optional<TrafficRecord> typed = std::exchange(m_typedSentRecord, std::nullopt)) return std::move(*typed);
+    return TrafficRecord(event.frame, Direction::Send, m_dlg.m_platform.LocalTimeAt(event.epochMicros),
+                         m_dlg.m_bEnglish);
+}
+
+void TrafficRecording::PlaceSent(TrafficRecord record) {
+    WrapLiveRecordCounter();
+    // A hidden sent frame still takes its number, so the numbers show the gap.
+    if (m_dlg.m_bReceiveOnly)
+        ++m_dlg.m_nRecordCounter;
+    else
+        Add(std::move(record), true);
+}
+
+// Every record, received or sent, starts a new automatic file when it wraps the counter.
+void TrafficRecording::WrapLiveRecordCounter() {
+    if (WrapRecordCounter(m_dlg.m_nRecordCounter, m_dlg.m_nBufferFrames, m_nLogRows)) m_dlg.RollAutoSaveFile();
+}
+
+void TrafficRecording::Clear() {
+    CKelvaraDlg& dlg = m_dlg;
+    dlg.UpdateData(true);
+    dlg.m_nRecordCounter = 0;
     m_nLogRows = 0;
-    m_listTraffic.Clear();
+    dlg.m_listTraffic.Clear();
     m_nLastPlacedRow = -1;
-    UpdateData(false);
+    dlg.UpdateData(false);
 }
 
-void CKelvaraDlg::OnPause() { SetRecording(false); }
+void TrafficRecording::BeginLog() {
+    m_dlg.m_listTraffic.Clear();
+    m_dlg.m_nRecordCounter = 0;
+    m_nLogRows = 0;
+}
 
-void CKelvaraDlg::OnContinue() { SetRecording(true); }
+void TrafficRecording::EndLog() { m_nLogRows = m_dlg.m_listTraffic.size(); }
 
 // Pause and Continue: exactly one of the two buttons is usable.
-void CKelvaraDlg::SetRecording(bool on) {
-    UpdateData(true);
-    m_controls.Enable(id::PAUSE, on);
-    m_controls.Enable(id::CONTINUE, !on);
-    m_bDisplayOn = on;
-    UpdateData(false);
+void TrafficRecording::SetRecording(bool on) {
+    CKelvaraDlg& dlg = m_dlg;
+    dlg.UpdateData(true);
+    dlg.m_controls.Enable(id::PAUSE, on);
+    dlg.m_controls.Enable(id::CONTINUE, !on);
+    dlg.m_bDisplayOn = on;
+    dlg.UpdateData(false);
 }
 
-void CKelvaraDlg::OnBufferFramesChange() {
-    UpdateData(true);
-    m_profile.WriteText("RECEIVE SETTING", "Total", std::to_string(m_nBufferFrames));
+void TrafficRecording::OnBufferFramesChange() {
+    m_dlg.UpdateData(true);
+    m_dlg.m_profile.WriteText("RECEIVE SETTING", "Total", std::to_string(m_dlg.m_nBufferFrames));
 }
 
 // Statistics mode replaces rows by identifier, which only makes sense while sent
 // frames stay out of the list.
-void CKelvaraDlg::OnReceiveOnly() {
-    UpdateData(true);
-    m_controls.Enable(id::STATISTICS, m_bReceiveOnly != 0);
-    if (!m_bReceiveOnly) m_bStatisticsMode = 0;
-    UpdateData(false);
+void TrafficRecording::OnReceiveOnly() {
+    CKelvaraDlg& dlg = m_dlg;
+    dlg.UpdateData(true);
+    dlg.m_controls.Enable(id::STATISTICS, dlg.m_bReceiveOnly != 0);
+    if (!dlg.m_bReceiveOnly) dlg.m_bStatisticsMode = 0;
+    dlg.UpdateData(false);
+}
+
+// The view may hand rows in any order and twice.
+void TrafficRecording::Select(std::vector<int> rows) {
+    std::erase_if(rows, [](int row) { return row < 0; });
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    m_selection = std::move(rows);
+}
+
+// One box per selected row.
+void TrafficRecording::ShowSelectionInBothBases() {
+    CKelvaraDlg& dlg = m_dlg;
+    // A copy: while a box is open the view may change the selection.
+    const std::vector<int> selected = m_selection;
+    for (int position : selected) {
+        if (position >= dlg.m_listTraffic.size()) break;
+        dlg.m_platform.MessageBox(HexDecViewText(dlg.m_listTraffic.row(position), dlg.m_bEnglish),
+                                  std::string(HexDecViewCaption(dlg.m_bEnglish)), BoxIcon::None);
+    }
 }
 
 }  // namespace tovrin

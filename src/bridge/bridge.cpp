@@ -90,6 +90,10 @@ void Bridge::ForEachClient(F&& f) {
         if (!client->gone) f(*client);
 }
 
+void Bridge::FromStream(const FrameEvent& event) {
+    if (event.source == FrameSource::Converter) FromConverter({event.frame, event.epochMicros});
+}
+
 void Bridge::FromConverter(const ReceivedFrame& frame) {
     const Clock::time_point now = Clock::now();
     ForEachClient([&](Client& client) {

@@ -14,6 +14,7 @@
 
 #include "bridge/client_output.h"
 #include "bridge/client_session.h"
+#include "frame/frame_event.h"
 
 namespace tovrin::bridge {
 
@@ -59,7 +60,9 @@ public:
     uint16_t OpenSocketcand(const std::string& address, uint16_t port, const std::string& busName);
     void StartBeacon(const std::string& hostName, const std::string& destination, uint16_t destinationPort);
 
-    // The converter's side.
+    // The converter's side. A host registers FromStream on its frame stream: of what
+    // passes there the clients get only what the converter received.
+    void FromStream(const FrameEvent& event);
     void FromConverter(const ReceivedFrame& frame);
     void BusStateFromConverter(const BusStateReport& report);
     // Tells every client why as its protocol allows, then closes every door and client.

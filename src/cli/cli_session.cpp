@@ -68,7 +68,11 @@ CliSession::PumpEnd CliSession::PumpUntil(const std::function<bool()>& done, Clo
                                           const InterruptSignal* interrupt) {
     for (;;) {
         if (done()) return PumpEnd::Done;
-        if (interrupt && interrupt->Raised()) return PumpEnd::Interrupted;
+        if (interrupt && interrupt->Raised()) {
+            // What the port's thread has read is the user's too: it came before Ctrl+C.
+            DeliverReady();
+            return done() ? PumpEnd::Done : PumpEnd::Interrupted;
+        }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) return PumpEnd::TimedOut;
         WaitOnce(std::min<std::chrono::milliseconds>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now),

@@ -38,7 +38,8 @@ public:
 
     enum class PumpEnd { Done, TimedOut, Interrupted };
     // Delivers what arrives until done() holds, the deadline passes or the interrupt
-    // fires. A port error ends it with CommandFailure.
+    // fires; what was read before the interrupt is delivered first. A port error ends it
+    // with CommandFailure.
     PumpEnd PumpUntil(const std::function<bool()>& done, Clock::time_point deadline,
                       const InterruptSignal* interrupt = nullptr);
 

@@ -15,6 +15,7 @@
 #include "cli/cli_error.h"
 #include "cli/cli_session.h"
 #include "cli/commands.h"
+#include "cli/received_frames.h"
 #include "cli/settings_file.h"
 #include "logs/candump_log_writer.h"
 
@@ -109,23 +110,6 @@ BridgeChoice ChoiceOf(const Arguments& args) {
     return choice;
 }
 
-int64_t EpochMicrosNow() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Hands what the converter sends to the bridge, stamped as it arrives.
-class ConverterFeed final : public RxSink {
-public:
-    explicit ConverterFeed(bridge::Bridge& bridge) : m_bridge(bridge) {}
-
-    void OnFrame(const CanFrame& frame) override { m_bridge.FromConverter({frame, EpochMicrosNow()}); }
-    void OnBusStateReport(const BusStateReport& fields) override { m_bridge.BusStateFromConverter(fields); }
-
-private:
-    bridge::Bridge& m_bridge;
-};
-
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void FlushOutput() {
@@ -204,8 +188,10 @@ int RunBridge(const Arguments& args) {
     const PortChoice port = ChoosePort(args, SettingsFile());
     const InterruptSignal interrupt;
     bridge::Bridge bridge([](const std::string& notice) { std::fprintf(stderr, "tovrin-cli: %s\n", notice.c_str()); });
-    ConverterFeed feed(bridge);
-    CliSession session(port, &feed);
+    ReceivedFrames received([&](const BusStateReport& fields, int64_t) { bridge.BusStateFromConverter(fields); });
+    received.Stream().Listen("bridge", [&](const FrameEvent& event) { bridge.FromStream(event); });
+    CliSession session(port, &received);
+    received.TimeBy(session);
     OpenDoors(bridge, choice);
     Serve(bridge, session, interrupt, choice.showSent);
     bridge.Close("the bridge was stopped");

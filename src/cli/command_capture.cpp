@@ -201,8 +201,8 @@ int RunCapture(const Arguments& args) {
     CaptureRecorder recorder(std::move(settings), std::move(trigger));
     CaptureRun run(recorder, count);
     const InterruptSignal interrupt;
-    ReceivedFrames receiver([&](const FrameEvent& event) { run.Take(event); },
-                            [&](const BusStateReport& fields, int64_t micros) { run.Take(fields, micros); });
+    ReceivedFrames receiver([&](const BusStateReport& fields, int64_t micros) { run.Take(fields, micros); });
+    receiver.Stream().Listen("capture", [&](const FrameEvent& event) { run.Take(BusEvent(event)); });
     CliSession session(port, &receiver);
     receiver.TimeBy(session);
     Record(session, run, errorPeriod, interrupt);

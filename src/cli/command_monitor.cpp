@@ -58,36 +58,30 @@ constexpr auto FLUSH_PERIOD = 200ms;
 
 // Turns each received frame, up to the limit, into a record numbered from 0, and
 // hands it to the output and to the saved file, once there is one.
-class FramePrinter final : public RxSink {
+class FramePrinter {
 public:
     FramePrinter(MonitorOutput& output, std::optional<RecordSaver>& saver, uint64_t limit,
                  std::optional<FilterProgram>& filter)
         : m_output(output), m_saver(saver), m_limit(limit), m_filter(filter) {}
 
-    // The session delivering the packets: its times are those of the reads.
-    void TimeBy(const CliSession& session) { m_session = &session; }
-
-    void OnFrame(const CanFrame& frame) override { Take(frame); }
-
-    bool Finished() const { return m_printed >= m_limit; }
-    uint64_t Printed() const { return m_printed; }
-
-private:
-    void Take(const CanFrame& frame) {
+    void Take(const FrameEvent& event) {
         if (Finished()) return;
-        if (m_filter && !m_filter->Matches(ReceivedEvent(frame, m_session->ArrivalMicros()))) return;
-        TrafficRecord record = ReceivedRecord(frame, LocalTimeAt(m_session->ArrivalMicros()), true);
+        if (m_filter && !m_filter->Matches(BusEvent(event))) return;
+        TrafficRecord record = ReceivedRecord(event.frame, LocalTimeAt(event.epochMicros), true);
         record.SetNumber(m_printed++);
         Print(m_output.FrameLines(record));
         if (m_saver) m_saver->Add(record);
     }
 
+    bool Finished() const { return m_printed >= m_limit; }
+    uint64_t Printed() const { return m_printed; }
+
+private:
     MonitorOutput& m_output;
     std::optional<RecordSaver>& m_saver;
     uint64_t m_limit;
     std::optional<FilterProgram>& m_filter;
     uint64_t m_printed = 0;
-    const CliSession* m_session = nullptr;
 };
 
 struct MonitorEnd {
@@ -148,8 +142,10 @@ int RunMonitor(const Arguments& args) {
     const InterruptSignal interrupt;
     std::optional<RecordSaver> saver;
     FramePrinter printer(*output, saver, end.count.value_or(COUNT_MAX), filter);
-    CliSession session(port, &printer);
-    printer.TimeBy(session);
+    ReceivedFrames received;
+    received.Stream().Listen("monitor", [&](const FrameEvent& event) { printer.Take(event); });
+    CliSession session(port, &received);
+    received.TimeBy(session);
     if (savePath) saver.emplace(*savePath);
     const auto deadline =
         end.seconds ? CliSession::Clock::now() + std::chrono::duration_cast<CliSession::Clock::duration>(*end.seconds)

@@ -15,6 +15,7 @@
 #include "cli/ids_option.h"
 #include "cli/interrupt_signal.h"
 #include "cli/log_input.h"
+#include "cli/received_frames.h"
 #include "cli/sniff_json.h"
 #include "cli/sniff_screen.h"
 #include "cli/standard_output.h"
@@ -115,28 +116,6 @@ private:
     std::optional<int64_t> m_nextJson;
 };
 
-// The converter's frames as the bus carried them, into the sniffer.
-class SniffedFrames final : public RxSink {
-public:
-    explicit SniffedFrames(SnifferState& state) : m_state(state) {}
-    void TimeBy(const CliSession& session) { m_session = &session; }
-
-    void OnFrame(const CanFrame& frame) override { Take(frame); }
-
-private:
-    void Take(CanFrame frame) {
-        FrameEvent event;
-        frame.id = BusIdentifier(frame);
-        if (frame.remote()) frame.carried = 0;
-        event.frame = frame;
-        event.epochMicros = m_session->ArrivalMicros();
-        m_state.Take(event);
-    }
-
-    SnifferState& m_state;
-    const CliSession* m_session = nullptr;
-};
-
 std::optional<Clock::time_point> DeadlineOf(const Arguments& args) {
     const auto text = args.Value("seconds");
     if (!text) return std::nullopt;
@@ -150,9 +129,10 @@ void SniffConverter(const Arguments& args, SnifferState& state, SniffView& view)
     const std::optional<Clock::time_point> deadline = DeadlineOf(args);
     const PortChoice port = ChoosePort(args, Profile());
     const InterruptSignal interrupt;
-    SniffedFrames frames(state);
-    CliSession session(port, &frames);
-    frames.TimeBy(session);
+    ReceivedFrames received;
+    received.Stream().Listen("sniffer", [&](const FrameEvent& event) { state.Take(BusEvent(event)); });
+    CliSession session(port, &received);
+    received.TimeBy(session);
     bool going = true;
     while (going && !Due(deadline)) {
         auto slice = Clock::now() + REDRAW_PERIOD;

@@ -65,7 +65,8 @@ void ReadConverter(const Arguments& args, BusStatistics& statistics, const Stats
     const double seconds = limited ? ParseSeconds(*args.Value("seconds"), "--seconds") : 0.0;
     const PortChoice port = ChoosePort(args, SettingsFile());
     const InterruptSignal interrupt;
-    ReceivedFrames receiver([&](const FrameEvent& event) { statistics.Add(event); });
+    ReceivedFrames receiver;
+    receiver.Stream().Listen("statistics", [&](const FrameEvent& event) { statistics.Add(BusEvent(event)); });
     CliSession session(port, &receiver);
     receiver.TimeBy(session);
     const int64_t start = SystemEpochMicros();

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/received_frames.h"
 
-namespace tovrin::cli {
+#include "cli/cli_error.h"
 
-void ReceivedFrames::OnBusStateReport(const BusStateReport& fields) {
-    if (m_reports) m_reports(fields, m_session->ArrivalMicros());
-}
+namespace tovrin::cli {
 
 FrameEvent ReceivedEvent(const CanFrame& frame, int64_t epochMicros) {
     FrameEvent event{epochMicros, frame};
@@ -17,6 +15,16 @@ FrameEvent ReceivedEvent(const CanFrame& frame, int64_t epochMicros) {
     return event;
 }
 
-void ReceivedFrames::OnFrame(const CanFrame& frame) { m_frames(ReceivedEvent(frame, m_session->ArrivalMicros())); }
+ReceivedFrames::ReceivedFrames(ReportTaker reports) : m_reports(std::move(reports)) {
+    m_stream.TellFaultsTo([](const std::string&, const std::string& what) { throw CommandFailure(what); });
+}
+
+void ReceivedFrames::OnFrame(const CanFrame& frame) {
+    m_stream.Publish({m_session->ArrivalMicros(), frame, false, FrameSource::Converter});
+}
+
+void ReceivedFrames::OnBusStateReport(const BusStateReport& fields) {
+    if (m_reports) m_reports(fields, m_session->ArrivalMicros());
+}
 
 }  // namespace tovrin::cli

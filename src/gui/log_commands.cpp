@@ -43,7 +43,7 @@ void OpenLogCommand(QWidget& window, CKelvaraDlg& dlg) {
                                          : QStringLiteral("总线日志 (*.log *.asc *.csv)"),
                            dlg.english() ? QStringLiteral("All files (*)") : QStringLiteral("所有文件 (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().size() != 1) return;
-    dlg.OpenLog(ToUtf8(dialog.selectedFiles().front()));
+    dlg.replay().Open(ToUtf8(dialog.selectedFiles().front()));
 }
 
 void ReplayCommand(QWidget& window, CKelvaraDlg& dlg) { ShowOnce<ReplayDialog>(window, dlg); }

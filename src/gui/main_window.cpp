@@ -57,7 +57,7 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     m_platform.SetEndHandler([this](int) { EndRun(); });
     connect(&m_received, &QSocketNotifier::activated, this, [this] { m_dlg.port().DeliverPending(); });
     connect(&m_traffic->trafficModel(), &TrafficTableModel::Flushed, this,
-            [this] { m_traffic->ScrollToRow(m_dlg.lastPlacedRow()); });
+            [this] { m_traffic->ScrollToRow(m_dlg.traffic().LastPlacedRow()); });
 
     m_dlg.OnInitDialog();
     PlaceWindow(*this, m_dlg.profile());
@@ -142,7 +142,7 @@ void MainWindow::ConnectUserActions(QWidget& widget, int controlId) {
         connect(list, &EditableListView::FocusLeft, this, [this, controlId] { m_dlg.LoseFocus(controlId); });
     } else if (auto* traffic = qobject_cast<TrafficView*>(&widget)) {
         connect(traffic, &TrafficView::DoubleClicked, this, [this, controlId, traffic] {
-            m_dlg.SetTrafficSelection(traffic->SelectedRows());
+            m_dlg.traffic().Select(traffic->SelectedRows());
             m_dlg.DoubleClick(controlId);
         });
     }

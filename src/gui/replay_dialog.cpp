@@ -38,48 +38,48 @@ ReplayDialog::ReplayDialog(CKelvaraDlg& dlg, QWidget* parent)
 
     connect(m_pause, &QPushButton::clicked, this, &ReplayDialog::PauseOrContinue);
     connect(m_stop, &QPushButton::clicked, this, [this] {
-        m_dlg.StopReplay();
+        m_dlg.replay().Stop();
         Refresh();
     });
     connect(&m_refresh, &QTimer::timeout, this, &ReplayDialog::Refresh);
 }
 
-ReplayDialog::~ReplayDialog() { m_dlg.StopReplay(); }
+ReplayDialog::~ReplayDialog() { m_dlg.replay().Stop(); }
 
 void ReplayDialog::ShowCaptions(bool english) {
     m_english = english;
     setWindowTitle(Pick(english, "回放", "Replay") + QStringLiteral(" - ") +
-                   QFileInfo(FromUtf8(m_dlg.openLogPath())).fileName());
+                   QFileInfo(FromUtf8(m_dlg.replay().Path())).fileName());
     m_progress->setAccessibleName(Pick(english, "已发送帧", "Frames sent"));
     m_stop->setText(Pick(english, "停止(&T)", "S&top"));
 }
 
 bool ReplayDialog::Begin() {
-    m_dlg.StartReplay();
+    m_dlg.replay().Start();
     if (!Busy()) return false;
     m_refresh.start(REFRESH_MS);
     Refresh();
     return true;
 }
 
-bool ReplayDialog::Busy() const { return m_dlg.replayProgress().running; }
+bool ReplayDialog::Busy() const { return m_dlg.replay().Progress().running; }
 
 void ReplayDialog::closeEvent(QCloseEvent* event) {
-    m_dlg.StopReplay();
+    m_dlg.replay().Stop();
     QDialog::closeEvent(event);
 }
 
 void ReplayDialog::PauseOrContinue() {
-    if (m_dlg.replayProgress().paused)
-        m_dlg.ResumeReplay();
+    if (m_dlg.replay().Progress().paused)
+        m_dlg.replay().Resume();
     else
-        m_dlg.PauseReplay();
+        m_dlg.replay().Pause();
     Refresh();
 }
 
 // Also follows the main window's language, which may change while this one is open.
 void ReplayDialog::Refresh() {
-    const ReplayProgress progress = m_dlg.replayProgress();
+    const ReplayProgress progress = m_dlg.replay().Progress();
     const bool english = m_dlg.english();
     if (english != m_english) ShowCaptions(english);
     m_progress->setMaximum(static_cast<int>(std::min<uint64_t>(progress.total, INT32_MAX)));

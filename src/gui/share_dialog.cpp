@@ -45,13 +45,13 @@ ShareDialog::ShareDialog(CKelvaraDlg& dlg, QWidget* parent)
 
     connect(m_start, &QPushButton::clicked, this, [this] { Begin(); });
     connect(m_stop, &QPushButton::clicked, this, [this] {
-        m_dlg.StopShare();
+        m_dlg.share().Stop();
         Refresh();
     });
     connect(&m_refresh, &QTimer::timeout, this, &ShareDialog::Refresh);
 }
 
-ShareDialog::~ShareDialog() { m_dlg.StopShare(); }
+ShareDialog::~ShareDialog() { m_dlg.share().Stop(); }
 
 // Pressed on purpose only: Enter in a field of the window presses no button.
 QPushButton* ShareDialog::AddButton() {
@@ -92,9 +92,9 @@ void ShareDialog::ShowCaptions(bool english) {
 }
 
 bool ShareDialog::Begin() {
-    m_dlg.StartShare();
+    m_dlg.share().Start();
     if (!Busy()) return false;
-    const ShareStatus status = m_dlg.shareStatus();
+    const ShareStatus status = m_dlg.share().Status();
     m_pty.address->setText(FromUtf8(status.ptyPath));
     m_tcp.address->setText(FromUtf8(status.tcpAddress));
     m_refresh.start(REFRESH_MS);
@@ -102,17 +102,17 @@ bool ShareDialog::Begin() {
     return true;
 }
 
-bool ShareDialog::Busy() const { return m_dlg.shareStatus().active; }
+bool ShareDialog::Busy() const { return m_dlg.share().Status().active; }
 
 void ShareDialog::closeEvent(QCloseEvent* event) {
-    m_dlg.StopShare();
+    m_dlg.share().Stop();
     QDialog::closeEvent(event);
 }
 
 // Also follows the main window's language, which may change while this one is open.
 void ShareDialog::Refresh() {
     if (m_dlg.english() != m_english) ShowCaptions(m_dlg.english());
-    const ShareStatus status = m_dlg.shareStatus();
+    const ShareStatus status = m_dlg.share().Status();
     m_clients->setText(QString::number(status.clients));
     m_notice->setText(FromUtf8(status.notice));
     m_start->setEnabled(!status.active);

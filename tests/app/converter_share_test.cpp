@@ -32,12 +32,12 @@ protected:
         dlg->Type(id::PORT, converter.DevicePath());
         dlg->Click(id::OPEN);
         ASSERT_TRUE(dlg->port().IsOpen());
-        dlg->StartShare(0);
-        ASSERT_TRUE(dlg->shareStatus().active);
+        dlg->share().Start(0);
+        ASSERT_TRUE(dlg->share().Status().active);
     }
 
     uint16_t TcpPort() const {
-        const std::string address = dlg->shareStatus().tcpAddress;
+        const std::string address = dlg->share().Status().tcpAddress;
         EXPECT_TRUE(address.starts_with("127.0.0.1:")) << address;
         return static_cast<uint16_t>(std::stoi(address.substr(address.find(':') + 1)));
     }
@@ -108,10 +108,10 @@ protected:
 TEST_F(ConverterShare, ClientsOfBothDoorsTradeFramesWithTheConverterWhileTheWindowShowsThem) {
     test::SocketcandClient tcp(TcpPort());
     Handshake(tcp);
-    test::SlcanClient slcan(dlg->shareStatus().ptyPath);
+    test::SlcanClient slcan(dlg->share().Status().ptyPath);
     slcan.Write("S6\rO\r");
     ASSERT_TRUE(ServeUntil([&] { return converter.State().start.has_value(); }));
-    ASSERT_TRUE(ServeUntil([&] { return dlg->shareStatus().clients == 2; }));
+    ASSERT_TRUE(ServeUntil([&] { return dlg->share().Status().clients == 2; }));
     AwaitRawModeSettled();
 
     ConverterSends(0x321, 3);
@@ -143,43 +143,43 @@ TEST_F(ConverterShare, APausedListStillPassesFramesToTheClients) {
 TEST_F(ConverterShare, AVanishedConverterIsToldToEveryClientAndOnceToTheUser) {
     test::SocketcandClient tcp(TcpPort());
     Handshake(tcp);
-    test::SlcanClient slcan(dlg->shareStatus().ptyPath);
+    test::SlcanClient slcan(dlg->share().Status().ptyPath);
     slcan.Write("V\r");  // a client counts once it has spoken
-    ASSERT_TRUE(ServeUntil([&] { return dlg->shareStatus().clients == 2; }));
+    ASSERT_TRUE(ServeUntil([&] { return dlg->share().Status().clients == 2; }));
 
     converter.Vanish();
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return !platform.boxes.empty(); }));
     EXPECT_EQ(ReadUntil(tcp, "< error"), "< error the converter is gone >");
     EXPECT_TRUE(tcp.Closed());
     EXPECT_TRUE(test::WaitUntil([&] { return slcan.HungUp(); }));
-    const ShareStatus status = dlg->shareStatus();
+    const ShareStatus status = dlg->share().Status();
     EXPECT_FALSE(status.active);
     EXPECT_EQ(status.clients, 0u);
     EXPECT_FALSE(platform.TimerRunning(SHARE_TIMER));
     EXPECT_TRUE(test::HoldsThroughout(dlg->port(), 100ms, [&] { return platform.boxes.size() == 1; }));
 
-    dlg->StartShare(0);  // nothing to share now
-    EXPECT_FALSE(dlg->shareStatus().active);
+    dlg->share().Start(0);  // nothing to share now
+    EXPECT_FALSE(dlg->share().Status().active);
 }
 
 // socketcand clients hear why they are let go; the SLCAN client sees the terminal hang up.
 TEST_F(ConverterShare, StopAndClosingThePortLetTheClientsGo) {
     test::SocketcandClient tcp(TcpPort());
     Handshake(tcp);
-    dlg->StopShare();
+    dlg->share().Stop();
     EXPECT_EQ(ReadUntil(tcp, "< error"), "< error sharing was stopped >");
     EXPECT_TRUE(test::WaitUntil([&] { return tcp.Closed(); }));
-    EXPECT_FALSE(dlg->shareStatus().active);
+    EXPECT_FALSE(dlg->share().Status().active);
 
-    dlg->StartShare(0);
+    dlg->share().Start(0);
     test::SocketcandClient again(TcpPort());
     Handshake(again);
-    test::SlcanClient slcan(dlg->shareStatus().ptyPath);
+    test::SlcanClient slcan(dlg->share().Status().ptyPath);
     dlg->Click(id::CLOSE);
     EXPECT_EQ(ReadUntil(again, "< error"), "< error the converter's port was closed >");
     EXPECT_TRUE(test::WaitUntil([&] { return again.Closed(); }));
     EXPECT_TRUE(test::WaitUntil([&] { return slcan.HungUp(); }));
-    EXPECT_FALSE(dlg->shareStatus().active);
+    EXPECT_FALSE(dlg->share().Status().active);
     EXPECT_TRUE(platform.boxes.empty());
 }
 
@@ -194,9 +194,9 @@ TEST_F(ConverterShare, AServerPortAnotherProgramHasGivesWayToAFreeOne) {
     getsockname(other, reinterpret_cast<sockaddr*>(&address), &length);
     const uint16_t taken = ntohs(address.sin_port);
 
-    dlg->StopShare();
-    dlg->StartShare(taken);
-    EXPECT_TRUE(dlg->shareStatus().active);
+    dlg->share().Stop();
+    dlg->share().Start(taken);
+    EXPECT_TRUE(dlg->share().Status().active);
     EXPECT_NE(TcpPort(), taken);
     EXPECT_TRUE(platform.boxes.empty());
     close(other);

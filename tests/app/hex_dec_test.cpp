@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(HexDecView, OneBoxPerSelectedRowInListOrder) {
-    dlg->SetTrafficSelection({2, 0});
+    dlg->traffic().Select({2, 0});
     dlg->DoubleClick(id::TRAFFIC_LIST);
     ASSERT_EQ(platform.boxes.size(), 2u);
     EXPECT_EQ(platform.boxes[0].caption, "Hexadecimal convert");
@@ -39,7 +39,7 @@ TEST_F(HexDecView, OneBoxPerSelectedRowInListOrder) {
 
 TEST_F(HexDecView, ChineseBoxesTakeTheChineseTitleAndWords) {
     dlg->OnLanguageSwitch();
-    dlg->SetTrafficSelection({1});
+    dlg->traffic().Select({1});
     dlg->DoubleClick(id::TRAFFIC_LIST);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_EQ(platform.boxes[0].caption, "进制转换");
@@ -50,7 +50,7 @@ TEST_F(HexDecView, ChineseBoxesTakeTheChineseTitleAndWords) {
 TEST_F(HexDecView, NothingSelectedOrSelectionGoneShowsNothing) {
     dlg->DoubleClick(id::TRAFFIC_LIST);
     EXPECT_TRUE(platform.boxes.empty());
-    dlg->SetTrafficSelection({0, 2});
+    dlg->traffic().Select({0, 2});
     dlg->Click(id::CLEAR_LIST);
     dlg->DoubleClick(id::TRAFFIC_LIST);
     EXPECT_TRUE(platform.boxes.empty());

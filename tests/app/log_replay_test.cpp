@@ -102,13 +102,13 @@ protected:
 
 TEST_F(LogReplay, OpenLogShowsEveryFrameInItsDirectionAndTellsTheLineItCouldNotRead) {
     const std::string path = WriteLog();
-    ASSERT_TRUE(dlg->OpenLog(path));
+    ASSERT_TRUE(dlg->replay().Open(path));
     EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|"}));
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::TimeScale].size(), 12u);  // hh:mm:ss:mmm
     EXPECT_EQ(dlg->trafficList().row(1).epochMicros - dlg->trafficList().row(0).epochMicros, 100000);
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find(path + ":3: "), std::string::npos) << platform.boxes[0].text;
-    EXPECT_EQ(dlg->openLogPath(), path);
+    EXPECT_EQ(dlg->replay().Path(), path);
 }
 
 // What the traffic list exports, it opens again with the same frames, times and,
@@ -123,7 +123,7 @@ TEST_F(LogReplay, AnExportedListOpensAgainAsItWas) {
                           {RecordFormat::CandumpLogWithDirection, "out-direction.log", true},
                           {RecordFormat::AscLog, "out.asc", true},
                           {RecordFormat::CsvLog, "out.csv", true}};
-    ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog(kDirectedLog)));
     const Strings shown = Rows();
     std::vector<int64_t> times;
     for (int p = 0; p < dlg->trafficList().size(); ++p) times.push_back(dlg->trafficList().row(p).epochMicros);
@@ -131,19 +131,19 @@ TEST_F(LogReplay, AnExportedListOpensAgainAsItWas) {
         SCOPED_TRACE(c.file);
         platform.saveChoice = SaveChoice{dir.File(c.file), 1};
         dlg->OnExportRecords(c.format);
-        ASSERT_TRUE(dlg->OpenLog(dir.File(c.file)));
+        ASSERT_TRUE(dlg->replay().Open(dir.File(c.file)));
         Strings expected = shown;
         if (!c.keepsDirection) expected[0].replace(0, 4, "Receive");
         EXPECT_EQ(Rows(), expected);
         for (int p = 0; p < dlg->trafficList().size(); ++p) EXPECT_EQ(dlg->trafficList().row(p).epochMicros, times[p]);
-        ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
+        ASSERT_TRUE(dlg->replay().Open(WriteLog(kDirectedLog)));
     }
     EXPECT_TRUE(platform.boxes.empty());
 }
 
 TEST_F(LogReplay, OpenLogReplacesTheRowsAndLiveRowsFollowIt) {
-    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 001#01\n(2.000000) can0 002#02\n")));
-    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 003#03\n")));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog("(1.000000) can0 001#01\n(2.000000) can0 002#02\n")));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog("(1.000000) can0 003#03\n")));
     EXPECT_EQ(Rows(), (Strings{"Receive|00000003|03 "}));
     EXPECT_TRUE(platform.boxes.empty());
 }
@@ -151,7 +151,7 @@ TEST_F(LogReplay, OpenLogReplacesTheRowsAndLiveRowsFollowIt) {
 TEST_F(LogReplay, StatisticsModeCountsTheLogsFramesByIdentifier) {
     dlg->Click(id::RECEIVE_ONLY);
     dlg->Click(id::STATISTICS);
-    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 001#01\n(1.020000) can0 002#02\n(1.100000) can0 001#03\n")));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog("(1.000000) can0 001#01\n(1.020000) can0 002#02\n(1.100000) can0 001#03\n")));
     ASSERT_EQ(dlg->trafficList().size(), 2);
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::Data], "03 ");
     EXPECT_EQ(StatisticsText(dlg->trafficList().statistics(0), StatisticsColumn::Count), "2");
@@ -159,8 +159,8 @@ TEST_F(LogReplay, StatisticsModeCountsTheLogsFramesByIdentifier) {
 }
 
 TEST_F(LogReplay, AnUnreadableLogIsToldAndTheListStays) {
-    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 001#01\n")));
-    EXPECT_FALSE(dlg->OpenLog(dir.File("missing.log")));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog("(1.000000) can0 001#01\n")));
+    EXPECT_FALSE(dlg->replay().Open(dir.File("missing.log")));
     ASSERT_EQ(platform.boxes.size(), 1u);
     EXPECT_NE(platform.boxes[0].text.find("missing.log"), std::string::npos) << platform.boxes[0].text;
     EXPECT_EQ(dlg->trafficList().size(), 1);
@@ -181,20 +181,20 @@ TEST_F(LogReplay, AFileWithoutFramesIsToldAndTheListStays) {
         {"junk.log", junk, true},
         {"header-only.asc", "date Mon Jan 1 00:00:00.000 2024\nbase hex  timestamps absolute\n", false}};
     const std::string good = WriteLog("(1.000000) can0 001#01\n(2.000000) can0 002#02 T\n");
-    ASSERT_TRUE(dlg->OpenLog(good));
+    ASSERT_TRUE(dlg->replay().Open(good));
     const Strings shown = Rows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         platform.boxes.clear();
         const std::string path = dir.File(c.file);
         test::WriteFileBytes(path, c.text);
-        EXPECT_FALSE(dlg->OpenLog(path));
+        EXPECT_FALSE(dlg->replay().Open(path));
         ASSERT_EQ(platform.boxes.size(), 1u);
         const std::string& text = platform.boxes[0].text;
         EXPECT_EQ(text.rfind("There are no frames in " + path + "; the list stays as it was.", 0), 0u) << text;
         EXPECT_EQ(text.find(path + ":1: ") != std::string::npos, c.linesTold) << text;
         EXPECT_EQ(Rows(), shown);
-        EXPECT_EQ(dlg->openLogPath(), good);
+        EXPECT_EQ(dlg->replay().Path(), good);
     }
 }
 
@@ -202,11 +202,11 @@ TEST_F(LogReplay, AFileWithoutFramesIsToldAndTheListStays) {
 // below it, and wrap within Total rows of their own.
 TEST_F(LogReplay, LiveRowsFollowALogLongerThanTotal) {
     dlg->Type(id::BUFFER_FRAMES, "3");
-    ASSERT_TRUE(dlg->OpenLog(WriteLog(CountingLog(5))));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog(CountingLog(5))));
     for (const uint32_t id : {0x201u, 0x202u, 0x203u, 0x204u}) ReceiveFrame(id);
     EXPECT_EQ(NumbersAndIds(), (Strings{"0:00000001", "1:00000002", "2:00000003", "3:00000004", "4:00000005",
                                         "5:00000204", "6:00000202", "7:00000203"}));
-    EXPECT_EQ(dlg->lastPlacedRow(), 5);
+    EXPECT_EQ(dlg->traffic().LastPlacedRow(), 5);
 
     // Cleared, the list is a ring of Total rows from the top again.
     dlg->Click(id::CLEAR_LIST);
@@ -218,7 +218,7 @@ TEST_F(LogReplay, LiveRowsFollowALogLongerThanTotal) {
 TEST_F(LogReplay, StatisticsModeCountsLiveFramesBelowTheLog) {
     dlg->Click(id::RECEIVE_ONLY);
     dlg->Click(id::STATISTICS);
-    ASSERT_TRUE(dlg->OpenLog(WriteLog("(1.000000) can0 201#01\n(1.100000) can0 202#02\n(1.200000) can0 201#03\n")));
+    ASSERT_TRUE(dlg->replay().Open(WriteLog("(1.000000) can0 201#01\n(1.100000) can0 202#02\n(1.200000) can0 201#03\n")));
     for (const uint32_t id : {0x201u, 0x203u, 0x201u}) ReceiveFrame(id);
     EXPECT_EQ(NumbersAndIds(), (Strings{"0:00000201", "1:00000202", "2:00000201", "3:00000203"}));
     EXPECT_EQ(StatisticsText(dlg->trafficList().statistics(0), StatisticsColumn::Count), "2");
@@ -227,27 +227,27 @@ TEST_F(LogReplay, StatisticsModeCountsLiveFramesBelowTheLog) {
 }
 
 TEST_F(LogReplay, ReplayIsRefusedWithoutAPortOrWithoutALog) {
-    dlg->StartReplay();
+    dlg->replay().Start();
     OpenPort();
-    dlg->StartReplay();
+    dlg->replay().Start();
     ASSERT_EQ(platform.boxes.size(), 2u);
-    EXPECT_FALSE(dlg->replayProgress().running);
+    EXPECT_FALSE(dlg->replay().Progress().running);
     EXPECT_FALSE(platform.TimerRunning(REPLAY_TIMER));
 }
 
 TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     OpenPort();
-    ASSERT_TRUE(dlg->OpenLog(WriteLog()));
-    dlg->StartReplay();
+    ASSERT_TRUE(dlg->replay().Open(WriteLog()));
+    dlg->replay().Start();
     EXPECT_TRUE(platform.TimerRunning(REPLAY_TIMER));
     TickAt(5'000);  // late: the gaps count from when the first frame went
     ASSERT_TRUE(ConverterHas(1));
     TickAt(104'999);
-    EXPECT_EQ(dlg->replayProgress().sent, 1u);
+    EXPECT_EQ(dlg->replay().Progress().sent, 1u);
     TickAt(105'000);
     ASSERT_TRUE(ConverterHas(2));
     TickAt(154'999);
-    EXPECT_EQ(dlg->replayProgress().sent, 2u);
+    EXPECT_EQ(dlg->replay().Progress().sent, 2u);
     TickAt(155'000);
     ASSERT_TRUE(ConverterHas(3));
     EXPECT_EQ(AtConverter(), (std::vector<uint32_t>{0x123, 0x18FF0001, 0x7FF}));
@@ -259,7 +259,7 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
     EXPECT_EQ(Strings(rows.begin() + 3, rows.end()),
               (Strings{"Send|00000123|11 22 ", "Send|18FF0001|ab ", "Send|000007FF|"}));
     EXPECT_EQ(dlg->trafficList().row(4).epochMicros, kStart + 105'000);
-    const ReplayProgress done = dlg->replayProgress();
+    const ReplayProgress done = dlg->replay().Progress();
     EXPECT_FALSE(done.running);
     EXPECT_EQ(done.sent, 3u);
     EXPECT_EQ(done.total, 3u);
@@ -270,50 +270,50 @@ TEST_F(LogReplay, ReplaySendsEachFrameAtItsRecordedGapAndShowsItAsSent) {
 TEST_F(LogReplay, ReplayedRowsFollowALogLongerThanTotal) {
     OpenPort();
     dlg->Type(id::BUFFER_FRAMES, "2");
-    ASSERT_TRUE(dlg->OpenLog(WriteLog(kDirectedLog)));
-    dlg->StartReplay();
+    ASSERT_TRUE(dlg->replay().Open(WriteLog(kDirectedLog)));
+    dlg->replay().Start();
     for (const int64_t at : {0, 100'002, 150'002}) TickAt(at);
     ASSERT_TRUE(ConverterHas(3));
     EXPECT_EQ(Rows(), (Strings{"Send|00000123|11 22 ", "Receive|18ff0001|ab ", "Receive|000007ff|", "Send|000007FF|",
                                "Send|18FF0001|ab "}));
     EXPECT_EQ(dlg->trafficList().row(3)[TrafficColumn::No], "3");
-    EXPECT_EQ(dlg->lastPlacedRow(), 3);
+    EXPECT_EQ(dlg->traffic().LastPlacedRow(), 3);
 }
 
 TEST_F(LogReplay, APauseKeepsTheGapThatWasLeft) {
     OpenPort();
-    ASSERT_TRUE(dlg->OpenLog(WriteLog()));
-    dlg->StartReplay();
+    ASSERT_TRUE(dlg->replay().Open(WriteLog()));
+    dlg->replay().Start();
     TickAt(0);
     platform.now.epochMicros = kStart + 10'000;
-    dlg->PauseReplay();
+    dlg->replay().Pause();
     TickAt(5'000'000);
     platform.now.epochMicros = kStart + 6'000'000;
-    dlg->ResumeReplay();
+    dlg->replay().Resume();
     TickAt(6'089'999);
     ASSERT_TRUE(ConverterHas(1));
     EXPECT_TRUE(test::HoldsThroughout(dlg->port(), 50ms, [&] { return converter.State().hostFrames.size() == 1; }));
-    EXPECT_EQ(dlg->replayProgress().sent, 1u);
+    EXPECT_EQ(dlg->replay().Progress().sent, 1u);
     TickAt(6'090'000);
     ASSERT_TRUE(ConverterHas(2));
 }
 
 TEST_F(LogReplay, NothingGoesAfterStopNorAfterTheConverterVanishes) {
     OpenPort();
-    ASSERT_TRUE(dlg->OpenLog(WriteLog()));
-    dlg->StartReplay();
+    ASSERT_TRUE(dlg->replay().Open(WriteLog()));
+    dlg->replay().Start();
     TickAt(0);
-    dlg->StopReplay();
+    dlg->replay().Stop();
     TickAt(10'000'000);
-    EXPECT_TRUE(dlg->replayProgress().stopped);
+    EXPECT_TRUE(dlg->replay().Progress().stopped);
     EXPECT_FALSE(platform.TimerRunning(REPLAY_TIMER));
 
-    dlg->StartReplay();  // again from the first frame
+    dlg->replay().Start();  // again from the first frame
     TickAt(20'000'000);
     ASSERT_TRUE(ConverterHas(2));
     converter.Vanish();
     ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return platform.boxes.size() == 2; }));
-    EXPECT_TRUE(dlg->replayProgress().stopped);
+    EXPECT_TRUE(dlg->replay().Progress().stopped);
     TickAt(30'000'000);
     EXPECT_TRUE(test::HoldsThroughout(dlg->port(), 50ms,
                                       [&] { return AtConverter().size() == 2 && platform.boxes.size() == 2; }));

@@ -56,7 +56,7 @@ TEST_P(ReceivedRecordTexts, OneRecordWithTheTextsOfTheCurrentLanguage) {
     ASSERT_EQ(dlg->trafficList().size(), 1);
     EXPECT_EQ(Cells(0), GetParam().cells);
     EXPECT_EQ(dlg->recordCounter(), 1);
-    EXPECT_EQ(dlg->lastPlacedRow(), 0);
+    EXPECT_EQ(dlg->traffic().LastPlacedRow(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, ReceivedRecordTexts, ::testing::ValuesIn(kReceivedCases), test::CaseName());
@@ -113,7 +113,7 @@ TEST_F(TrafficList, StatisticsModeKeepsTheNewestFrameOfEachIdentifier) {
     EXPECT_EQ(dlg->trafficList().row(0)[TrafficColumn::Data], "03 22 ");
     EXPECT_EQ(dlg->trafficList().row(1)[TrafficColumn::Data], "02 22 ");
     EXPECT_EQ(dlg->recordCounter(), 2);
-    EXPECT_EQ(dlg->lastPlacedRow(), 0);
+    EXPECT_EQ(dlg->traffic().LastPlacedRow(), 0);
 }
 
 TEST_F(TrafficList, ClearingReceiveOnlyTurnsStatisticsOff) {

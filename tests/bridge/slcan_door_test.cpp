@@ -148,6 +148,25 @@ TEST_F(SlcanDoor, FixedAnswersAndAcceptedCommands) {
     })) << more;
 }
 
+// Of what passes a host's frame stream only the converter's frames are news for the
+// clients: the host's own sends, a replay's and a log's are not.
+TEST_F(SlcanDoor, TakesOnlyTheConvertersFramesFromAStream) {
+    SlcanClient client(path);
+    Ask(client, "S6\rO\r", 2);
+    for (const FrameSource source :
+         {FrameSource::SendRow, FrameSource::FrameList, FrameSource::AutoAnswer, FrameSource::Replay,
+          FrameSource::ShareClient, FrameSource::Log, FrameSource::Converter}) {
+        const CanFrame frame = StandardFrame(0x100 + static_cast<uint32_t>(source), {0x01});
+        bridge.FromStream({1796997807045123, frame, source != FrameSource::Log, source});
+    }
+    EXPECT_EQ(Read(client, 8), "t100101\r");
+    std::string more;
+    EXPECT_TRUE(HoldsThroughout(50ms, [&] {
+        more += client.ReadAvailable();
+        return more.empty();
+    })) << more;
+}
+
 TEST_F(SlcanDoor, ReceivedFramesFlowOnlyWhileOpenAsUpperCaseLines) {
     SlcanClient client(path);
     Feed(StandardFrame(0x123, {0xAA, 0xBB}));  // closed: not for this client

@@ -24,6 +24,11 @@ int OpenForOutput(const std::string& path) {
     return fd;
 }
 
+// The file, or the terminal when one is named.
+int OpenStream(const std::string& file, const std::string& terminal) {
+    return terminal.empty() ? OpenForOutput(file) : open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
 }  // namespace
 
 CliRun::CliRun(const std::vector<std::string>& words, const std::string& directory, const CliStreams& streams)
@@ -33,11 +38,10 @@ CliRun::CliRun(const std::vector<std::string>& words, const std::string& directo
     std::vector<char*> argv;
     for (std::string& word : argvText) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int out = OpenForOutput(m_outPath);
-    const int err = streams.errorTerminal.empty() ? OpenForOutput(m_errPath)
-                                                  : open(streams.errorTerminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int out = OpenStream(m_outPath, streams.outputTerminal);
+    const int err = OpenStream(m_errPath, streams.errorTerminal);
     const int in = open(streams.input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (err < 0 || in < 0) throw std::runtime_error("cannot open the streams of tovrin-cli");
+    if (out < 0 || err < 0 || in < 0) throw std::runtime_error("cannot open the streams of tovrin-cli");
 
     m_pid = fork();
     if (m_pid == 0) {

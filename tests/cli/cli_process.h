@@ -16,15 +16,21 @@ using namespace std::chrono_literals;
 // Generous: the tests run on a loaded machine, sometimes under sanitizers.
 constexpr std::chrono::milliseconds CLI_TIMEOUT = 20s;
 
-// Where a run's standard input comes from, and a terminal for its standard error
-// instead of the file.
+// Where a run's standard input comes from, and terminals for its standard output or
+// error instead of the files.
 struct CliStreams {
     std::string input = "/dev/null";
+    std::string outputTerminal;
     std::string errorTerminal;
 
     static CliStreams InputFrom(std::string path) {
         CliStreams streams;
         streams.input = std::move(path);
+        return streams;
+    }
+    static CliStreams OutputTo(std::string terminal) {
+        CliStreams streams;
+        streams.outputTerminal = std::move(terminal);
         return streams;
     }
     static CliStreams ErrorsTo(std::string terminal) {

@@ -224,7 +224,7 @@ TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
     auto* dialog = ReplayFromMenu(5, 20);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() == 5 && !dlg->replayProgress().running; }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() == 5 && !dlg->replay().Progress().running; }, WAIT_MS));
     auto* progress = dialog->findChild<QProgressBar*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() == 5; }, WAIT_MS));
     EXPECT_EQ(progress->maximum(), 5);
@@ -247,7 +247,7 @@ TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
     auto* dialog = ReplayFromMenu(LOG_ROWS, 1);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return AtConverter() == LOG_ROWS && SentRowsShown() == 3 && !dlg->replayProgress().running; }, WAIT_MS));
+        [&] { return AtConverter() == LOG_ROWS && SentRowsShown() == 3 && !dlg->replay().Progress().running; }, WAIT_MS));
 
     const auto& model = window->trafficView().trafficModel();
     ASSERT_EQ(model.rowCount(), LOG_ROWS + 3);
@@ -264,7 +264,7 @@ TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
         EXPECT_EQ(cell(row, TrafficColumn::Direction), "Send") << row;
         EXPECT_GE(std::stoi(cell(row, TrafficColumn::No)), LOG_ROWS) << row;
     }
-    const int last = dlg->lastPlacedRow();
+    const int last = dlg->traffic().LastPlacedRow();
     EXPECT_GE(last, LOG_ROWS);
     gui::TrafficView& view = window->trafficView();
     // The view follows on its next refresh.
@@ -279,9 +279,9 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= 3; }, WAIT_MS));
 
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Pause")), Qt::LeftButton);
-    EXPECT_TRUE(dlg->replayProgress().paused);
+    EXPECT_TRUE(dlg->replay().Progress().paused);
     // A frame that left before the pause may still be on its way to the converter.
-    const size_t paused = dlg->replayProgress().sent;
+    const size_t paused = dlg->replay().Progress().sent;
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= paused; }, WAIT_MS));
     EXPECT_TRUE(HoldsThroughout(200ms, [&] { return AtConverter() == paused; }));  // ten gaps
     QTest::mouseClick(&Button(*dialog, QStringLiteral("&Continue")), Qt::LeftButton);
@@ -289,11 +289,11 @@ TEST_F(LogAndShareWindow, ReplayPauseHoldsItAndAfterStopNothingMoreGoesOut) {
 
     QPushButton& stop = Button(*dialog, QStringLiteral("S&top"));
     QTest::mouseClick(&stop, Qt::LeftButton);
-    const uint64_t sent = dlg->replayProgress().sent;
+    const uint64_t sent = dlg->replay().Progress().sent;
     ASSERT_TRUE(QTest::qWaitFor([&] { return AtConverter() >= sent; }, WAIT_MS));  // the one on its way
     EXPECT_TRUE(HoldsThroughout(200ms, [&] { return AtConverter() == sent; }));
     EXPECT_LT(sent, 200u);
-    EXPECT_TRUE(dlg->replayProgress().stopped);
+    EXPECT_TRUE(dlg->replay().Progress().stopped);
     EXPECT_FALSE(stop.isEnabled());
     EXPECT_EQ(dialog->findChild<QProgressBar*>()->value(), static_cast<int>(sent));
     ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == static_cast<int>(sent); }, WAIT_MS));
@@ -390,7 +390,7 @@ TEST_F(LogAndShareWindow, ShareStopLetsTheClientsGo) {
     QLabel& clients = Value(*dialog, QStringLiteral("Clients:"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return clients.text() == QStringLiteral("1"); }, WAIT_MS));
     QTest::mouseClick(&Button(*dialog, QStringLiteral("S&top sharing")), Qt::LeftButton);
-    EXPECT_FALSE(dlg->shareStatus().active);
+    EXPECT_FALSE(dlg->share().Status().active);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             tcp.ReadAvailable();  // its greeting
@@ -417,7 +417,7 @@ TEST_F(LogAndShareWindow, ShareStopsOnlyOnPurposeTellsTheClientsWhyAndStartsAgai
         QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Enter);
     }
-    EXPECT_TRUE(dlg->shareStatus().active);
+    EXPECT_TRUE(dlg->share().Status().active);
     const auto lastWords = [&](SocketcandClient& client) {
         std::string got;
         [[maybe_unused]] const bool closed = QTest::qWaitFor(
@@ -434,7 +434,7 @@ TEST_F(LogAndShareWindow, ShareStopsOnlyOnPurposeTellsTheClientsWhyAndStartsAgai
     QPushButton& start = Button(*dialog, QStringLiteral("&Start sharing"));
     ASSERT_TRUE(start.isEnabled());
     QTest::mouseClick(&start, Qt::LeftButton);
-    ASSERT_TRUE(dlg->shareStatus().active);
+    ASSERT_TRUE(dlg->share().Status().active);
     EXPECT_FALSE(start.isEnabled());
     SocketcandClient again(PortOf(dialog->tcpAddress()));
     const auto answered = [&](const std::string& element) {

@@ -122,7 +122,7 @@ TEST_F(UserActionTest, DoubleClickShowsOneBoxPerSelectedRowInListOrder) {
     {
         BoxCloser boxes;
         doubleClick(cellCentre(2) + QPoint(0, 4 * view.rowHeight(2)));
-        EXPECT_EQ(dlg->trafficSelection(), (std::vector<int>{0, 2}));
+        EXPECT_EQ(dlg->traffic().Selection(), (std::vector<int>{0, 2}));
         ASSERT_EQ(boxes.texts.size(), 2);
         EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("00000100"))) << boxes.texts[0].toStdString();
         EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("00000300"))) << boxes.texts[1].toStdString();
