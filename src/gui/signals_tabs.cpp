@@ -12,6 +12,7 @@
 #include "gui/editable_list_view.h"
 #include "gui/language_pick.h"
 #include "gui/qt_text.h"
+#include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signals_panel.h"
 #include "gui/traffic_view.h"
@@ -24,17 +25,20 @@ SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& p
       m_profile(profile),
       m_stream(stream),
       m_listening(stream.Listen("signals", [this](const FrameEvent& event) { m_watch.Take(event); })),
-      m_panel(new SignalsPanel(m_watch, std::move(nowMicros))) {
+      m_plot(new SignalPlot),
+      m_panel(new SignalsPanel(m_watch, *m_plot, std::move(nowMicros))) {
     // The window's Tab order stays as it was; Ctrl+Tab turns the page.
     tabBar()->setFocusPolicy(Qt::NoFocus);
     setDocumentMode(true);
     delete window.layout()->replaceWidget(&traffic, this);
     addTab(&traffic, QString());
     addTab(m_panel, QString());
-    // The Signals page stands where the list does, so its widgets follow the list in the
-    // Tab order; Tab passes over the page not shown.
+    addTab(m_plot, QString());
+    // The Signals and Plot pages stand where the list does, so their widgets follow the
+    // list in the Tab order; Tab passes over the pages not shown.
     QWidget* previous = &traffic;
     for (QWidget* stop : m_panel->TabStops()) setTabOrder(std::exchange(previous, stop), stop);
+    for (QWidget* stop : m_plot->Buttons()) setTabOrder(std::exchange(previous, stop), stop);
     SetEnglish(false);
 
     TrafficTableModel& rows = traffic.trafficModel();
@@ -85,6 +89,7 @@ void SignalsTabs::SetEnglish(bool english) {
     m_english = english;
     setTabText(0, Pick(english, "报文", "Traffic"));
     setTabText(1, Pick(english, "信号", "Signals"));
+    setTabText(2, Pick(english, "曲线", "Plot"));
     m_panel->SetEnglish(english);
 }
 

@@ -18,11 +18,12 @@ class Profile;
 namespace tovrin::gui {
 
 class EditableListView;
+class SignalPlot;
 class SignalsPanel;
 class TrafficView;
 
-// The traffic list and the Signals view as two tabs, in the place the list had in the
-// window. Every frame of the frame stream goes to the signals, whether or not the list
+// The traffic list, the Signals view and the plot as three tabs, in the place the list
+// had in the window. Every frame of the frame stream goes to the signals, whether or not the list
 // is paused, and the list's rows show their decoded signals as tooltips. The DBC files in use
 // are remembered in the settings file and loaded again at start-up.
 class SignalsTabs : public QTabWidget {
@@ -41,6 +42,7 @@ public:
     void OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg);
 
     SignalsPanel& panel() const { return *m_panel; }
+    SignalPlot& plot() const { return *m_plot; }
 
 private:
     void FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row);
@@ -49,6 +51,7 @@ private:
     FrameStream& m_stream;
     DbcWatch m_watch;
     FrameStream::ListenerId m_listening;
+    SignalPlot* m_plot;
     SignalsPanel* m_panel;
     bool m_english = false;
 };

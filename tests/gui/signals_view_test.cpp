@@ -120,6 +120,11 @@ protected:
     }
 
     gui::SignalsPanel& Panel() const { return window->signalsTabs().panel(); }
+    // The plot draws as many points as it has pixel columns: it must be on the screen.
+    gui::SignalPlot& ShownPlot() const {
+        window->signalsTabs().setCurrentWidget(&Panel().plot());
+        return Panel().plot();
+    }
     QTableView& Table() const { return Panel().table(); }
 
     // The table as shown once the model has refreshed: a line per row, cells joined by '|'.
@@ -267,7 +272,8 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
 }
 
-// The tabs take no place in the window's Tab order; Ctrl+Tab from the list turns them.
+// The tabs take no place in the window's Tab order; Ctrl+Tab from the list turns them,
+// through the plot and back.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
     gui::SignalsTabs& tabs = window->signalsTabs();
@@ -276,6 +282,8 @@ TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     QTest::keyClick(&window->trafficView(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs.currentWidget(), &Panel());
     QTest::keyClick(&Panel().filter(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs.currentWidget(), &Panel().plot());
+    QTest::keyClick(&Panel().plot(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs.currentWidget(), &window->trafficView());
 }
 
@@ -340,7 +348,7 @@ TEST_F(SignalsViewTest, PlotFromTheContextMenuDrawsTheChosenSignalsAsTheyCome) {
               {static_cast<uint8_t>(raw), static_cast<uint8_t>(raw >> 8), 0, 0, 0, 0, 0, 0}, at);
         Place(0x200, FrameFormat::Extended, {static_cast<uint8_t>(i % 4)}, at);
     }
-    gui::SignalPlot& plot = Panel().plot();
+    gui::SignalPlot& plot = ShownPlot();
     plot.Redraw();
     QCustomPlot& chart = plot.Plot();
     ASSERT_EQ(chart.graphCount(), 2);
@@ -458,17 +466,8 @@ TEST_F(SignalsViewTest, TabGoesThroughTheSignalsPageWhereTheListStands) {
     QTest::keyClick(&window->trafficView(), Qt::Key_Tab);
     QWidget* afterTheList = QApplication::focusWidget();
     window->signalsTabs().setCurrentWidget(&Panel());
-    gui::SignalPlot& plot = Panel().plot();
-    const auto button = [&plot](int index) { return plot.findChildren<QToolButton*>().at(index); };
-    const std::vector<QWidget*> order = {window->widgetFor(id::SAVE),
-                                         &Panel().problemsButton(),
-                                         &Panel().filter(),
-                                         &Table(),
-                                         button(0),
-                                         button(1),
-                                         button(2),
-                                         button(3),
-                                         afterTheList};
+    const std::vector<QWidget*> order = {window->widgetFor(id::SAVE), &Panel().problemsButton(), &Panel().filter(),
+                                         &Table(), afterTheList};
     order.front()->setFocus(Qt::TabFocusReason);
     for (size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -551,7 +550,7 @@ TEST_F(SignalsViewTest, APausedListLeavesTheSignalsAndThePlotGrowing) {
 
     EXPECT_EQ(dlg->trafficList().size(), listed);
     EXPECT_EQ(Shown(6), "Engine|EngSpeed|301|rpm|1204|7\nEngine|Coolant|0|degC|0|7\n");
-    Panel().plot().Redraw();
+    ShownPlot().Redraw();
     const auto speed = Panel().plot().Plot().graph(0)->data();
     ASSERT_EQ(speed->size(), 6);
     EXPECT_DOUBLE_EQ(speed->at(5)->key, 0.5);
