@@ -189,14 +189,49 @@ QStringList MenuTexts(const QMenuBar& bar) {
 TEST_F(MainWindowTest, MenusCarryMnemonicsInBothLanguagesAndWorkFromTheKeyboard) {
     Start();
     const QMenuBar& bar = *window->findChild<QMenuBar*>();
-    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File", "  Open &DBC...", "  ", "  &Save...", "  &Export", "  ",
-                                           "  &Open log...", "  &Replay...", "  ", "  E&xit", "&View", "  &Chinese",
-                                           "&Tools", "  &Share converter...", "&Help", "  关于 Kelvara(&A)..."}));
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"&File",
+                                           "  Open &DBC...",
+                                           "  ",
+                                           "  &Save...",
+                                           "  &Export",
+                                           "  ",
+                                           "  &Open log...",
+                                           "  &Replay...",
+                                           "  ",
+                                           "  E&xit",
+                                           "&View",
+                                           "  &Chinese",
+                                           "  ",
+                                           "  &Analysis layout",
+                                           "  C&onverter layout",
+                                           "  &Reset layout",
+                                           "  Show or hide conver&ter controls",
+                                           "&Tools",
+                                           "  &Share converter...",
+                                           "&Help",
+                                           "  关于 Kelvara(&A)..."}));
     UseMenu(Qt::Key_V, Qt::Key_C);
-    EXPECT_EQ(MenuTexts(bar),
-              (QStringList{"文件(&F)", "  打开 DBC(&D)...", "  ", "  保存(&S)...", "  导出(&E)", "  ",
-                           "  打开日志(&O)...", "  回放(&R)...", "  ", "  退出(&X)", "视图(&V)", "  &English",
-                           "工具(&T)", "  共享转换器(&S)...", "帮助(&H)", "  关于 Kelvara(&A)..."}));
+    EXPECT_EQ(MenuTexts(bar), (QStringList{"文件(&F)",
+                                           "  打开 DBC(&D)...",
+                                           "  ",
+                                           "  保存(&S)...",
+                                           "  导出(&E)",
+                                           "  ",
+                                           "  打开日志(&O)...",
+                                           "  回放(&R)...",
+                                           "  ",
+                                           "  退出(&X)",
+                                           "视图(&V)",
+                                           "  &English",
+                                           "  ",
+                                           "  分析布局(&A)",
+                                           "  转换器布局(&O)",
+                                           "  重置布局(&R)",
+                                           "  显示/隐藏转换器控件(&T)",
+                                           "工具(&T)",
+                                           "  共享转换器(&S)...",
+                                           "帮助(&H)",
+                                           "  关于 Kelvara(&A)..."}));
     // The export entries speak the window's language too.
     const QList<QAction*> fileEntries = bar.actions().at(0)->menu()->actions();
     const auto exportEntry = std::find_if(fileEntries.begin(), fileEntries.end(), [](QAction* a) { return a->menu(); });

@@ -28,9 +28,10 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signal_table_model.h"
+#include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
+#include "gui/workspace.h"
 #include "link/packet.h"
 #include "transmit/frame_list_row.h"
 #include "window_fixture.h"
@@ -119,10 +120,10 @@ protected:
         dlg->frameStream().Publish(event);
     }
 
-    gui::SignalsPanel& Panel() const { return window->signalsTabs().panel(); }
+    gui::SignalsPanel& Panel() const { return window->signalViews().panel(); }
     // The plot draws as many points as it has pixel columns: it must be on the screen.
     gui::SignalPlot& ShownPlot() const {
-        window->signalsTabs().setCurrentWidget(&Panel().plot());
+        window->workspace().Raise(Panel().plot());
         return Panel().plot();
     }
     QTableView& Table() const { return Panel().table(); }
@@ -166,7 +167,7 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     Start(kSettings);
     OpenBothFiles();
     ASSERT_EQ(Panel().Files().size(), 2u);
-    EXPECT_EQ(window->signalsTabs().currentWidget(), &Panel());
+    EXPECT_TRUE(Panel().isVisible());  // in front of the traffic list
     const std::string engine = dir.File("engine.dbc"), gearbox = dir.File("gearbox.dbc");
     EXPECT_EQ(Settings(),
               std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nFile2=" + gearbox + "\r\nCount=2\r\n");
@@ -258,10 +259,10 @@ TEST_F(SignalsViewTest, LongNamesShowWhole) {
 
 TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     Start();
-    gui::SignalsTabs& tabs = window->signalsTabs();
+    gui::Workspace& views = window->workspace();
     auto texts = [&] {
-        return QStringList{tabs.tabText(0), tabs.tabText(1), Table().model()->headerData(0, Qt::Horizontal).toString(),
-                           Panel().status().text()};
+        return QStringList{views.DockOf(window->trafficView())->windowTitle(), views.DockOf(Panel())->windowTitle(),
+                           Table().model()->headerData(0, Qt::Horizontal).toString(), Panel().status().text()};
     };
     const QStringList english{"Traffic", "Signals", "Message", "No DBC file loaded (File → Open DBC...)"};
     const QStringList chinese{"报文", "信号", "报文", "未加载 DBC 文件（文件 → 打开 DBC...）"};
@@ -272,19 +273,24 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
 }
 
-// The tabs take no place in the window's Tab order; Ctrl+Tab from the list turns them,
-// through the plot and back.
+// The views tabbed together turn by Ctrl+Tab from the list, through the plot and back,
+// and the other way by Ctrl+Shift+Tab.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
-    gui::SignalsTabs& tabs = window->signalsTabs();
-    EXPECT_EQ(tabs.tabBar()->focusPolicy(), Qt::NoFocus);
     window->trafficView().setFocus();
-    QTest::keyClick(&window->trafficView(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(tabs.currentWidget(), &Panel());
-    QTest::keyClick(&Panel().filter(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(tabs.currentWidget(), &Panel().plot());
-    QTest::keyClick(&Panel().plot(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(tabs.currentWidget(), &window->trafficView());
+    const auto turn = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab,
+                        modifiers);
+    };
+    turn(Qt::ControlModifier);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_FALSE(window->trafficView().isVisible());
+    turn(Qt::ControlModifier);
+    EXPECT_TRUE(Panel().plot().isVisible());
+    turn(Qt::ControlModifier);
+    EXPECT_TRUE(window->trafficView().isVisible());
+    turn(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Panel().plot().isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
@@ -456,18 +462,16 @@ QString AccessibleName(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
-// The Signals page stands where the traffic list does, and so do its widgets in the Tab
-// order: after the buttons above the list, before what follows it.
-TEST_F(SignalsViewTest, TabGoesThroughTheSignalsPageWhereTheListStands) {
+// Tab follows the views as they stand: the Signals view in front of the traffic list,
+// then the converter's controls to the right of it; the list's tool rows behind it are
+// passed over.
+TEST_F(SignalsViewTest, TabGoesThroughTheSignalsViewToTheConverterBesideIt) {
     WriteFileBytes(dir.File("broken.dbc"), "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n");
     Start();
     Panel().LoadFiles({dir.File("broken.dbc")});
-    window->trafficView().setFocus(Qt::TabFocusReason);
-    QTest::keyClick(&window->trafficView(), Qt::Key_Tab);
-    QWidget* afterTheList = QApplication::focusWidget();
-    window->signalsTabs().setCurrentWidget(&Panel());
-    const std::vector<QWidget*> order = {window->widgetFor(id::SAVE), &Panel().problemsButton(), &Panel().filter(),
-                                         &Table(), afterTheList};
+    window->workspace().Raise(Panel());
+    const std::vector<QWidget*> order = {&Panel().problemsButton(), &Panel().filter(), &Table(),
+                                         window->widgetFor(id::PORT)};
     order.front()->setFocus(Qt::TabFocusReason);
     for (size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -564,7 +568,7 @@ TEST_F(SignalsViewTest, TheDemoDecodesWithTheDemoDbcWhenNoneIsInUse) {
     ASSERT_TRUE(demoDbc.has_value());
     EXPECT_EQ(ReadFileBytes(*demoDbc), ReadFileBytes(TOVRIN_SOURCE_DIR "/data/demo.dbc"));
     Start(kSettings);
-    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    gui::StartDemo(*dlg, window->signalViews(), TOVRIN_WINDOW_DIR);
     EXPECT_EQ(Panel().Files(), std::vector<std::string>{*demoDbc});
     Panel().PlotFirstSignals(3);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().find("MotorStatus|MotorSpeed|") != std::string::npos; }, 10000))
@@ -577,7 +581,7 @@ TEST_F(SignalsViewTest, TheDemoDecodesWithTheDemoDbcWhenNoneIsInUse) {
 TEST_F(SignalsViewTest, TheDemoKeepsTheDbcFilesInUse) {
     WriteDbcFiles();
     Start(std::string(kSettings) + "[DBC FILES]\r\nFile1=" + dir.File("engine.dbc") + "\r\nCount=1\r\n");
-    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    gui::StartDemo(*dlg, window->signalViews(), TOVRIN_WINDOW_DIR);
     EXPECT_EQ(Panel().Files(), std::vector<std::string>{dir.File("engine.dbc")});
     dlg->Click(id::CLOSE);
 }
@@ -606,7 +610,7 @@ TEST_F(SignalsViewTest, DbcProblemsAreReachableByKeyboard) {
                    "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n"
                    " SG_ Fine : 8|8@1+ (1,0) [0|0] \"\" X\n");
     Start();
-    window->signalsTabs().setCurrentWidget(&Panel());
+    window->workspace().Raise(Panel());
     QAbstractButton& problems = Panel().problemsButton();
     EXPECT_FALSE(problems.isVisible());
     Panel().LoadFiles({dir.File("broken.dbc")});
