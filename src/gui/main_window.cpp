@@ -93,6 +93,7 @@ void MainWindow::PlaceWidgets() {
     const WindowParts parts = LayOutWindow(m_widgets, *m_samplePoint);
     m_workspace = new Workspace(*this);
     m_workspace->AddConverter(*parts.converter);
+    m_workspace->AddConverterCompanion(*parts.busState);
     m_workspace->AddView("traffic", workspace_text::TRAFFIC, *parts.traffic);
     m_workspace->AddView("signals", workspace_text::SIGNALS, m_signals->panel());
     m_workspace->AddView("plot", workspace_text::PLOT, m_signals->plot());

@@ -223,7 +223,7 @@ WindowParts LayOutWindow(const std::map<int, QWidget*>& widgets, QWidget& sample
     auto* traffic = new QWidget;
     QLayout* side = place.TrafficSide();
     // Narrow margins leave the panel room for a window manager's frame on a 720-line screen.
-    side->setContentsMargins(6, 6, 0, 6);
+    side->setContentsMargins(6, 2, 0, 0);
     traffic->setLayout(side);
     const std::vector<int> trafficOrder = place.order();
     auto* converter = new QWidget;
@@ -231,7 +231,11 @@ WindowParts LayOutWindow(const std::map<int, QWidget*>& widgets, QWidget& sample
     box->setContentsMargins(0, 6, 6, 6);
     box->addWidget(place.RightPanel());
     const std::vector<int> all = place.order();
-    return {traffic, converter, trafficOrder, {all.begin() + static_cast<long>(trafficOrder.size()), all.end()}};
+    return {traffic,
+            widgets.at(id::BUS_STATE_GROUP),
+            converter,
+            trafficOrder,
+            {all.begin() + static_cast<long>(trafficOrder.size()), all.end()}};
 }
 
 }  // namespace tovrin::gui

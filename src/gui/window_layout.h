@@ -15,6 +15,7 @@ namespace tovrin::gui {
 // to bottom, each left to right, then the send rows.
 struct WindowParts {
     QWidget* traffic;
+    QWidget* busState;  // below the list, but the converter's
     QWidget* converter;
     std::vector<int> trafficOrder;
     std::vector<int> converterOrder;

@@ -21,13 +21,20 @@ constexpr const char* kStateKey = "State";
 // Raised when the docks change in a way an older arrangement cannot describe.
 constexpr int kStateVersion = 1;
 
-QByteArray Decoded(const std::string& text) {
-    const auto decoded =
-        QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
-    return decoded ? *decoded : QByteArray();
+// The bytes in base64 after their checksum, so that a value cut short or changed by
+// hand is told from one this window wrote: Qt takes some such values as arrangements.
+std::string Encoded(const QByteArray& bytes) {
+    return std::to_string(qChecksum(bytes)) + ' ' + bytes.toBase64().toStdString();
 }
 
-std::string Encoded(const QByteArray& bytes) { return bytes.toBase64().toStdString(); }
+QByteArray Decoded(const std::string& text) {
+    const size_t space = text.find(' ');
+    if (space == std::string::npos) return {};
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text.substr(space + 1)),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || std::to_string(qChecksum(*decoded)) != text.substr(0, space)) return {};
+    return *decoded;
+}
 
 }  // namespace
 
@@ -58,7 +65,10 @@ QDockWidget& Workspace::AddView(const std::string& objectName, WorkspaceText tit
     // Never closed: each view stays reachable without a menu of its own.
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(&content);
-    connect(dock, &QDockWidget::topLevelChanged, this, [this, dock](bool floating) { OpenAsWindow(*dock, floating); });
+    // Once the dock has done its own floating.
+    connect(
+        dock, &QDockWidget::topLevelChanged, this, [this, dock](bool floating) { OpenAsWindow(*dock, floating); },
+        Qt::QueuedConnection);
     // A view behind another's tab is only moved out of sight: hidden, Tab and a screen
     // reader pass over it.
     connect(dock, &QDockWidget::visibilityChanged, &content, &QWidget::setVisible);
@@ -73,7 +83,7 @@ QDockWidget& Workspace::AddView(const std::string& objectName, WorkspaceText tit
 // A floated view is a window of its own that the window manager can maximise, not a
 // tool window over the main one.
 void Workspace::OpenAsWindow(QDockWidget& dock, bool floating) {
-    if (!floating) return;
+    if (!floating || !dock.isFloating()) return;
     dock.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
     dock.show();
 }
@@ -81,8 +91,8 @@ void Workspace::OpenAsWindow(QDockWidget& dock, bool floating) {
 // Each view out of its place and back docked, shown, before it goes to its new place.
 void Workspace::DockAllViews() {
     for (const View& view : m_views) {
-        m_window.removeDockWidget(view.dock);
         view.dock->setFloating(false);
+        m_window.removeDockWidget(view.dock);
     }
 }
 
@@ -93,7 +103,7 @@ void Workspace::Place(QDockWidget& dock, Qt::DockWidgetArea area) {
 
 void Workspace::ShowAnalysisLayout() {
     DockAllViews();
-    m_converter->hide();
+    ShowConverter(false);
     if (m_views.empty()) return;
     // The first view down the left; the second and third one above the other on the
     // right, the rest as tabs with the third.
@@ -129,7 +139,7 @@ void Workspace::ShowConverterLayout() {
     }
     if (!m_views.empty()) m_views.front().dock->raise();
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_converter);
-    m_converter->show();
+    ShowConverter(true);
     KeepTabBarsOutOfTheTabOrder();
 }
 
@@ -140,7 +150,12 @@ void Workspace::KeepTabBarsOutOfTheTabOrder() {
 
 void Workspace::ResetLayout() { ShowConverterLayout(); }
 
-void Workspace::ToggleConverter() { m_converter->setVisible(!m_converter->isVisible()); }
+void Workspace::ToggleConverter() { ShowConverter(!m_converter->isVisible()); }
+
+void Workspace::ShowConverter(bool shown) {
+    m_converter->setVisible(shown);
+    for (QWidget* companion : m_companions) companion->setVisible(shown);
+}
 
 void Workspace::Raise(QWidget& content) {
     QDockWidget* dock = DockOf(content);
@@ -170,7 +185,9 @@ void Workspace::Remember(const Profile& profile) const {
 
 void Workspace::Restore(const Profile& profile) {
     const QByteArray state = Decoded(profile.ReadWholeText(kSection, kStateKey, {}));
-    if (state.isEmpty() || !m_window.restoreState(state, kStateVersion)) ResetLayout();
+    // Over the default: what the kept one leaves out, or all of it if damaged, stays so.
+    ResetLayout();
+    if (!state.isEmpty() && !m_window.restoreState(state, kStateVersion)) ResetLayout();
     for (const View& view : m_views) {
         if (!view.keeping.restore) continue;
         const QByteArray kept = Decoded(profile.ReadWholeText(kSection, ToUtf8(view.dock->objectName()), {}));

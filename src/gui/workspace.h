@@ -38,6 +38,8 @@ public:
     // The converter's controls, on the right in the converter layout, hidden in the
     // analysis layout. Without a title bar: they look as in a window of their own.
     void AddConverter(QWidget& controls);
+    // A converter's control that stands in a view: it comes and goes with the others.
+    void AddConverterCompanion(QWidget& control) { m_companions.push_back(&control); }
     // A view, after those added before it. Call before Remember and Restore.
     QDockWidget& AddView(const std::string& objectName, WorkspaceText title, QWidget& content,
                          ViewKeeping keeping = {});
@@ -67,6 +69,7 @@ private:
     };
 
     void DockAllViews();
+    void ShowConverter(bool shown);
     void Place(QDockWidget& dock, Qt::DockWidgetArea area);
     void TurnTab(int step);
     void KeepTabBarsOutOfTheTabOrder();
@@ -74,6 +77,7 @@ private:
 
     QMainWindow& m_window;
     QDockWidget* m_converter = nullptr;
+    std::vector<QWidget*> m_companions;
     std::vector<View> m_views;
     bool m_english = false;
 };
