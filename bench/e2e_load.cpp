@@ -35,8 +35,9 @@
 #include "frame_marks.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/signals_tabs.h"
+#include "gui/workspace.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
 
@@ -217,8 +218,8 @@ int main(int argc, char** argv) {
     dlg.Type(id::BUFFER_FRAMES, std::to_string(total));
     dlg.Click(id::AUTO_SAVE);
     if (dbc) {
-        window.signalsTabs().setCurrentIndex(1);  // the plot on screen, redrawing
-        window.signalsTabs().panel().PlotFirstSignals(plotted);
+        window.workspace().ShowAnalysisLayout();  // the signals and the plot on screen, redrawing
+        window.signalViews().panel().PlotFirstSignals(plotted);
     }
 
     // The load and the stall meter start once the window is up and the loop runs.
@@ -267,8 +268,8 @@ int main(int argc, char** argv) {
     std::printf("generated=%llu seconds=%.1f ring_rows=%d\n", static_cast<unsigned long long>(converter.Generated()),
                 static_cast<double>(endMs) / 1000.0, dlg.trafficList().size());
     if (dbc)
-        std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalsTabs().panel().table().model()->rowCount(),
-                    window.signalsTabs().panel().PlottedCount());
+        std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalViews().panel().table().model()->rowCount(),
+                    window.signalViews().panel().PlottedCount());
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
                 cpuPercent);

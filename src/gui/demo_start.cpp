@@ -10,8 +10,8 @@
 #include "app/kelvara_dlg.h"
 #include "app/port_target.h"
 #include "gui/qt_text.h"
+#include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/signals_tabs.h"
 
 namespace tovrin::gui {
 
@@ -24,9 +24,9 @@ std::optional<std::string> FindDemoDbc(const QString& programDir) {
     return std::nullopt;
 }
 
-void StartDemo(CKelvaraDlg& dlg, SignalsTabs& tabs, const QString& programDir) {
-    if (tabs.panel().Files().empty()) {
-        if (const std::optional<std::string> demoDbc = FindDemoDbc(programDir)) tabs.panel().LoadFiles({*demoDbc});
+void StartDemo(CKelvaraDlg& dlg, SignalViews& views, const QString& programDir) {
+    if (views.panel().Files().empty()) {
+        if (const std::optional<std::string> demoDbc = FindDemoDbc(programDir)) views.panel().LoadFiles({*demoDbc});
     }
     const auto& ports = dlg.controls().Get(id::PORT).items;
     const auto found = std::find(ports.begin(), ports.end(), VIRTUAL_PORT_NAME);

@@ -14,8 +14,10 @@
 #include "gui/demo_start.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/signal_plot.h"
+#include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/signals_tabs.h"
+#include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
 namespace {
@@ -25,7 +27,8 @@ struct Options {
     bool demo = false;
     QString screenshot;  // empty: none
     int screenshotDelayMs = 1000;
-    int plotSignals = 0;  // the Signals tab, with the first signals seen plotted
+    int plotSignals = 0;  // the plot in front, with the first signals seen plotted
+    bool analysis = false;
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -48,12 +51,15 @@ Options ParseOptions(const QCoreApplication& app) {
                                    QStringLiteral("Milliseconds the window is shown before the picture (1000)."),
                                    QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption plot(QStringLiteral("plot"),
-                                  QStringLiteral("Show the Signals tab and plot the first <n> signals seen."),
+                                  QStringLiteral("Show the plot and plot the first <n> signals seen."),
                                   QStringLiteral("n"), QStringLiteral("0"));
-    parser.addOptions({chinese, demo, screenshot, delay, plot});
+    const QCommandLineOption analysis(
+        QStringLiteral("analysis"),
+        QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
     parser.process(app);
-    return {parser.isSet(chinese), parser.isSet(demo), parser.value(screenshot), parser.value(delay).toInt(),
-            parser.value(plot).toInt()};
+    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
+            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
 }
 
 void NameApplication() {
@@ -88,11 +94,13 @@ int main(int argc, char** argv) {
     tovrin::gui::MainWindow window(dlg, platform);
     QObject::connect(&window, &tovrin::gui::MainWindow::RunEnded, &app, &QApplication::quit);
     if (options.chinese) dlg.OnLanguageSwitch();
+    if (options.analysis) window.workspace().ShowAnalysisLayout();
     window.show();
-    if (options.demo) tovrin::gui::StartDemo(dlg, window.signalsTabs(), QCoreApplication::applicationDirPath());
+    tovrin::gui::SignalViews& views = window.signalViews();
+    if (options.demo) tovrin::gui::StartDemo(dlg, views, QCoreApplication::applicationDirPath());
     if (options.plotSignals > 0) {
-        window.signalsTabs().setCurrentIndex(1);
-        window.signalsTabs().panel().PlotFirstSignals(options.plotSignals);
+        window.workspace().Raise(views.plot());
+        views.panel().PlotFirstSignals(options.plotSignals);
     }
 
     bool pictureFailed = false;

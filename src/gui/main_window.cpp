@@ -12,6 +12,7 @@
 
 #include "app/control_ids.h"
 #include "app/signals_texts.h"
+#include "app/workspace_texts.h"
 #include "gui/accessible_names.h"
 #include "gui/app_icon.h"
 #include "gui/button_partners.h"
@@ -22,31 +23,28 @@
 #include "gui/language_room.h"
 #include "gui/list_columns.h"
 #include "gui/qt_text.h"
-#include "gui/signals_tabs.h"
+#include "gui/signal_plot.h"
+#include "gui/signal_views.h"
+#include "gui/signals_panel.h"
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
 #include "gui/window_layout.h"
 #include "gui/window_menus.h"
 #include "gui/window_placement.h"
+#include "gui/workspace.h"
 
 namespace tovrin::gui {
 
 MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
-    : QWidget(parent), m_dlg(dlg), m_platform(platform), m_received(dlg.port().NotifyFd(), QSocketNotifier::Read) {
+    : QMainWindow(parent), m_dlg(dlg), m_platform(platform), m_received(dlg.port().NotifyFd(), QSocketNotifier::Read) {
     setWindowTitle(QString::fromLatin1(APP_TITLE));
     setWindowIcon(AppIcon());
     CreateWidgets();
-    m_samplePoint = new QLabel(this);
-    FollowReadingOrder(LayOutWindow(*this, m_widgets, *m_samplePoint));
-    m_signals = new SignalsTabs(*this, *m_traffic, m_dlg.profile(), m_dlg.frameStream(),
+    m_signals = new SignalViews(*this, *m_traffic, m_dlg.profile(), m_dlg.frameStream(),
                                 [this] { return m_platform.Now().epochMicros; });
+    PlaceWidgets();
     CreateMenu();
-    m_menus->AddFileEntry(SignalsTextFor(SignalsText::OpenDbcEntry, false),
-                          SignalsTextFor(SignalsText::OpenDbcEntry, true), [this] { m_signals->OpenDbc(); });
-    m_menus->AddFileSubmenu([this](QWidget* parent, bool english) {
-        return new DbcCloseMenu(m_signals->panel(), m_dlg.profile(), english, parent);
-    });
     m_signals->OfferSignalSending(*static_cast<EditableListView*>(widgetFor(id::FRAME_LIST)), m_dlg);
     for (const auto& [controlId, control] : m_dlg.controls().All()) Show(control);
     ReserveRoomForBothLanguages(m_widgets);
@@ -60,6 +58,7 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
             [this] { m_traffic->ScrollToRow(m_dlg.traffic().LastPlacedRow()); });
 
     m_dlg.OnInitDialog();
+    m_workspace->Restore(m_dlg.profile());
     PlaceWindow(*this, m_dlg.profile());
     m_signals->LoadRemembered();
 }
@@ -89,11 +88,37 @@ void MainWindow::CreateWidgets() {
     }
 }
 
+// The traffic list, the Signals view and the plot as views, the converter's controls
+// beside them.
+void MainWindow::PlaceWidgets() {
+    m_samplePoint = new QLabel(this);
+    const WindowParts parts = LayOutWindow(m_widgets, *m_samplePoint);
+    m_workspace = new Workspace(*this);
+    m_workspace->AddConverter(*parts.converter);
+    m_workspace->AddConverterCompanion(*parts.busState);
+    m_workspace->AddView("traffic", workspace_text::TRAFFIC, *parts.traffic);
+    m_workspace->AddView("signals", workspace_text::SIGNALS, m_signals->panel());
+    m_workspace->AddView("plot", workspace_text::PLOT, m_signals->plot());
+    connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
+
+    // The views stand left of the converter's controls, and so they come first.
+    std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
+    for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
+    for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
+    for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
+    FollowReadingOrder(order);
+}
+
+std::vector<QWidget*> MainWindow::WidgetsOf(const std::vector<int>& controlIds) const {
+    std::vector<QWidget*> widgets;
+    for (const int controlId : controlIds) widgets.push_back(widgetFor(controlId));
+    return widgets;
+}
+
 // Tab goes the way a reader goes, not by control number.
-void MainWindow::FollowReadingOrder(const std::vector<int>& order) {
+void MainWindow::FollowReadingOrder(const std::vector<QWidget*>& order) {
     QWidget* previous = nullptr;
-    for (const int controlId : order) {
-        QWidget* widget = widgetFor(controlId);
+    for (QWidget* widget : order) {
         if (widget->focusPolicy() == Qt::NoFocus) continue;
         if (previous) setTabOrder(previous, widget);
         previous = widget;
@@ -166,7 +191,20 @@ void MainWindow::ConnectComboActions(QComboBox& combo, int controlId) {
 void MainWindow::CreateMenu() {
     auto* bar = new QMenuBar(this);
     m_menus = new WindowMenus(*bar, m_dlg);
-    layout()->setMenuBar(bar);
+    setMenuBar(bar);
+    using Place = WindowMenus::Place;
+    auto add = [this](Place place, WorkspaceText text, std::function<void()> command) {
+        m_menus->AddEntry(place, text.chinese, text.english, std::move(command));
+    };
+    add(Place::File, {SignalsTextFor(SignalsText::OpenDbcEntry, false), SignalsTextFor(SignalsText::OpenDbcEntry, true)},
+        [this] { m_signals->OpenDbc(); });
+    m_menus->AddSubmenu(Place::File, [this](QWidget* parent, bool english) {
+        return new DbcCloseMenu(m_signals->panel(), m_dlg.profile(), english, parent);
+    });
+    add(Place::View, workspace_text::ANALYSIS_LAYOUT, [this] { m_workspace->ShowAnalysisLayout(); });
+    add(Place::View, workspace_text::CONVERTER_LAYOUT, [this] { m_workspace->ShowConverterLayout(); });
+    add(Place::View, workspace_text::RESET_LAYOUT, [this] { m_workspace->ResetLayout(); });
+    add(Place::View, workspace_text::CONVERTER_CONTROLS, [this] { m_workspace->ToggleConverter(); });
 }
 
 void MainWindow::ControlChanged(const Control& control) { Show(control); }
@@ -190,6 +228,8 @@ void MainWindow::Show(const Control& control) {
         m_menus->Build();
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
+        m_workspace->SetEnglish(m_dlg.english());
+        m_qtTexts.Follow(m_dlg.english());
     }
     if (control.id == id::STATISTICS) m_traffic->ShowStatistics(control.check != 0);
     // The controller tells no change of it: any control may be the one that moved it.
@@ -236,7 +276,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
             event->accept();
             return;
         default:
-            QWidget::keyPressEvent(event);
+            QMainWindow::keyPressEvent(event);
     }
 }
 
@@ -253,6 +293,7 @@ void MainWindow::EndRun() {
     if (m_ending) return;
     m_ending = true;
     RememberPlacement(*this, m_dlg.profile());
+    m_workspace->Remember(m_dlg.profile());
     close();
     emit RunEnded();
 }

@@ -3,26 +3,30 @@
 #include <map>
 #include <vector>
 
+#include <QMainWindow>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include "app/control_model.h"
 #include "app/kelvara_dlg.h"
 #include "gui/qt_platform.h"
+#include "gui/qt_translation.h"
 
 class QComboBox;
 class QLabel;
 
 namespace tovrin::gui {
 
-class SignalsTabs;
+class SignalViews;
 class TrafficView;
 class WindowMenus;
+class Workspace;
 
 // The main window: one widget per control of the controller's model. Widgets show
 // what the model says; what the user does goes to the controller, never a model
-// change back to it. The controller starts up before the window is first shown.
-class MainWindow : public QWidget, private ControlObserver {
+// change back to it. The controller starts up before the window is first shown. The
+// converter's controls and the analysis views (Traffic, Signals, Plot) are docks the
+// user arranges; the arrangement is kept when the window closes.
+class MainWindow : public QMainWindow, private ControlObserver {
     Q_OBJECT
 public:
     MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent = nullptr);
@@ -30,7 +34,8 @@ public:
 
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
-    SignalsTabs& signalsTabs() const { return *m_signals; }
+    SignalViews& signalViews() const { return *m_signals; }
+    Workspace& workspace() const { return *m_workspace; }
 
 signals:
     // The controller ended the run: the window is closed.
@@ -45,7 +50,9 @@ private:
     void FocusRequested(int controlId) override;
 
     void CreateWidgets();
-    void FollowReadingOrder(const std::vector<int>& order);
+    void PlaceWidgets();
+    void FollowReadingOrder(const std::vector<QWidget*>& order);
+    std::vector<QWidget*> WidgetsOf(const std::vector<int>& controlIds) const;
     QWidget* CreateList(int controlId);
     void ConnectUserActions(QWidget& widget, int controlId);
     void ConnectComboActions(QComboBox& combo, int controlId);
@@ -61,7 +68,9 @@ private:
     std::map<int, QWidget*> m_widgets;
     TrafficView* m_traffic = nullptr;
     WindowMenus* m_menus = nullptr;
-    SignalsTabs* m_signals = nullptr;
+    SignalViews* m_signals = nullptr;
+    Workspace* m_workspace = nullptr;
+    QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model
     QSocketNotifier m_received;
     bool m_ending = false;

@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,7 +31,7 @@ constexpr size_t kProblemsShown = 20;  // the rest are counted
 
 }  // namespace
 
-SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, QWidget* parent)
+SignalsPanel::SignalsPanel(DbcWatch& watch, SignalPlot& plot, std::function<int64_t()> nowMicros, QWidget* parent)
     : QWidget(parent),
       m_watch(watch),
       m_status(new QLabel(this)),
@@ -43,8 +42,7 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
       m_model(new SignalTableModel(m_watch.Watch(), std::move(nowMicros), this)),
       m_filter(new SignalFilterModel(*m_model, this)),
       m_table(new QTableView(this)),
-      m_splitter(new QSplitter(Qt::Vertical, this)),
-      m_plot(new SignalPlot) {
+      m_plot(&plot) {
     m_status->setWordWrap(true);
     m_showProblems->hide();
     connect(m_showProblems, &QPushButton::clicked, this, &SignalsPanel::ShowProblems);
@@ -77,9 +75,6 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     m_plot->setAcceptDrops(true);
     m_plot->installEventFilter(this);
 
-    m_splitter->addWidget(m_table);
-    m_splitter->addWidget(m_plot);
-    m_splitter->setSizes({1000, 1000});  // half each, whatever the plot's own wish
     auto* status = new QHBoxLayout;
     status->addWidget(m_status, 1);
     status->addWidget(m_shownCount);
@@ -91,7 +86,7 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(status);
     layout->addLayout(filter);
-    layout->addWidget(m_splitter, 1);
+    layout->addWidget(m_table, 1);
     SetEnglish(false);
 }
 
@@ -248,11 +243,7 @@ void SignalsPanel::Clear() {
 
 QAbstractButton& SignalsPanel::problemsButton() const { return *m_showProblems; }
 
-std::vector<QWidget*> SignalsPanel::TabStops() const {
-    std::vector<QWidget*> stops = {m_showProblems, m_filterEdit, m_table};
-    for (QWidget* button : m_plot->Buttons()) stops.push_back(button);
-    return stops;
-}
+std::vector<QWidget*> SignalsPanel::TabStops() const { return {m_showProblems, m_filterEdit, m_table}; }
 
 // Every problem, in a text that the keyboard reaches and that can be copied.
 void SignalsPanel::ShowProblems() {

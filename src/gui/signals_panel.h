@@ -14,7 +14,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSplitter;
 class QTableView;
 
 namespace tovrin::gui {
@@ -23,15 +22,15 @@ class SignalFilterModel;
 class SignalPlot;
 class SignalTableModel;
 
-// Draws a DbcWatch: a table of every signal seen with a filter box, and below it a
-// live plot of the signals the user chose for it (context menu "Plot", by the Menu key
-// or Shift+F10 too, or dragged onto the plot). "All signals of the DBC files" lists
-// every signal of the files in the same table before its first frame, so that the one
-// filter finds it and the same gestures plot it.
+// Draws a DbcWatch: a table of every signal seen with a filter box. The signals the
+// user chooses go to the plot, which stands where the window puts it (context menu
+// "Plot", by the Menu key or Shift+F10 too, or dragged onto the plot). "All signals of
+// the DBC files" lists every signal of the files in the same table before its first
+// frame, so that the one filter finds it and the same gestures plot it.
 class SignalsPanel : public QWidget {
     Q_OBJECT
 public:
-    SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
+    SignalsPanel(DbcWatch& watch, SignalPlot& plot, std::function<int64_t()> nowMicros, QWidget* parent = nullptr);
     ~SignalsPanel() override;
 
     struct Loaded {
@@ -95,7 +94,6 @@ private:
     SignalTableModel* m_model;
     SignalFilterModel* m_filter;
     QTableView* m_table;
-    QSplitter* m_splitter;
     SignalPlot* m_plot;
 };
 

@@ -218,14 +218,24 @@ QWidget* Placer::RightPanel() {
 
 }  // namespace
 
-std::vector<int> LayOutWindow(QWidget& window, const std::map<int, QWidget*>& widgets, QWidget& samplePoint) {
+WindowParts LayOutWindow(const std::map<int, QWidget*>& widgets, QWidget& samplePoint) {
     Placer place(widgets, samplePoint);
-    auto* top = new QHBoxLayout(&window);
+    auto* traffic = new QWidget;
+    QLayout* side = place.TrafficSide();
     // Narrow margins leave the panel room for a window manager's frame on a 720-line screen.
-    top->setContentsMargins(6, 6, 6, 6);
-    top->addLayout(place.TrafficSide(), 1);
-    top->addWidget(place.RightPanel());
-    return place.order();
+    side->setContentsMargins(6, 2, 0, 0);
+    traffic->setLayout(side);
+    const std::vector<int> trafficOrder = place.order();
+    auto* converter = new QWidget;
+    auto* box = new QHBoxLayout(converter);
+    box->setContentsMargins(0, 6, 6, 6);
+    box->addWidget(place.RightPanel());
+    const std::vector<int> all = place.order();
+    return {traffic,
+            widgets.at(id::BUS_STATE_GROUP),
+            converter,
+            trafficOrder,
+            {all.begin() + static_cast<long>(trafficOrder.size()), all.end()}};
 }
 
 }  // namespace tovrin::gui

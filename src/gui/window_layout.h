@@ -7,12 +7,19 @@ class QWidget;
 
 namespace tovrin::gui {
 
-// Places the control widgets: the traffic list with its tool rows on the left, the
-// configuration groups and the eight send rows on the right, in a panel that scrolls
-// where the screen is too short. Controls that are never shown stay out of the
-// layout; the sample point goes beside the custom rate. Gives back the placed
-// controls in reading order: the traffic column top to bottom, then the groups top
+// The control widgets in two parts the window places: the traffic list with its tool
+// rows and the bus state; the configuration groups and the eight send rows, in a panel
+// that scrolls where the screen is too short. Controls that are never shown stay out
+// of both; the sample point goes beside the custom rate. Each part comes with its
+// placed controls in reading order: the traffic column top to bottom; the groups top
 // to bottom, each left to right, then the send rows.
-std::vector<int> LayOutWindow(QWidget& window, const std::map<int, QWidget*>& widgets, QWidget& samplePoint);
+struct WindowParts {
+    QWidget* traffic;
+    QWidget* busState;  // below the list, but the converter's
+    QWidget* converter;
+    std::vector<int> trafficOrder;
+    std::vector<int> converterOrder;
+};
+WindowParts LayOutWindow(const std::map<int, QWidget*>& widgets, QWidget& samplePoint);
 
 }  // namespace tovrin::gui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/window_menus.h"
 
+#include <utility>
 #include <vector>
 
 #include <QMenuBar>
@@ -84,7 +85,7 @@ void WindowMenus::Build(bool english) {
     m_bar.clear();
     for (const Menu& menu : Menus()) {
         QMenu* shown = m_bar.addMenu(Pick(english, menu.chinese, menu.english));
-        if (&menu == &Menus().front()) AddViewEntries(*shown, english);
+        if (&menu == &Menus()[0]) AddViewEntries(*shown, Place::File, english);
         for (const Entry& entry : menu.entries) {
             if (!entry.chinese) {
                 shown->addSeparator();
@@ -102,29 +103,35 @@ void WindowMenus::Build(bool english) {
                 });
             }
         }
+        if (&menu == &Menus()[1]) AddViewEntries(*shown, Place::View, english);
     }
 }
 
-void WindowMenus::AddFileEntry(const char* chinese, const char* english, std::function<void()> command) {
-    m_viewEntries.push_back({chinese, english, std::move(command), {}});
+void WindowMenus::AddEntry(Place place, const char* chinese, const char* english, std::function<void()> command) {
+    m_viewEntries.push_back({place, chinese, english, std::move(command), {}});
     Build();
 }
 
-void WindowMenus::AddFileSubmenu(std::function<QMenu*(QWidget* parent, bool english)> make) {
-    m_viewEntries.push_back({nullptr, nullptr, {}, std::move(make)});
+void WindowMenus::AddSubmenu(Place place, std::function<QMenu*(QWidget* parent, bool english)> make) {
+    m_viewEntries.push_back({place, nullptr, nullptr, {}, std::move(make)});
     Build();
 }
 
-void WindowMenus::AddViewEntries(QMenu& file, bool english) {
+// A separator parts them from the menu's own entries: after them in File, before them in View.
+void WindowMenus::AddViewEntries(QMenu& menu, Place place, bool english) {
+    bool parted = false;
     for (const ViewEntry& entry : m_viewEntries) {
+        if (entry.place != place) continue;
+        if (place == Place::View && !std::exchange(parted, true)) menu.addSeparator();
+        if (place == Place::File) parted = true;
         if (entry.submenu) {
-            file.addMenu(entry.submenu(&file, english));
+            menu.addMenu(entry.submenu(&menu, english));
             continue;
         }
-        QAction* action = file.addAction(Pick(english, entry.chinese, entry.english));
+        QAction* action = menu.addAction(Pick(english, entry.chinese, entry.english));
         connect(action, &QAction::triggered, this, [this, command = entry.command] { Run(command); });
     }
-    if (!m_viewEntries.empty()) file.addSeparator();
+    if (place == Place::File && parted) menu.addSeparator();
 }
 
 void WindowMenus::Run(const std::function<void()>& command) {

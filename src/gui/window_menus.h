@@ -17,7 +17,8 @@ namespace tovrin::gui {
 
 // The window's menus, in the window's language, each entry with its mnemonic: File
 // (the entries of the window's own views, then Save, Export, Open log, Replay, Exit),
-// View (the language switch), Tools (Share converter), Help (About). A command first
+// View (the language switch, then the window's own arrangements), Tools (Share
+// converter), Help (About). A command first
 // lets go of a list that holds the focus, as a click elsewhere would, so that an open
 // cell edit ends and the list is stored before anything reloads it.
 class WindowMenus : public QObject {
@@ -27,13 +28,15 @@ public:
 
     // Builds the menus anew in the window's language.
     void Build();
-    // An entry of the window's own views, placed first in the File menu.
-    void AddFileEntry(const char* chinese, const char* english, std::function<void()> command);
+    // An entry of the window's own: first in the File menu, last in the View menu.
+    enum class Place { File, View };
+    void AddEntry(Place place, const char* chinese, const char* english, std::function<void()> command);
     // A submenu there, made anew with the menus in the window's language.
-    void AddFileSubmenu(std::function<QMenu*(QWidget* parent, bool english)> make);
+    void AddSubmenu(Place place, std::function<QMenu*(QWidget* parent, bool english)> make);
 
 private:
     struct ViewEntry {
+        Place place;
         const char* chinese;
         const char* english;
         std::function<void()> command;
@@ -41,7 +44,7 @@ private:
     };
 
     void Build(bool english);
-    void AddViewEntries(QMenu& file, bool english);
+    void AddViewEntries(QMenu& menu, Place place, bool english);
     void Run(const std::function<void()>& command);
 
     QMenuBar& m_bar;

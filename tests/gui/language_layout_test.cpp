@@ -7,8 +7,8 @@
 #include <QTableView>
 
 #include "app/control_ids.h"
+#include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
 #include "window_fixture.h"
 
@@ -94,23 +94,26 @@ TEST_F(LanguageLayoutTest, ALanguageSwitchMovesNoControl) {
     }
 }
 
-// The traffic list stays behind its tab: not drawn over the Signals page, and not
+// The traffic list stays behind its tab: not drawn over the Signals view, and not
 // reported as showing to a screen reader.
-TEST_F(LanguageLayoutTest, ALanguageSwitchLeavesTheSignalsPageInFront) {
+TEST_F(LanguageLayoutTest, ALanguageSwitchLeavesTheSignalsViewInFront) {
     Start();
-    gui::SignalsTabs& tabs = window->signalsTabs();
-    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
-    ASSERT_EQ(tabs.currentWidget(), &tabs.panel());
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        if (bar->isVisible() && bar->count() == 3) tabs = bar;
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    gui::SignalsPanel& panel = window->signalViews().panel();
+    ASSERT_TRUE(panel.isVisible());
     for (const Qt::Key language : {Qt::Key_C, Qt::Key_E}) {
         UseMenu(Qt::Key_V, language);
-        EXPECT_EQ(tabs.currentWidget(), &tabs.panel());
-        EXPECT_TRUE(tabs.panel().isVisible());
+        EXPECT_TRUE(panel.isVisible());
         EXPECT_FALSE(window->trafficView().isVisible());
         EXPECT_TRUE(QAccessible::queryAccessibleInterface(&window->trafficView())->state().invisible);
     }
-    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(0).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     EXPECT_TRUE(window->trafficView().isVisible());
-    EXPECT_FALSE(tabs.panel().isVisible());
+    EXPECT_FALSE(panel.isVisible());
 }
 
 }  // namespace

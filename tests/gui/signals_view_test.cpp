@@ -30,9 +30,10 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signal_table_model.h"
+#include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/signals_tabs.h"
 #include "gui/traffic_view.h"
+#include "gui/workspace.h"
 #include "link/packet.h"
 #include "transmit/frame_list_row.h"
 #include "window_fixture.h"
@@ -121,7 +122,12 @@ protected:
         dlg->frameStream().Publish(event);
     }
 
-    gui::SignalsPanel& Panel() const { return window->signalsTabs().panel(); }
+    gui::SignalsPanel& Panel() const { return window->signalViews().panel(); }
+    // The plot draws as many points as it has pixel columns: it must be on the screen.
+    gui::SignalPlot& ShownPlot() const {
+        window->workspace().Raise(Panel().plot());
+        return Panel().plot();
+    }
     QTableView& Table() const { return Panel().table(); }
 
     // The table as shown once the model has refreshed: a line per row, cells joined by
@@ -164,7 +170,7 @@ TEST_F(SignalsViewTest, OpenDbcByKeyboardDecodesReceivedAndSentFramesAndRemember
     Start(kSettings);
     OpenBothFiles();
     ASSERT_EQ(Panel().Files().size(), 2u);
-    EXPECT_EQ(window->signalsTabs().currentWidget(), &Panel());
+    EXPECT_TRUE(Panel().isVisible());  // in front of the traffic list
     const std::string engine = dir.File("engine.dbc"), gearbox = dir.File("gearbox.dbc");
     EXPECT_EQ(Settings(),
               std::string(kSettings) + "[DBC FILES]\r\nFile1=" + engine + "\r\nFile2=" + gearbox + "\r\nCount=2\r\n");
@@ -256,10 +262,10 @@ TEST_F(SignalsViewTest, LongNamesShowWhole) {
 
 TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     Start();
-    gui::SignalsTabs& tabs = window->signalsTabs();
+    gui::Workspace& views = window->workspace();
     auto texts = [&] {
-        return QStringList{tabs.tabText(0), tabs.tabText(1), Table().model()->headerData(0, Qt::Horizontal).toString(),
-                           Panel().status().text()};
+        return QStringList{views.DockOf(window->trafficView())->windowTitle(), views.DockOf(Panel())->windowTitle(),
+                           Table().model()->headerData(0, Qt::Horizontal).toString(), Panel().status().text()};
     };
     const QStringList english{"Traffic", "Signals", "Message", "No DBC file loaded (File → Open DBC...)"};
     const QStringList chinese{"报文", "信号", "报文", "未加载 DBC 文件（文件 → 打开 DBC...）"};
@@ -270,16 +276,24 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
 }
 
-// The tabs take no place in the window's Tab order; Ctrl+Tab from the list turns them.
+// The views tabbed together turn by Ctrl+Tab from the list, through the plot and back,
+// and the other way by Ctrl+Shift+Tab.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
-    gui::SignalsTabs& tabs = window->signalsTabs();
-    EXPECT_EQ(tabs.tabBar()->focusPolicy(), Qt::NoFocus);
     window->trafficView().setFocus();
-    QTest::keyClick(&window->trafficView(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(tabs.currentWidget(), &Panel());
-    QTest::keyClick(&Panel().filter(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(tabs.currentWidget(), &window->trafficView());
+    const auto turn = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab,
+                        modifiers);
+    };
+    turn(Qt::ControlModifier);
+    EXPECT_TRUE(Panel().isVisible());
+    EXPECT_FALSE(window->trafficView().isVisible());
+    turn(Qt::ControlModifier);
+    EXPECT_TRUE(Panel().plot().isVisible());
+    turn(Qt::ControlModifier);
+    EXPECT_TRUE(window->trafficView().isVisible());
+    turn(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(Panel().plot().isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
@@ -343,7 +357,7 @@ TEST_F(SignalsViewTest, PlotFromTheContextMenuDrawsTheChosenSignalsAsTheyCome) {
               {static_cast<uint8_t>(raw), static_cast<uint8_t>(raw >> 8), 0, 0, 0, 0, 0, 0}, at);
         Place(0x200, FrameFormat::Extended, {static_cast<uint8_t>(i % 4)}, at);
     }
-    gui::SignalPlot& plot = Panel().plot();
+    gui::SignalPlot& plot = ShownPlot();
     plot.Redraw();
     QCustomPlot& chart = plot.Plot();
     ASSERT_EQ(chart.graphCount(), 2);
@@ -451,27 +465,16 @@ QString AccessibleName(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
-// The Signals page stands where the traffic list does, and so do its widgets in the Tab
-// order: after the buttons above the list, before what follows it.
-TEST_F(SignalsViewTest, TabGoesThroughTheSignalsPageWhereTheListStands) {
+// Tab follows the views as they stand: the Signals view in front of the traffic list,
+// then the converter's controls to the right of it; the list's tool rows behind it are
+// passed over.
+TEST_F(SignalsViewTest, TabGoesThroughTheSignalsViewToTheConverterBesideIt) {
     WriteFileBytes(dir.File("broken.dbc"), "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n");
     Start();
     Panel().LoadFiles({dir.File("broken.dbc")});
-    window->trafficView().setFocus(Qt::TabFocusReason);
-    QTest::keyClick(&window->trafficView(), Qt::Key_Tab);
-    QWidget* afterTheList = QApplication::focusWidget();
-    window->signalsTabs().setCurrentWidget(&Panel());
-    gui::SignalPlot& plot = Panel().plot();
-    const auto button = [&plot](int index) { return plot.findChildren<QToolButton*>().at(index); };
-    const std::vector<QWidget*> order = {window->widgetFor(id::SAVE),
-                                         &Panel().problemsButton(),
-                                         &Panel().filter(),
-                                         &Table(),
-                                         button(0),
-                                         button(1),
-                                         button(2),
-                                         button(3),
-                                         afterTheList};
+    window->workspace().Raise(Panel());
+    const std::vector<QWidget*> order = {&Panel().problemsButton(), &Panel().filter(), &Table(),
+                                         window->widgetFor(id::PORT)};
     order.front()->setFocus(Qt::TabFocusReason);
     for (size_t i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -673,7 +676,7 @@ TEST_F(SignalsViewTest, APausedListLeavesTheSignalsAndThePlotGrowing) {
 
     EXPECT_EQ(dlg->trafficList().size(), listed);
     EXPECT_EQ(Shown(6), "Engine|EngSpeed|301|rpm|1204|7\nEngine|Coolant|0|degC|0|7\n");
-    Panel().plot().Redraw();
+    ShownPlot().Redraw();
     const auto speed = Panel().plot().Plot().graph(0)->data();
     ASSERT_EQ(speed->size(), 6);
     EXPECT_DOUBLE_EQ(speed->at(5)->key, 0.5);
@@ -687,7 +690,7 @@ TEST_F(SignalsViewTest, TheDemoDecodesWithTheDemoDbcWhenNoneIsInUse) {
     ASSERT_TRUE(demoDbc.has_value());
     EXPECT_EQ(ReadFileBytes(*demoDbc), ReadFileBytes(TOVRIN_SOURCE_DIR "/data/demo.dbc"));
     Start(kSettings);
-    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    gui::StartDemo(*dlg, window->signalViews(), TOVRIN_WINDOW_DIR);
     EXPECT_EQ(Panel().Files(), std::vector<std::string>{*demoDbc});
     Panel().PlotFirstSignals(3);
     EXPECT_TRUE(QTest::qWaitFor([this] { return Shown().find("MotorStatus|MotorSpeed|") != std::string::npos; }, 10000))
@@ -700,7 +703,7 @@ TEST_F(SignalsViewTest, TheDemoDecodesWithTheDemoDbcWhenNoneIsInUse) {
 TEST_F(SignalsViewTest, TheDemoKeepsTheDbcFilesInUse) {
     WriteDbcFiles();
     Start(std::string(kSettings) + "[DBC FILES]\r\nFile1=" + dir.File("engine.dbc") + "\r\nCount=1\r\n");
-    gui::StartDemo(*dlg, window->signalsTabs(), TOVRIN_WINDOW_DIR);
+    gui::StartDemo(*dlg, window->signalViews(), TOVRIN_WINDOW_DIR);
     EXPECT_EQ(Panel().Files(), std::vector<std::string>{dir.File("engine.dbc")});
     dlg->Click(id::CLOSE);
 }
@@ -729,7 +732,7 @@ TEST_F(SignalsViewTest, DbcProblemsAreReachableByKeyboard) {
                    "BO_ 512 Body: 8 X\n SG_ Empty : 0|0@1+ (1,0) [0|0] \"\" X\n"
                    " SG_ Fine : 8|8@1+ (1,0) [0|0] \"\" X\n");
     Start();
-    window->signalsTabs().setCurrentWidget(&Panel());
+    window->workspace().Raise(Panel());
     QAbstractButton& problems = Panel().problemsButton();
     EXPECT_FALSE(problems.isVisible());
     Panel().LoadFiles({dir.File("broken.dbc")});

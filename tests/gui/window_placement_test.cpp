@@ -57,6 +57,8 @@ protected:
     // into view there whole.
     void ExpectEveryControlInsideTheArea() {
         ExpectWindowInsideTheArea();
+        // The docks take the window's new size at the layout's next turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         auto* panel = window->findChild<QScrollArea*>();
         for (const auto& [controlId, control] : dlg->controls().All()) {
             QWidget* widget = window->widgetFor(controlId);

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/signals_tabs.h"
+#include "gui/signal_views.h"
 
 #include <QFileDialog>
-#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTabBar>
 
 #include "app/dbc_file_setting.h"
 #include "app/kelvara_dlg.h"
 #include "gui/editable_list_view.h"
 #include "gui/language_pick.h"
 #include "gui/qt_text.h"
+#include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signals_panel.h"
 #include "gui/signals_pick.h"
@@ -19,48 +18,39 @@
 #include "transmit/frame_list_row.h"
 
 namespace tovrin::gui {
-SignalsTabs::SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
+SignalViews::SignalViews(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
                          std::function<int64_t()> nowMicros)
-    : QTabWidget(&window),
+    : QObject(&window),
+      m_window(window),
       m_profile(profile),
       m_stream(stream),
       m_listening(stream.Listen("signals", [this](const FrameEvent& event) { m_watch.Take(event); })),
-      m_panel(new SignalsPanel(m_watch, std::move(nowMicros))) {
-    // The window's Tab order stays as it was; Ctrl+Tab turns the page.
-    tabBar()->setFocusPolicy(Qt::NoFocus);
-    setDocumentMode(true);
-    delete window.layout()->replaceWidget(&traffic, this);
-    addTab(&traffic, QString());
-    addTab(m_panel, QString());
-    // The Signals page stands where the list does, so its widgets follow the list in the
-    // Tab order; Tab passes over the page not shown.
-    QWidget* previous = &traffic;
-    for (QWidget* stop : m_panel->TabStops()) setTabOrder(std::exchange(previous, stop), stop);
+      m_plot(new SignalPlot(&window)),
+      m_panel(new SignalsPanel(m_watch, *m_plot, std::move(nowMicros), &window)) {
     SetEnglish(false);
-
     TrafficTableModel& rows = traffic.trafficModel();
     connect(&rows, &TrafficTableModel::ListCleared, m_panel, &SignalsPanel::Clear);
     rows.SetRowToolTip([this](const TrafficRecord& record) { return m_panel->SummaryOf(record.frame); });
 }
 
-SignalsTabs::~SignalsTabs() { m_stream.StopListening(m_listening); }
+SignalViews::~SignalViews() { m_stream.StopListening(m_listening); }
 
-void SignalsTabs::OpenDbc() {
+void SignalViews::OpenDbc() {
     const QStringList chosen =
-        QFileDialog::getOpenFileNames(window(), SignalsPick(m_english, SignalsText::OpenDbcTitle), {},
+        QFileDialog::getOpenFileNames(&m_window, SignalsPick(m_english, SignalsText::OpenDbcTitle), {},
                                       SignalsPick(m_english, SignalsText::OpenDbcFileTypes));
     if (chosen.isEmpty()) return;
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(ToUtf8(path));
     const SignalsPanel::Loaded loaded = m_panel->LoadFiles(paths);
-    if (!loaded.refusal.isEmpty()) QMessageBox::warning(window(), QString(), loaded.refusal);
+    if (!loaded.refusal.isEmpty()) QMessageBox::warning(&m_window, QString(), loaded.refusal);
     if (!loaded.replaced) return;
     if (!WriteDbcFileSetting(m_profile, m_panel->Files()))
-        QMessageBox::warning(window(), QString(), SignalsPick(m_english, SignalsText::SettingsNotWritten));
-    setCurrentWidget(m_panel);
+        QMessageBox::warning(&m_window, QString(), SignalsPick(m_english, SignalsText::SettingsNotWritten));
+    emit DbcOpened();
 }
 
-void SignalsTabs::LoadRemembered() {
+void SignalViews::LoadRemembered() {
     const std::vector<std::string> paths = ReadDbcFileSetting(m_profile);
     if (paths.empty()) return;
     const SignalsPanel::Loaded loaded = m_panel->LoadFiles(paths);
@@ -73,20 +63,18 @@ void SignalsTabs::LoadRemembered() {
     if (!loaded.refusal.isEmpty()) texts << loaded.refusal;
     if (texts.isEmpty()) return;
     // Not modal to the whole program: start-up goes on behind it.
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QString(), texts.join(QStringLiteral("\n\n")), QMessageBox::Ok, window());
+    auto* box = new QMessageBox(QMessageBox::Warning, QString(), texts.join(QStringLiteral("\n\n")), QMessageBox::Ok,
+                                &m_window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
-void SignalsTabs::SetEnglish(bool english) {
+void SignalViews::SetEnglish(bool english) {
     m_english = english;
-    setTabText(0, Pick(english, "报文", "Traffic"));
-    setTabText(1, SignalsPick(english, SignalsText::ViewName));
     m_panel->SetEnglish(english);
 }
 
-void SignalsTabs::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg) {
+void SignalViews::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg) {
     frames.setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&frames, &QWidget::customContextMenuRequested, this, [this, &frames, &dlg](const QPoint& at) {
         const QModelIndex hit = frames.indexAt(at);
@@ -103,9 +91,9 @@ void SignalsTabs::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg)
 
 // The row takes the message's format and identifier and the encoded bytes, and is kept
 // in the settings file as an edit of the list would be.
-void SignalsTabs::FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row) {
+void SignalViews::FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row) {
     frames.Leave();
-    SignalSendDialog dialog(*m_panel->Dbc(), m_english, window());
+    SignalSendDialog dialog(*m_panel->Dbc(), m_english, &m_window);
     if (dialog.exec() != QDialog::Accepted) return;
     ListModel& list = dlg.frameList();
     const auto at = static_cast<size_t>(row);

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include <QTabWidget>
+#include <QObject>
 
 #include "app/frame_stream.h"
 #include "signals/dbc_watch.h"
+
+class QWidget;
 
 namespace tovrin {
 class CKelvaraDlg;
@@ -18,19 +20,20 @@ class Profile;
 namespace tovrin::gui {
 
 class EditableListView;
+class SignalPlot;
 class SignalsPanel;
 class TrafficView;
 
-// The traffic list and the Signals view as two tabs, in the place the list had in the
-// window. Every frame of the frame stream goes to the signals, whether or not the list
-// is paused, and the list's rows show their decoded signals as tooltips. The DBC files in use
-// are remembered in the settings file and loaded again at start-up.
-class SignalsTabs : public QTabWidget {
+// The Signals view and the plot, over the signals of the frame stream. Every frame
+// goes to the signals, whether or not the traffic list is paused, and the list's rows
+// show their decoded signals as tooltips. The DBC files in use are remembered in the
+// settings file and loaded again at start-up.
+class SignalViews : public QObject {
     Q_OBJECT
 public:
-    SignalsTabs(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
+    SignalViews(QWidget& window, TrafficView& traffic, const Profile& profile, FrameStream& stream,
                 std::function<int64_t()> nowMicros);
-    ~SignalsTabs() override;
+    ~SignalViews() override;
 
     // Asks for DBC files, loads them in place of the ones in use and remembers them.
     void OpenDbc();
@@ -41,14 +44,21 @@ public:
     void OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg);
 
     SignalsPanel& panel() const { return *m_panel; }
+    SignalPlot& plot() const { return *m_plot; }
+
+signals:
+    // New files are in use: the Signals view is the one to look at.
+    void DbcOpened();
 
 private:
     void FillRowFromSignals(EditableListView& frames, CKelvaraDlg& dlg, int row);
 
+    QWidget& m_window;
     const Profile& m_profile;
     FrameStream& m_stream;
     DbcWatch m_watch;
     FrameStream::ListenerId m_listening;
+    SignalPlot* m_plot;
     SignalsPanel* m_panel;
     bool m_english = false;
 };
