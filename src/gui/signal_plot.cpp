@@ -166,9 +166,8 @@ void SignalPlot::SetFollowSpan(double seconds) { m_followSpan = seconds; }
 bool SignalPlot::HistoriesGrew() {
     size_t points = 0;
     for (const auto& signal : m_signals) {
-        const std::span<const PlotPoint> kept = signal->history->Points();
-        points += kept.size();
-        if (!kept.empty()) m_latest = std::max(m_latest, kept.back().time);
+        points += signal->history->Count();
+        if (const auto latest = signal->history->Latest()) m_latest = std::max(m_latest, latest->time);
     }
     return std::exchange(m_points, points) != points;
 }
@@ -217,7 +216,7 @@ bool SignalPlot::ExportCsv(const QString& path, Range range) const {
     std::vector<PlottedSignal> plotted;
     for (const auto& signal : m_signals) plotted.push_back({signal->name, signal->unit, signal->history});
     const QCPRange time = range == Range::InView ? m_plot->xAxis->range() : QCPRange(-INFINITY, INFINITY);
-    const std::string csv = PlotCsv(plotted, time.lower, time.upper);
+    const std::string csv = PlotCsv(plotted, time.lower, time.upper).text;
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size()) && file.commit();
