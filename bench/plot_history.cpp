@@ -3,6 +3,8 @@
 // simulated hours, fed as fast as they are taken; then the memory they keep and the time
 // a redraw takes to cut every signal down to a plot's width, for views from the newest
 // seconds to the whole day. --hours N (default 24) for a shorter run.
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,6 +33,13 @@ double ResidentMb() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1000;
     return 0;
+}
+
+// Time on a core: the machine may be shared, and the figure is about the work a redraw takes.
+double CpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double Percentile(std::vector<double> values, double q) {
@@ -65,7 +74,7 @@ int main(int argc, char** argv) {
     // stretch in between anywhere in it.
     std::mt19937_64 random(5);
     const double end = static_cast<double>(seconds);
-    std::vector<double> redrawMs;
+    std::vector<double> redrawMs, wallMs;
     std::vector<PlotPoint> reduced;
     size_t drawn = 0;
     for (int r = 0; r < kRedraws; ++r) {
@@ -76,16 +85,21 @@ int main(int argc, char** argv) {
             span = std::exp(std::uniform_real_distribution<double>(std::log(1.0), std::log(end))(random));
             from = std::uniform_real_distribution<double>(0, end - span)(random);
         }
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuMilliseconds();
+        const auto wallStart = std::chrono::steady_clock::now();
         for (const SignalHistory& history : histories) {
             history.Reduce(from, from + span, kColumns, reduced);
             drawn += reduced.size();
         }
-        redrawMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        redrawMs.push_back(CpuMilliseconds() - start);
+        wallMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
     }
-    std::printf("points=%zu feed_s=%.1f resident_mb=%.1f drawn_points_per_redraw=%zu redraw_ms_median=%.2f\n",
-                histories[0].Count() * kSignals, feedSeconds, ResidentMb(), drawn / kRedraws,
-                Percentile(redrawMs, 0.5));
+    std::printf(
+        "points=%zu feed_s=%.1f resident_mb=%.1f drawn_points_per_redraw=%zu redraw_ms_median=%.2f "
+        "(time on one core) wall_ms_p99=%.2f\n",
+        histories[0].Count() * kSignals, feedSeconds, ResidentMb(), drawn / kRedraws, Percentile(redrawMs, 0.5),
+        Percentile(wallMs, 0.99));
     std::printf("signals=%d rate_hz=%d hours=%d retained_mb=%.1f redraw_ms_p99=%.2f\n", kSignals, kRate, hours,
                 static_cast<double>(retained) / 1e6, Percentile(redrawMs, 0.99));
     return 0;

@@ -80,7 +80,34 @@ public:
             }
         }
     }
-    void Include(const PlotPoint& point) { m_columns[ColumnOf(point.time)].Include(point); }
+    // Stretches in time order, all within the range: the column only moves on.
+    void OfferAll(std::span<const SummarisedStretch> stretches) {
+        if (stretches.empty()) return;
+        size_t column = ColumnOf(stretches.front().firstTime);
+        double end = EndOf(column);
+        for (const SummarisedStretch& stretch : stretches) {
+            while (stretch.firstTime >= end) end = EndOf(++column);
+            if (stretch.lastTime < end) {
+                m_columns[column].Merge(stretch.extremes);
+            } else if (stretch.lastTime < EndOf(column + 1)) {
+                m_columns[column].Merge(stretch.extremes);
+                m_columns[column + 1].Merge(stretch.extremes);
+            } else {
+                Offer(stretch);
+            }
+        }
+    }
+
+    // Points in time order, all within the range: the column only moves on.
+    void IncludeAll(std::span<const PlotPoint> points) {
+        if (points.empty()) return;
+        size_t column = ColumnOf(points.front().time);
+        double end = EndOf(column);
+        for (const PlotPoint& point : points) {
+            while (point.time >= end) end = EndOf(++column);
+            m_columns[column].Include(point);
+        }
+    }
 
     void Write(std::vector<PlotPoint>& out) const {
         PlotPoint pair[2];
@@ -101,6 +128,9 @@ public:
     }
 
 private:
+    double EndOf(size_t column) const {
+        return column + 1 < m_columns.size() ? m_from + m_width * static_cast<double>(column + 1) : INFINITY;
+    }
     // The column whose [start, end) holds the time, the last one taking the range's end.
     size_t ColumnOf(double time) const {
         const auto last = static_cast<long>(m_columns.size()) - 1;
@@ -137,11 +167,21 @@ void SignalHistory::Summarise() {
     for (size_t run = 0; run < runs; ++run) {
         // A run of NaN only leaves nothing to draw: the gap closes in the summary.
         if (!m_runs[run].extremes.any) continue;
-        m_summary.push_back(m_runs[run]);
+        AddToSummary(m_runs[run]);
         if (m_summary.size() >= m_limits.stretches) Coarsen();
     }
     m_points.erase(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(m_limits.recentPoints));
     m_runs.erase(m_runs.begin(), m_runs.begin() + static_cast<std::ptrdiff_t>(runs));
+}
+
+void SignalHistory::AddToSummary(const SummarisedStretch& stretch) {
+    if (m_summary.size() % kGroup == 0) {
+        m_groups.push_back(stretch);
+    } else {
+        m_groups.back().extremes.Merge(stretch.extremes);
+        m_groups.back().lastTime = stretch.lastTime;
+    }
+    m_summary.push_back(stretch);
 }
 
 void SignalHistory::Coarsen() {
@@ -155,6 +195,11 @@ void SignalHistory::Coarsen() {
         m_summary[kept++] = joined;
     }
     m_summary.resize(kept);
+    std::vector<SummarisedStretch> joined;
+    joined.swap(m_summary);
+    m_summary.reserve(joined.capacity());
+    m_groups.clear();
+    for (const SummarisedStretch& stretch : joined) AddToSummary(stretch);
 }
 
 std::optional<PlotPoint> SignalHistory::First() const { return m_first; }
@@ -182,7 +227,7 @@ std::optional<double> SignalHistory::ValueAt(double time) const {
 
 size_t SignalHistory::RetainedBytes() const {
     return sizeof(*this) + m_points.capacity() * sizeof(PlotPoint) +
-           (m_runs.capacity() + m_summary.capacity()) * sizeof(SummarisedStretch);
+           (m_runs.capacity() + m_summary.capacity() + m_groups.capacity()) * sizeof(SummarisedStretch);
 }
 
 void SignalHistory::Reduce(double from, double to, int columns, std::vector<PlotPoint>& out) const {
@@ -211,11 +256,17 @@ void SignalHistory::ReduceRecent(Columns& columns) const {
     const size_t last = static_cast<size_t>(end - m_points.begin());
     if (at > 0) columns.Offer(m_points[at - 1]);
     if (last < m_points.size()) columns.Offer(m_points[last]);
+    const auto walk = [&](size_t end) {
+        columns.IncludeAll(std::span(m_points).subspan(at, end - at));
+        at = end;
+    };
     if (last - at >= columns.Count() * kRun * kRunsPerCoarseColumn) {
-        for (; at % kRun != 0; ++at) columns.Include(m_points[at]);
-        for (; at + kRun <= last; at += kRun) columns.Offer(m_runs[at / kRun]);
+        walk(std::min(last, (at + kRun - 1) / kRun * kRun));
+        const size_t runs = (last - at) / kRun;
+        columns.OfferAll(std::span(m_runs).subspan(at / kRun, runs));
+        at += runs * kRun;
     }
-    for (; at < last; ++at) columns.Include(m_points[at]);
+    walk(last);
 }
 
 }  // namespace tovrin

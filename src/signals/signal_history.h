@@ -33,8 +33,9 @@ struct SummarisedStretch {
 
 // The values one signal took over time, kept for plotting in bounded memory: the recent
 // points at full resolution, older ones as stretches known by their lowest and highest
-// point. Besides the recent points it keeps the same summary of each run of 32, so that
-// cutting a long history down to a plot's width reads the summaries, not the points.
+// point. Besides the recent points it keeps the same summary of each run of 32, and of
+// each group of 16 stretches, so that cutting a long history down to a plot's width reads
+// the summaries, not the points.
 class SignalHistory {
 public:
     struct Limits {
@@ -71,12 +72,14 @@ public:
 private:
     static constexpr size_t kRun = 32;
     static constexpr size_t kRunsPerCoarseColumn = 4;  // from here on columns take whole runs
+    static constexpr size_t kGroup = 16;               // stretches of the summary joined for wide views
 
     class Columns;
     void ReduceSummary(Columns& columns) const;
     void ReduceRecent(Columns& columns) const;
     // Moves the older half of the recent points into the summary.
     void Summarise();
+    void AddToSummary(const SummarisedStretch& stretch);
     // Halves the summary by joining neighbours.
     void Coarsen();
 
@@ -86,6 +89,7 @@ private:
     std::vector<PlotPoint> m_points;        // the recent ones
     std::vector<SummarisedStretch> m_runs;  // of m_points [32 k, 32 k + 32); the last may be partial
     std::vector<SummarisedStretch> m_summary;
+    std::vector<SummarisedStretch> m_groups;  // of m_summary [16 k, 16 k + 16); the last may be partial
 };
 
 }  // namespace tovrin
