@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "gui/language_pick.h"
+#include "gui/plot_steps.h"
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
@@ -64,6 +65,7 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, std::function<int64_t()> nowMicros, 
     connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
     m_plot->setAcceptDrops(true);
     m_plot->installEventFilter(this);
+    m_plot->SetFinder([this](const std::string& name) { return FindPlotSource(name); });
 
     m_splitter->addWidget(m_table);
     m_splitter->addWidget(m_plot);
@@ -141,12 +143,22 @@ void SignalsPanel::ShowStatus() {
 
 QString SignalsPanel::SummaryOf(const CanFrame& frame) { return FromUtf8(m_watch.SummaryOf(frame)); }
 
-void SignalsPanel::PlotRow(int shownRow) {
+void SignalsPanel::PlotRow(int shownRow, int pane) {
     const QModelIndex shown = m_filter->index(shownRow, 0);
     if (!shown.isValid()) return;
-    const int number = m_watch.Plot(m_model->Row(m_filter->mapToSource(shown).row()));
-    const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(number)];
-    if (number == m_plot->SignalCount()) m_plot->AddSignal(plotted.name, plotted.unit, plotted.history);
+    const WatchedSignal& row = m_model->Row(m_filter->mapToSource(shown).row());
+    const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(m_watch.Plot(row))];
+    m_plot->AddSignal(plotted.name, plotted.unit, plotted.history, DrawsAsSteps(*row.value.signal), pane);
+}
+
+// A signal of a saved plot arrangement is plotted once it has been seen.
+std::optional<SignalPlot::Source> SignalsPanel::FindPlotSource(const std::string& name) {
+    for (const WatchedSignal& row : m_watch.Watch().Rows()) {
+        if (row.message->name + "." + row.value.signal->name != name) continue;
+        const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(m_watch.Plot(row))];
+        return SignalPlot::Source{plotted.unit, plotted.history, DrawsAsSteps(*row.value.signal)};
+    }
+    return std::nullopt;
 }
 
 void SignalsPanel::PlotFirstSignals(int count) {
@@ -159,15 +171,17 @@ void SignalsPanel::PlotFirstSignals(int count) {
     poll->start(50);
 }
 
-void SignalsPanel::PlotSelectedRows() {
-    for (const QModelIndex& shown : m_table->selectionModel()->selectedRows()) PlotRow(shown.row());
+void SignalsPanel::PlotSelectedRows(int pane) {
+    for (const QModelIndex& shown : m_table->selectionModel()->selectedRows()) PlotRow(shown.row(), pane);
 }
 
 void SignalsPanel::ShowContextMenu(const QPoint& at) {
     if (!m_table->indexAt(at).isValid()) return;
     auto* menu = new QMenu(m_table);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(Pick(m_english, "绘图(&P)", "&Plot"), this, &SignalsPanel::PlotSelectedRows);
+    menu->addAction(Pick(m_english, "绘图(&P)", "&Plot"), this, [this] { PlotSelectedRows(); });
+    m_plot->FillPlotInMenu(*menu->addMenu(QString::fromUtf8(PlotTextFor(PlotText::PlotIn, m_english))),
+                           [this](int pane) { PlotSelectedRows(pane); });
     menu->popup(m_table->viewport()->mapToGlobal(at));
 }
 
@@ -193,7 +207,7 @@ bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
         if (drop->source() != m_table) return false;
-        PlotSelectedRows();
+        PlotSelectedRows(m_plot->PaneAt(drop->position().toPoint()));
         drop->acceptProposedAction();
         return true;
     }
