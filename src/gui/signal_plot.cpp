@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QRubberBand>
 #include <QSaveFile>
 #include <QToolButton>
@@ -43,18 +42,7 @@ QIcon ColourIcon(const QColor& colour) {
     return QIcon(square);
 }
 
-// The value range of the points, with a little room above and below; none for no value.
-std::optional<QCPRange> ValueRange(const std::vector<PlotPoint>& points) {
-    double low = INFINITY, high = -INFINITY;
-    for (const PlotPoint& p : points) {
-        if (!std::isfinite(p.value)) continue;
-        low = std::min(low, p.value);
-        high = std::max(high, p.value);
-    }
-    if (low > high) return std::nullopt;
-    return QCPRange(low, high);
-}
-
+// A little room above and below the values.
 QCPRange WithRoom(QCPRange range) {
     const double room = range.size() > 0 ? range.size() * 0.05 : std::max(1.0, std::fabs(range.lower) * 0.05);
     return QCPRange(range.lower - room, range.upper + room);
@@ -136,7 +124,6 @@ PlotPane& SignalPlot::AddPane() {
     legend->installEventFilter(this);
     legend->setDragDropMode(QAbstractItemView::NoDragDrop);
     m_legends->addWidget(legend, 1);
-    const size_t index = m_panes.size();
     connect(legend, &QWidget::customContextMenuRequested, this, [this, legend](QPoint at) {
         for (size_t p = 0; p < m_panes.size(); ++p)
             if (&m_panes[p]->Legend() == legend) ShowLegendMenu(p, at);
@@ -146,7 +133,6 @@ PlotPane& SignalPlot::AddPane() {
     connect(&pane.Time(), qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this](const QCPRange& range) {
         if (!m_settingRange) OnUserMovedTime(range);
     });
-    (void)index;
     SetEnglish(m_english);
     return pane;
 }
@@ -414,7 +400,6 @@ void SignalPlot::Redraw() {
 
 void SignalPlot::Reduce(int columns) {
     const QCPRange time = m_plot->xAxis->range();
-    std::vector<std::optional<QCPRange>> valueRanges;
     QVector<double> keys, values;
     for (const auto& signal : m_signals) {
         if (!signal) continue;
