@@ -66,13 +66,21 @@ SignalPlot::SignalPlot(QWidget* parent)
     m_csv->setPopupMode(QToolButton::InstantPopup);
     m_csv->setMenu(new QMenu(m_csv));
     m_png = AddButton(false);
-    for (QToolButton* button : {m_pause, m_follow, m_full, m_clear, m_csv, m_png}) buttons->addWidget(button);
-    buttons->addWidget(m_status, 1);
+    // Two short rows, so that the buttons never make the window wider.
+    for (QToolButton* button : {m_pause, m_follow, m_full, m_clear}) buttons->addWidget(button);
+    buttons->addStretch();
+    auto* exports = new QHBoxLayout;
+    exports->addWidget(m_csv);
+    exports->addWidget(m_png);
+    // The status may be long: it gives way rather than widen the window.
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    exports->addWidget(m_status, 1);
     auto* plots = new QHBoxLayout;
     plots->addWidget(m_plot, 1);
     plots->addLayout(m_legends);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addLayout(exports);
     layout->addLayout(plots, 1);
 
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
@@ -121,6 +129,7 @@ PlotPane& SignalPlot::AddPane() {
     legend->setSelectionMode(QAbstractItemView::ExtendedSelection);
     legend->setContextMenuPolicy(Qt::CustomContextMenu);
     legend->setMaximumWidth(fontMetrics().averageCharWidth() * 40);
+    legend->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
     legend->installEventFilter(this);
     legend->setDragDropMode(QAbstractItemView::NoDragDrop);
     m_legends->addWidget(legend, 1);
