@@ -76,8 +76,9 @@ SignalPlot::SignalPlot(QWidget* parent)
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     exports->addWidget(m_status, 1);
     auto* plots = new QHBoxLayout;
-    plots->addWidget(m_plot, 1);
-    plots->addLayout(m_legends);
+    // Where room is short the plot keeps the most of it.
+    plots->addWidget(m_plot, 3);
+    plots->addLayout(m_legends, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addLayout(exports);
@@ -130,6 +131,7 @@ PlotPane& SignalPlot::AddPane() {
     legend->setContextMenuPolicy(Qt::CustomContextMenu);
     legend->setMaximumWidth(fontMetrics().averageCharWidth() * 40);
     legend->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
+    legend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     legend->installEventFilter(this);
     legend->setDragDropMode(QAbstractItemView::NoDragDrop);
     m_legends->addWidget(legend, 1);
