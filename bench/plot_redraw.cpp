@@ -121,12 +121,10 @@ int main(int argc, char** argv) {
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
         reducing.push_back(reduceMs);
     }
+    // The points the last view spans, appended at i / kRate seconds.
     size_t covered = 0;
-    for (const SignalHistory& history : histories) {
-        const auto points = history.Points();
-        covered += static_cast<size_t>(std::count_if(
-            points.begin(), points.end(), [&](const PlotPoint& p) { return p.time >= from && p.time <= to; }));
-    }
+    for (int i = 0; i < kPointsPerSignal + static_cast<int>(redraws * step * kRate) + 1; ++i)
+        covered += i / kRate >= from && i / kRate <= to ? kSignals : 0;
     std::printf("redraws=%d columns=%d drawn_points_per_redraw=%zu\n", redraws, plot.PlotWidth(), drawn / redraws);
     std::printf("redraw_ms_median=%.1f reduce_ms_median=%.1f (time on one core) wall_ms_p99=%.1f\n",
                 Percentile(cpu, 0.5), Percentile(reducing, 0.5), Percentile(wall, 0.99));

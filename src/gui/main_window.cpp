@@ -98,7 +98,10 @@ void MainWindow::PlaceWidgets() {
     m_workspace->AddConverterCompanion(*parts.busState);
     m_workspace->AddView("traffic", workspace_text::TRAFFIC, *parts.traffic);
     m_workspace->AddView("signals", workspace_text::SIGNALS, m_signals->panel());
-    m_workspace->AddView("plot", workspace_text::PLOT, m_signals->plot());
+    SignalPlot& plot = m_signals->plot();
+    m_workspace->AddView("plot", workspace_text::PLOT, plot,
+                         {[&plot] { return FromUtf8(plot.Arrangement()); },
+                          [&plot](const QString& kept) { plot.TakeArrangement(ToUtf8(kept)); }});
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
 
     // The views stand left of the converter's controls, and so they come first.
@@ -196,7 +199,8 @@ void MainWindow::CreateMenu() {
     auto add = [this](Place place, WorkspaceText text, std::function<void()> command) {
         m_menus->AddEntry(place, text.chinese, text.english, std::move(command));
     };
-    add(Place::File, {SignalsTextFor(SignalsText::OpenDbcEntry, false), SignalsTextFor(SignalsText::OpenDbcEntry, true)},
+    add(Place::File,
+        {SignalsTextFor(SignalsText::OpenDbcEntry, false), SignalsTextFor(SignalsText::OpenDbcEntry, true)},
         [this] { m_signals->OpenDbc(); });
     m_menus->AddSubmenu(Place::File, [this](QWidget* parent, bool english) {
         return new DbcCloseMenu(m_signals->panel(), m_dlg.profile(), english, parent);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "gui/language_pick.h"
+#include "gui/plot_steps.h"
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_table_model.h"
@@ -74,6 +75,7 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, SignalPlot& plot, std::function<int6
     connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
     m_plot->setAcceptDrops(true);
     m_plot->installEventFilter(this);
+    m_plot->SetFinder([this](const std::string& name) { return FindPlotSource(name); });
 
     auto* status = new QHBoxLayout;
     status->addWidget(m_status, 1);
@@ -112,7 +114,8 @@ SignalsPanel::Loaded SignalsPanel::ShowLoaded(DbcWatch::Loaded watched) {
     }
     if (!loaded.replaced) return loaded;
     m_model->Reset();
-    m_plot->RemoveSignals();
+    // The plots keep their signals by name: those the files still define come back with their frames.
+    m_plot->TakeArrangement(m_plot->Arrangement());
     ShowStatus();
     return loaded;
 }
@@ -170,12 +173,22 @@ void SignalsPanel::ListAllSignals(bool all) {
 
 QString SignalsPanel::SummaryOf(const CanFrame& frame) { return FromUtf8(m_watch.SummaryOf(frame)); }
 
-void SignalsPanel::PlotRow(int shownRow) {
+void SignalsPanel::PlotRow(int shownRow, int pane) {
     const QModelIndex shown = m_filter->index(shownRow, 0);
     if (!shown.isValid()) return;
-    const int number = m_watch.Plot(m_model->Row(m_filter->mapToSource(shown).row()));
-    const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(number)];
-    if (number == m_plot->SignalCount()) m_plot->AddSignal(plotted.name, plotted.unit, plotted.history);
+    const WatchedSignal& row = m_model->Row(m_filter->mapToSource(shown).row());
+    const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(m_watch.Plot(row))];
+    m_plot->AddSignal(plotted.name, plotted.unit, plotted.history, DrawsAsSteps(*row.value.signal), pane);
+}
+
+// A signal of a saved plot arrangement is plotted once it has been seen.
+std::optional<SignalPlot::Source> SignalsPanel::FindPlotSource(const std::string& name) {
+    for (const WatchedSignal& row : m_watch.Watch().Rows()) {
+        if (row.message->name + "." + row.value.signal->name != name) continue;
+        const PlottedSignal& plotted = m_watch.Plotted()[static_cast<size_t>(m_watch.Plot(row))];
+        return SignalPlot::Source{plotted.unit, plotted.history, DrawsAsSteps(*row.value.signal)};
+    }
+    return std::nullopt;
 }
 
 void SignalsPanel::PlotFirstSignals(int count) {
@@ -188,17 +201,20 @@ void SignalsPanel::PlotFirstSignals(int count) {
     poll->start(50);
 }
 
-void SignalsPanel::PlotSelectedRows() {
-    for (const QModelIndex& shown : m_table->selectionModel()->selectedRows()) PlotRow(shown.row());
+void SignalsPanel::PlotSelectedRows(int pane) {
+    for (const QModelIndex& shown : m_table->selectionModel()->selectedRows()) PlotRow(shown.row(), pane);
 }
 
 // Also on an empty table, where listing all signals gives something to plot.
 void SignalsPanel::ShowContextMenu(const QPoint& at) {
     auto* menu = new QMenu(m_table);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* plot =
-        menu->addAction(SignalsPick(m_english, SignalsText::PlotEntry), this, &SignalsPanel::PlotSelectedRows);
-    plot->setEnabled(m_table->indexAt(at).isValid());
+    const bool onRow = m_table->indexAt(at).isValid();
+    menu->addAction(SignalsPick(m_english, SignalsText::PlotEntry), this, [this] { PlotSelectedRows(); })
+        ->setEnabled(onRow);
+    QMenu* plotIn = menu->addMenu(QString::fromUtf8(PlotTextFor(PlotText::PlotIn, m_english)));
+    m_plot->FillPlotInMenu(*plotIn, [this](int pane) { PlotSelectedRows(pane); });
+    plotIn->setEnabled(onRow);
     QAction* all = menu->addAction(m_allSignals->text(), m_allSignals, &QCheckBox::setChecked);
     all->setCheckable(true);
     all->setChecked(m_allSignals->isChecked());
@@ -227,7 +243,7 @@ bool SignalsPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
         if (drop->source() != m_table) return false;
-        PlotSelectedRows();
+        PlotSelectedRows(m_plot->PaneAt(drop->position().toPoint()));
         drop->acceptProposedAction();
         return true;
     }

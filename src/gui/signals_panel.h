@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
+#include "gui/signal_plot.h"
 #include "signals/dbc_watch.h"
 
 class QAbstractButton;
@@ -19,7 +21,6 @@ class QTableView;
 namespace tovrin::gui {
 
 class SignalFilterModel;
-class SignalPlot;
 class SignalTableModel;
 
 // Draws a DbcWatch: a table of every signal seen with a filter box. The signals the
@@ -50,7 +51,8 @@ public:
     QString SummaryOf(const CanFrame& frame);
 
     // Adds the signal of the table's row (as the filter shows it) to the plot.
-    void PlotRow(int shownRow);
+    // In plot `pane` of the plot view (-1: the first; one past the last: a new plot).
+    void PlotRow(int shownRow, int pane = -1);
     // Plots the first signals of the table as soon as that many have been seen, as a
     // user would, for demonstrations and measurements.
     void PlotFirstSignals(int count);
@@ -74,7 +76,8 @@ protected:
 
 private:
     void ShowContextMenu(const QPoint& at);
-    void PlotSelectedRows();
+    void PlotSelectedRows(int pane = -1);
+    std::optional<SignalPlot::Source> FindPlotSource(const std::string& name);
     Loaded ShowLoaded(DbcWatch::Loaded watched);
     void ShowStatus();
     void ShowCount();

@@ -21,31 +21,51 @@ std::string CsvField(const std::string& text) {
 std::string Number(double value) { return std::isnan(value) ? "" : ShortestText(value); }
 
 struct Row {
-    double time;
+    PlotPoint point;
     size_t signal;
-    double value;
+    const char* summary;  // empty for a point kept as it came
 };
+
+void AddSummarised(const SignalHistory& history, size_t signal, double from, double to, std::vector<Row>& rows) {
+    for (const SummarisedStretch& stretch : history.Summarised()) {
+        PlotPoint points[2];
+        const int count = stretch.extremes.InOrder(points);
+        for (int i = 0; i < count; ++i) {
+            if (points[i].time < from || points[i].time > to) continue;
+            const bool low =
+                points[i].time == stretch.extremes.low.time && points[i].value == stretch.extremes.low.value;
+            rows.push_back({points[i], signal, count == 1 ? "min+max" : low ? "min" : "max"});
+        }
+    }
+}
 
 }  // namespace
 
-std::string PlotCsv(std::span<const PlottedSignal> plotted, double from, double to) {
+PlotCsvText PlotCsv(std::span<const PlottedSignal> plotted, double from, double to) {
     std::vector<Row> rows;
     for (size_t s = 0; s < plotted.size(); ++s) {
-        for (const PlotPoint& point : plotted[s].history->Points()) {
-            if (point.time >= from && point.time <= to) rows.push_back({point.time, s, point.value});
+        AddSummarised(*plotted[s].history, s, from, to, rows);
+        for (const PlotPoint& point : plotted[s].history->Recent()) {
+            if (point.time >= from && point.time <= to) rows.push_back({point, s, ""});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.time < b.time; });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.point.time < b.point.time; });
     std::vector<std::string> names, units;
     for (const PlottedSignal& signal : plotted) {
         names.push_back(CsvField(signal.name));
         units.push_back(CsvField(signal.unit));
     }
-    std::string out = "time_s,signal,value,unit\n";
+    PlotCsvText csv;
+    csv.rows = rows.size();
+    csv.summarised = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return *row.summary != '\0'; });
+    csv.text = csv.summarised ? "time_s,signal,value,unit,summary\n" : "time_s,signal,value,unit\n";
     for (const Row& row : rows) {
-        out += Number(row.time) + ',' + names[row.signal] + ',' + Number(row.value) + ',' + units[row.signal] + '\n';
+        csv.text +=
+            Number(row.point.time) + ',' + names[row.signal] + ',' + Number(row.point.value) + ',' + units[row.signal];
+        if (csv.summarised) csv.text += std::string(",") + row.summary;
+        csv.text += '\n';
     }
-    return out;
+    return csv;
 }
 
 }  // namespace tovrin

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -67,13 +70,22 @@ protected:
     int speed = 0, temp = 0, gear = 0;
 };
 
-TEST_F(SignalPlotTest, DrawsEachSignalOnItsOwnAxisReducedToThePixelColumns) {
+TEST_F(SignalPlotTest, DrawsEachUnitOnItsOwnAxisReducedToThePixelColumns) {
     QCustomPlot& chart = plot.Plot();
     ASSERT_EQ(chart.graphCount(), 3);
-    EXPECT_EQ(chart.graph(0)->valueAxis()->label(), "EngSpeed [rpm]");
-    EXPECT_EQ(chart.graph(1)->valueAxis()->label(), "Temp [°C]");
-    EXPECT_EQ(chart.graph(2)->valueAxis()->label(), "Gear");
+    EXPECT_EQ(chart.graph(0)->valueAxis()->label(), "rpm");
+    EXPECT_EQ(chart.graph(1)->valueAxis()->label(), "°C");
+    EXPECT_EQ(chart.graph(2)->valueAxis()->label(), "(no unit)");
     EXPECT_NE(chart.graph(0)->pen().color(), chart.graph(1)->pen().color());
+    // A second signal in rpm shares the axis; the time axis starts at the first point.
+    plot.AddSignal("Idle", "rpm");
+    EXPECT_EQ(chart.graph(3)->valueAxis(), chart.graph(0)->valueAxis());
+    EXPECT_EQ(chart.axisRect()->axes(QCPAxis::atLeft).size(), 1 + 3);  // the hidden default and three units
+    plot.SetFollowSpan(100);
+    plot.Redraw();
+    EXPECT_EQ(TimeRange().lower, 0);
+    plot.SetFollowSpan(10);
+    plot.Redraw();
 
     // Follow mode shows the newest 10 s.
     EXPECT_DOUBLE_EQ(TimeRange().upper, 59.999);
@@ -124,6 +136,7 @@ TEST_F(SignalPlotTest, ExportsThePointsInViewAsCsvAndThePictureAsPng) {
     test::TempDir dir;
     const QString csv = QString::fromStdString(dir.File("plot.csv"));
     ASSERT_TRUE(plot.ExportCsv(csv));
+    EXPECT_EQ(plot.Status(), "Wrote the 20102 rows in view to " + QDir::toNativeSeparators(csv));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -136,7 +149,8 @@ TEST_F(SignalPlotTest, ExportsThePointsInViewAsCsvAndThePictureAsPng) {
     ASSERT_TRUE(plot.ExportPng(png));
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), plot.Plot().size());
+    EXPECT_EQ(image.size(), QSize(1920, 1080));  // drawn anew, not the 900 x 500 on screen
+    EXPECT_EQ(plot.Plot().width(), plot.Plot().rect().width());
     const QColor speedColour = plot.Plot().graph(0)->pen().color();
     int speedPixels = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -166,6 +180,12 @@ private:
             m_chosen = true;
             QMetaObject::invokeMethod(
                 menu, [menu, key = m_entry] { QTest::keyClick(menu, key); }, Qt::QueuedConnection);
+        } else if (auto* asked = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                   asked && !qobject_cast<QFileDialog*>(asked) && !m_sized) {
+            // The picture's size: the offered one.
+            m_sized = true;
+            QMetaObject::invokeMethod(
+                asked, [asked] { QTest::keyClick(asked->focusWidget(), Qt::Key_Return); }, Qt::QueuedConnection);
         } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                    dialog && title.isEmpty()) {
             title = dialog->windowTitle();
@@ -181,6 +201,7 @@ private:
     Qt::Key m_entry;
     QString m_typed;
     bool m_chosen = false;
+    bool m_sized = false;
     QTimer m_timer;
 };
 
@@ -209,7 +230,134 @@ TEST_F(SignalPlotTest, ExportSaysWhichPointsAndNamesGetTheirExtension) {
     }
     ExportUser user(directory, Qt::Key_unknown, QStringLiteral("picture"));
     QTest::mouseClick(Button(plot, "Export plot as PNG..."), Qt::LeftButton);
-    EXPECT_FALSE(QImage(QString::fromStdString(dir.File("picture.png"))).isNull());
+    EXPECT_EQ(QImage(QString::fromStdString(dir.File("picture.png"))).size(), QSize(1920, 1080));
+}
+
+QPoint PlotPoint(SignalPlot& plot, double fx, double fy) {
+    const QRect area = plot.Plot().axisRect()->rect();
+    return QPoint(area.left() + static_cast<int>(area.width() * fx), area.top() + static_cast<int>(area.height() * fy));
+}
+
+void Wheel(QWidget& widget, QPoint at, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent wheel(at, widget.mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&widget, &wheel);
+}
+
+// The wheel zooms time only, Ctrl+wheel the values only; Shift+drag zooms into a box, and
+// the full view shows everything again.
+TEST_F(SignalPlotTest, ZoomsTimeAndValuesApartByBoxAndBackToTheFullView) {
+    QCustomPlot& chart = plot.Plot();
+    QCPAxis* speedAxis = chart.graph(0)->valueAxis();
+    const QCPRange values = speedAxis->range();
+    Wheel(chart, PlotPoint(plot, 0.5, 0.5), Qt::NoModifier);
+    EXPECT_LT(TimeRange().size(), 10);
+    EXPECT_EQ(speedAxis->range(), values);
+
+    const QCPRange time = TimeRange();
+    Wheel(chart, PlotPoint(plot, 0.5, 0.5), Qt::ControlModifier);
+    EXPECT_EQ(TimeRange(), time);
+    EXPECT_LT(speedAxis->range().size(), values.size());
+
+    const QPoint from = PlotPoint(plot, 0.25, 0.25), to = PlotPoint(plot, 0.75, 0.75);
+    const double expectLower = chart.xAxis->pixelToCoord(from.x()), expectUpper = chart.xAxis->pixelToCoord(to.x());
+    QTest::mousePress(&chart, Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(&chart, to);
+    QTest::mouseRelease(&chart, Qt::LeftButton, Qt::ShiftModifier, to);
+    EXPECT_NEAR(TimeRange().lower, expectLower, 1e-9);
+    EXPECT_NEAR(TimeRange().upper, expectUpper, 1e-9);
+
+    QTest::mouseClick(Button(plot, "Show the whole plot"), Qt::LeftButton);
+    EXPECT_EQ(TimeRange().lower, 0);
+    EXPECT_EQ(TimeRange().upper, 59.999);
+    EXPECT_GE(speedAxis->range().upper, 9000);
+    EXPECT_FALSE(plot.Following());
+}
+
+// The legend is an accessible list of the plotted signals; Delete and its menu remove
+// one, Clear all of them.
+TEST_F(SignalPlotTest, LegendRemovesSignalsAndClearEmptiesThePlot) {
+    QListWidget& legend = plot.Legend(0);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&legend);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->text(QAccessible::Name), "Plotted signals");
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(),
+              "EngSpeed = " + ShortestText(1000 + 100 * std::sin(59.999)) + " rpm");
+
+    legend.setFocus();
+    legend.setCurrentRow(1);
+    QTest::keyClick(&legend, Qt::Key_Delete);
+    EXPECT_EQ(plot.SignalsIn(0), (std::vector<std::string>{"EngSpeed", "Gear"}));
+    EXPECT_EQ(plot.Plot().graphCount(), 2);
+    EXPECT_EQ(plot.Plot().axisRect()->axes(QCPAxis::atLeft).size(), 1 + 2);  // the °C axis went with it
+
+    QTimer::singleShot(0, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_R);
+    });
+    const QRect gear = legend.visualItemRect(legend.item(1));
+    QContextMenuEvent open(QContextMenuEvent::Mouse, gear.center(), legend.viewport()->mapToGlobal(gear.center()));
+    QApplication::sendEvent(legend.viewport(), &open);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plot.SignalCount() == 1; }, 5000));
+    EXPECT_EQ(plot.SignalsIn(0), (std::vector<std::string>{"EngSpeed"}));
+
+    QTest::mouseClick(Button(plot, "Clear plot"), Qt::LeftButton);
+    EXPECT_EQ(plot.SignalCount(), 0);
+    EXPECT_EQ(plot.Plot().graphCount(), 0);
+    EXPECT_EQ(legend.count(), 0);
+}
+
+// "Plot in" offers each plot and a new one; the plots share the time axis and the
+// arrangement comes back from its text.
+TEST_F(SignalPlotTest, SignalsGoToTheChosenPlotOfSeveralOnOneTimeAxis) {
+    SignalHistory pressure, flow;
+    for (int i = 0; i < 1000; ++i) pressure.Append(i * 0.06, i), flow.Append(i * 0.06, -i);
+    QMenu menu;
+    plot.FillPlotInMenu(menu, [&](int pane) { plot.AddSignal("Oil.Pressure", "bar", &pressure, false, pane); });
+    QStringList entries;
+    for (QAction* action : menu.actions()) entries << action->text();
+    EXPECT_EQ(entries.join('|'), "Plot 1|&New plot");
+    menu.popup(plot.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_N);
+    ASSERT_EQ(plot.PaneCount(), 2);
+    EXPECT_EQ(plot.SignalsIn(1), (std::vector<std::string>{"Oil.Pressure"}));
+    plot.AddSignal("Oil.Flow", "l/min", &flow, true, 1);
+    EXPECT_EQ(plot.Plot().graph(4)->lineStyle(), QCPGraph::lsStepLeft);
+    EXPECT_EQ(plot.Plot().graph(3)->lineStyle(), QCPGraph::lsLine);
+    plot.Redraw();
+    QCPAxisRect* second = plot.Plot().axisRects().at(1);
+    EXPECT_EQ(second->axis(QCPAxis::atBottom)->range(), TimeRange());
+    EXPECT_EQ(plot.PaneAt(plot.Legend(1).geometry().center()), 1);
+
+    const std::string arrangement = plot.Arrangement();
+    EXPECT_EQ(arrangement, "EngSpeed,Temp,Gear;Oil.Pressure,Oil.Flow");
+    std::vector<std::string> asked;
+    plot.SetFinder([&](const std::string& name) -> std::optional<SignalPlot::Source> {
+        asked.push_back(name);
+        if (name == "Oil.Flow") return SignalPlot::Source{"l/min", &flow, true};
+        return std::nullopt;
+    });
+    plot.TakeArrangement("Oil.Flow;Nowhere.Seen");
+    EXPECT_EQ(plot.PaneCount(), 2);
+    EXPECT_EQ(plot.SignalsIn(0), (std::vector<std::string>{"Oil.Flow"}));
+    EXPECT_EQ(plot.Arrangement(), "Oil.Flow;Nowhere.Seen");  // the unseen one waits in its place
+    EXPECT_EQ(asked, (std::vector<std::string>{"Oil.Flow", "Nowhere.Seen"}));
+}
+
+// The legend reads every signal at the cursor line's time.
+TEST_F(SignalPlotTest, TheCursorLineReadsEverySignalAtItsTime) {
+    QCustomPlot& chart = plot.Plot();
+    const QPoint at = PlotPoint(plot, 0.5, 0.5);
+    QTest::mouseMove(&chart, at);
+    const double time = chart.xAxis->pixelToCoord(at.x());
+    const double sample = std::floor(time * 1000) / 1000;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return plot.Legend(0).item(1)->text().toStdString() == "Temp = " + ShortestText(-40 + sample) + " °C"; },
+        2000))
+        << plot.Legend(0).item(1)->text().toStdString() << " at " << time;
 }
 
 // Tick labels are the ticks' shortest decimals: a clock far from 0 still reads tick by

@@ -125,7 +125,9 @@ protected:
     gui::SignalsPanel& Panel() const { return window->signalViews().panel(); }
     // The plot draws as many points as it has pixel columns: it must be on the screen.
     gui::SignalPlot& ShownPlot() const {
-        window->workspace().Raise(Panel().plot());
+        // The analysis layout gives the plot room, as a user looking at it would.
+        window->workspace().ShowAnalysisLayout();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Panel().plot().width() > window->width() / 3; }, 5000));
         return Panel().plot();
     }
     QTableView& Table() const { return Panel().table(); }
@@ -361,8 +363,12 @@ TEST_F(SignalsViewTest, PlotFromTheContextMenuDrawsTheChosenSignalsAsTheyCome) {
     plot.Redraw();
     QCustomPlot& chart = plot.Plot();
     ASSERT_EQ(chart.graphCount(), 2);
-    EXPECT_EQ(chart.graph(0)->valueAxis()->label(), "Engine.EngSpeed [rpm]");
-    EXPECT_EQ(chart.graph(1)->valueAxis()->label(), "Gearbox.Gear");
+    EXPECT_EQ(chart.graph(0)->name(), "Engine.EngSpeed");
+    EXPECT_EQ(chart.graph(0)->valueAxis()->label(), "rpm");
+    EXPECT_EQ(chart.graph(1)->valueAxis()->label(), dlg->english() ? "(no unit)" : "(无单位)");
+    // A scaled signal is a curve; a whole-number one holds each value until the next.
+    EXPECT_EQ(chart.graph(0)->lineStyle(), QCPGraph::lsLine);
+    EXPECT_EQ(chart.graph(1)->lineStyle(), QCPGraph::lsStepLeft);
     const auto speed = chart.graph(0)->data();
     ASSERT_EQ(speed->size(), 20);
     EXPECT_DOUBLE_EQ(speed->at(0)->key, 0.0);
@@ -718,10 +724,12 @@ TEST_F(SignalsViewTest, NamesSayWhatEachControlIs) {
     EXPECT_EQ(AccessibleName(&plot.Plot()), pick("信号曲线图", "Signal plot"));
     QStringList plotButtons;
     for (QToolButton* button : plot.findChildren<QToolButton*>()) plotButtons << AccessibleName(button);
-    EXPECT_EQ(plotButtons.join('|').toStdString(),
-              pick("暂停曲线图|曲线图跟随最新值|将曲线图导出为 CSV...|将曲线图导出为 PNG...",
-                   "Pause plot|Plot follows the newest values|Export plot as CSV...|Export plot as PNG...")
-                  .toStdString());
+    EXPECT_EQ(
+        plotButtons.join('|').toStdString(),
+        pick("暂停曲线图|曲线图跟随最新值|显示曲线图的全部数据|清空曲线图|将曲线图导出为 CSV...|将曲线图导出为 PNG...",
+             "Pause plot|Plot follows the newest values|Show the whole plot|Clear plot|Export plot as CSV...|"
+             "Export plot as PNG...")
+            .toStdString());
     EXPECT_EQ(AccessibleName(&Widget<QPushButton>(id::PAUSE)), pick("暂停报文列表", "Pause traffic list"));
     EXPECT_EQ(AccessibleName(&Widget<QPushButton>(id::CONTINUE)), pick("继续报文列表", "Continue traffic list"));
 }

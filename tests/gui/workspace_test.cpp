@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 
+#include <fstream>
+
 #include "app/profile.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
@@ -142,6 +144,25 @@ TEST_F(WorkspaceTest, TheArrangementComesBackAtTheNextStart) {
     Settle();
     EXPECT_TRUE(Converter().isVisible());
     EXPECT_FALSE(window->signalViews().panel().isVisible());
+}
+
+// Which plots hold which signals comes back with the window, also for signals that
+// wait for their first frame; a change of DBC files keeps them by name.
+TEST_F(WorkspaceTest, ThePlotsKeepTheirSignalsAcrossRuns) {
+    Start();
+    gui::SignalPlot& plot = window->signalViews().plot();
+    plot.TakeArrangement("Engine.EngSpeed,Engine.Coolant;Gearbox.Gear");
+    ExitByMenu();
+
+    StartAgain();
+    gui::SignalPlot& again = window->signalViews().plot();
+    EXPECT_EQ(again.PaneCount(), 2);
+    EXPECT_EQ(again.Arrangement(), "Engine.EngSpeed,Engine.Coolant;Gearbox.Gear");
+    const std::string dbc = dir.File("engine.dbc");
+    std::ofstream(dbc)
+        << "VERSION \"\"\n\nBO_ 256 Engine: 8 ECU\n SG_ EngSpeed : 0|16@1+ (0.25,0) [0|16383.75] \"rpm\" ECU\n";
+    ASSERT_TRUE(window->signalViews().panel().LoadFiles({dbc}).replaced);
+    EXPECT_EQ(again.Arrangement(), "Engine.EngSpeed,Engine.Coolant;Gearbox.Gear");
 }
 
 // What no arrangement of this window wrote leaves the default layout.

@@ -54,7 +54,7 @@ TEST_F(DbcWatchTest, CountsEveryFrameAndDrawsOnlyTheChosenSignalsFromTheirFirstF
     ASSERT_EQ(watch.Plotted().size(), 1u);
     EXPECT_EQ(watch.Plotted()[0].name, "Engine.EngSpeed");
     EXPECT_EQ(watch.Plotted()[0].unit, "rpm");
-    const auto points = watch.Plotted()[0].history->Points();
+    const auto points = watch.Plotted()[0].history->Recent();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_DOUBLE_EQ(points[0].time, 0.0);
     EXPECT_DOUBLE_EQ(points[1].time, 0.5);
@@ -65,8 +65,8 @@ TEST_F(DbcWatchTest, CountsEveryFrameAndDrawsOnlyTheChosenSignalsFromTheirFirstF
     EXPECT_TRUE(watch.Watch().Rows().empty());
     watch.Take(EngineFrame(4, 9'000'000));
     EXPECT_EQ(watch.Watch().Rows()[0].count, 1u);
-    ASSERT_EQ(watch.Plotted()[0].history->Points().size(), 1u);
-    EXPECT_DOUBLE_EQ(watch.Plotted()[0].history->Points()[0].time, 0.0);
+    ASSERT_EQ(watch.Plotted()[0].history->Recent().size(), 1u);
+    EXPECT_DOUBLE_EQ(watch.Plotted()[0].history->Recent()[0].time, 0.0);
 }
 
 TEST_F(DbcWatchTest, FilesWithoutMessagesAreLeftOutAndGoneOnesKept) {
@@ -122,11 +122,11 @@ TEST_F(DbcWatchTest, ListsEverySignalOfTheFilesBeforeAnyFrameAndPlotsOneAtOnce) 
     watch.LoadFiles({Write("engine.dbc", kEngineDbc), Write("gearbox.dbc", kGearboxDbc)});
     EXPECT_EQ(RowNames(watch), (std::vector<std::string>{"Engine.EngSpeed=0", "Engine.Coolant=0", "Gearbox.Gear=0"}));
     ASSERT_EQ(watch.Plot(watch.Watch().Rows()[0]), 0);
-    EXPECT_TRUE(watch.Plotted()[0].history->Points().empty());
+    EXPECT_TRUE(watch.Plotted()[0].history->Recent().empty());
 
     watch.Take(EngineFrame(400, 9'000'000));
     watch.Take(EngineFrame(800, 9'250'000));
-    const auto points = watch.Plotted()[0].history->Points();
+    const auto points = watch.Plotted()[0].history->Recent();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_DOUBLE_EQ(points[0].time, 0.0);
     EXPECT_DOUBLE_EQ(points[1].value, 200.0);

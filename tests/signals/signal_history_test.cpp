@@ -93,7 +93,9 @@ protected:
         for (int i = 0; i < 100000; ++i) {
             time += 0.001 * static_cast<double>(random() % 3);  // uneven spacing, equal times too
             value += step(random);
-            history.Append(time, random() % 50 == 0 ? std::nan("") : value);
+            const double kept = random() % 50 == 0 ? std::nan("") : value;
+            history.Append(time, kept);
+            points.push_back({time, kept});
         }
     }
 
@@ -109,7 +111,6 @@ protected:
         history.Reduce(view.from, view.to, view.columns, out);
         EXPECT_LE(out.size(), 2u * view.columns + 2);
         for (size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i - 1].time, out[i].time);
-        const auto points = history.Points();
         for (const PlotPoint& p : out) {
             const auto at = std::lower_bound(points.begin(), points.end(), p.time,
                                              [](const PlotPoint& q, double t) { return q.time < t; });
@@ -123,6 +124,7 @@ protected:
     }
 
     SignalHistory history;
+    std::vector<PlotPoint> points;  // as appended
 };
 
 TEST_F(SignalHistoryColumns, KeepEachNarrowColumnsExactExtremes) {
@@ -133,7 +135,7 @@ TEST_F(SignalHistoryColumns, KeepEachNarrowColumnsExactExtremes) {
         for (int column = 0; column < view.columns; ++column) {
             const double start = view.from + width * column;
             const double end = column + 1 == view.columns ? std::nextafter(view.to, INFINITY) : start + width;
-            const ColumnExtremes expected = Walk(history.Points(), start, end);
+            const ColumnExtremes expected = Walk(points, start, end);
             const ColumnExtremes got = Walk(out, start, end);
             ASSERT_EQ(got.low, expected.low) << "column " << column;
             ASSERT_EQ(got.high, expected.high) << "column " << column;
@@ -144,7 +146,6 @@ TEST_F(SignalHistoryColumns, KeepEachNarrowColumnsExactExtremes) {
 // Wide columns take whole runs of points: a column's extremes may show up to a run's
 // length beyond its edges, but never go missing.
 TEST_F(SignalHistoryColumns, KeepEveryPeakOfWideColumnsWithinARun) {
-    const auto points = history.Points();
     double runSpan = 0;
     for (size_t i = 0; i + 32 < points.size(); ++i) runSpan = std::max(runSpan, points[i + 32].time - points[i].time);
     for (const View& view : {View{0, 100, 37}, View{-5, 200, 3}, View{20, 190, 500}}) {
@@ -163,6 +164,73 @@ TEST_F(SignalHistoryColumns, KeepEveryPeakOfWideColumnsWithinARun) {
             ASSERT_GE(got.high, expected.high) << "column " << column;
         }
     }
+}
+
+// A long run through a small history: the recent points stay as they came, the older
+// ones shrink to extremes, memory stops growing, and no peak of any age goes missing.
+TEST(SignalHistoryBounded, KeepsRecentPointsWholeAndEveryPeakOfTheSummarisedPast) {
+    const SignalHistory::Limits limits{64, 8};
+    SignalHistory history(limits);
+    std::mt19937_64 random(7);
+    std::vector<PlotPoint> points;
+    size_t retainedMidway = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double value = i == 777 ? 1e6 : i == 12345 ? -1e6 : static_cast<double>(random() % 1000);
+        history.Append(i * 0.01, value);
+        points.push_back({i * 0.01, value});
+        if (i == 10000) retainedMidway = history.RetainedBytes();
+    }
+    EXPECT_EQ(history.Count(), points.size());
+    EXPECT_EQ(history.RetainedBytes(), retainedMidway);
+    ASSERT_GE(history.Recent().size(), limits.recentPoints);
+    EXPECT_LE(history.Summarised().size(), limits.stretches);
+    const auto recent = history.Recent();
+    EXPECT_TRUE(
+        std::equal(recent.begin(), recent.end(), points.end() - static_cast<long>(recent.size()),
+                   [](const PlotPoint& a, const PlotPoint& b) { return a.time == b.time && a.value == b.value; }));
+    EXPECT_EQ(history.First()->time, 0);
+    EXPECT_EQ(history.Latest()->value, points.back().value);
+
+    std::vector<PlotPoint> out;
+    const auto ordered = [&out] {
+        for (size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i - 1].time, out[i].time);
+    };
+    // The whole run: the extremes of every age are in the picture.
+    history.Reduce(0, 200, 50, out);
+    ordered();
+    EXPECT_LE(out.size(), 102u);
+    EXPECT_EQ(Walk(out, 0, 200).high, 1e6);
+    EXPECT_EQ(Walk(out, 0, 200).low, -1e6);
+    // A zoom into the summarised past still shows the peak it holds.
+    history.Reduce(7, 7.9, 50, out);
+    ordered();
+    EXPECT_EQ(Walk(out, 7, 7.9).high, 1e6);
+    // The recent past, column by column, exactly.
+    const double from = recent.front().time, to = points.back().time;
+    history.Reduce(from, to, 20, out);
+    ordered();
+    const double width = (to - from) / 20;
+    for (int column = 0; column < 20; ++column) {
+        const double start = from + width * column;
+        const double end = column + 1 == 20 ? std::nextafter(to, INFINITY) : start + width;
+        ASSERT_EQ(Walk(out, start, end).low, Walk(points, start, end).low) << column;
+        ASSERT_EQ(Walk(out, start, end).high, Walk(points, start, end).high) << column;
+    }
+}
+
+TEST(SignalHistoryBounded, ReadsTheValueInForceAtATime) {
+    SignalHistory history(SignalHistory::Limits{32, 4});
+    for (int i = 0; i < 1000; ++i) history.Append(i, i % 2 == 0 ? 10.0 : 20.0);
+    EXPECT_FALSE(history.ValueAt(-1));
+    EXPECT_EQ(history.ValueAt(998.5), 10.0);  // recent: the exact point before
+    EXPECT_EQ(history.ValueAt(999), 20.0);
+    EXPECT_EQ(history.ValueAt(5000), 20.0);  // the latest holds on
+    ASSERT_FALSE(history.Summarised().empty());
+    // In the summary a value is one of the stretch's extremes at or before the time.
+    const std::optional<double> old = history.ValueAt(100.5);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(*old == 10.0 || *old == 20.0);
+    EXPECT_EQ(history.ValueAt(0), 10.0);
 }
 
 }  // namespace
