@@ -14,7 +14,6 @@ struct Texts {
 
 // In the order of SignalsText, which the lookup relies on and a check below holds.
 constexpr Texts kTexts[] = {
-    {SignalsText::ViewName, "信号", "Signals"},
     {SignalsText::LateMark, "超时", "late"},
     {SignalsText::FilterPlaceholder, "按报文、信号或帧ID过滤", "Filter by message, signal or identifier"},
     {SignalsText::FilterName, "信号过滤", "Signal filter"},

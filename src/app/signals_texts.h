@@ -7,7 +7,6 @@ namespace tovrin {
 // Every text of the Signals view, its boxes, menu entries and the data dialog. Texts
 // with %1, %2 … take arguments in that order.
 enum class SignalsText {
-    ViewName,
     LateMark,
     FilterPlaceholder,
     FilterName,

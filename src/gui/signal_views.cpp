@@ -8,7 +8,6 @@
 #include "app/dbc_file_setting.h"
 #include "app/kelvara_dlg.h"
 #include "gui/editable_list_view.h"
-#include "gui/language_pick.h"
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
@@ -72,6 +71,7 @@ void SignalViews::LoadRemembered() {
 void SignalViews::SetEnglish(bool english) {
     m_english = english;
     m_panel->SetEnglish(english);
+    m_plot->SetEnglish(english);
 }
 
 void SignalViews::OfferSignalSending(EditableListView& frames, CKelvaraDlg& dlg) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/workspace_texts.h"
 #include "gui/language_pick.h"
 #include "gui/plot_steps.h"
 #include "gui/qt_text.h"
@@ -285,13 +286,13 @@ void SignalsPanel::ShowProblems() {
 
 void SignalsPanel::SetEnglish(bool english) {
     m_english = english;
-    m_plot->SetEnglish(english);
-    setAccessibleName(SignalsPick(english, SignalsText::ViewName));
+    const QString name = Pick(english, workspace_text::SIGNALS.chinese, workspace_text::SIGNALS.english);
+    setAccessibleName(name);
     m_showProblems->setText(SignalsPick(english, SignalsText::ShowProblems));
     m_filterEdit->setPlaceholderText(SignalsPick(english, SignalsText::FilterPlaceholder));
     m_filterEdit->setAccessibleName(SignalsPick(english, SignalsText::FilterName));
     m_allSignals->setText(SignalsPick(english, SignalsText::AllSignals));
-    m_table->setAccessibleName(SignalsPick(english, SignalsText::ViewName));
+    m_table->setAccessibleName(name);
     m_model->SetEnglish(english);
     ShowStatus();
     ShowCount();
