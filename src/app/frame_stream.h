@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,16 @@ private:
     struct Entry {
         ListenerId id;
         std::string name;
-        Listener listener;  // empty once it stopped listening
+        Listener listener;
+        bool stopped = false;  // dropped once no frame is on its way
         uint64_t faults = 0;
     };
-    void Hand(const Entry& entry, const FrameEvent& event);
+    void Hand(Entry& entry, const FrameEvent& event);
     void DropStopped();
 
-    std::vector<Entry> m_entries;
+    // Entries by pointer: a listener may add listeners while it runs, and its own
+    // entry must stay where it is.
+    std::vector<std::unique_ptr<Entry>> m_entries;
     ListenerId m_nextId = 1;
     int m_depth = 0;  // Publish calls under way: a listener may let more frames in
     uint64_t m_published = 0;
