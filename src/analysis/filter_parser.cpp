@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/filter_parser.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/filter_lexer.h"
+#include "analysis/filter_values.h"
 #include "logs/log_fields.h"
 
 namespace tovrin {
@@ -38,137 +37,9 @@ struct Failure {
     throw Failure{{at.column, fault, std::string(at.text), std::string(context)}};
 }
 
-bool HasHexPrefix(std::string_view text) {
-    return text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-}
-
 // The column given is that of the digits, after any 0x: where reading stopped making sense.
 [[noreturn]] void FailNotANumber(const Token& at) {
     throw Failure{{at.column + (HasHexPrefix(at.text) ? 2 : 0), FilterFault::NotANumber, std::string(at.text), {}}};
-}
-
-// A number as typed: whole (decimal or 0x hexadecimal, up to 64 bits) or not.
-struct Number {
-    std::optional<uint64_t> whole;
-    double real = 0;
-};
-
-std::optional<Number> ReadNumber(std::string_view text) {
-    const bool hex = HasHexPrefix(text);
-    const std::string_view digits = hex ? text.substr(2) : text;
-    uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-    if (end == digits.data() + digits.size()) {
-        if (error == std::errc()) return Number{value, static_cast<double>(value)};
-        if (error == std::errc::result_out_of_range) return Number{std::nullopt, HUGE_VAL};
-    }
-    if (hex) return std::nullopt;
-    // A fraction or a sign: a real number, written plainly.
-    for (const char c : text)
-        if (!(c >= '0' && c <= '9') && c != '.' && c != '-') return std::nullopt;
-    const std::string copy(text);
-    char* stop = nullptr;
-    const double real = std::strtod(copy.c_str(), &stop);
-    if (stop != copy.c_str() + copy.size()) return std::nullopt;
-    return Number{std::nullopt, real};
-}
-
-enum class Comparison { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Within };
-
-std::optional<Comparison> ComparisonOf(const Token& token) {
-    switch (token.kind) {
-        case TokenKind::Equal:
-            return Comparison::Equal;
-        case TokenKind::NotEqual:
-            return Comparison::NotEqual;
-        case TokenKind::Less:
-            return Comparison::Less;
-        case TokenKind::LessEqual:
-            return Comparison::LessEqual;
-        case TokenKind::Greater:
-            return Comparison::Greater;
-        case TokenKind::GreaterEqual:
-            return Comparison::GreaterEqual;
-        default:
-            break;
-    }
-    if (token.kind == TokenKind::Word && SameLetters(token.text, "in")) return Comparison::Within;
-    return std::nullopt;
-}
-
-// A comparison with one value as a range of whole numbers; "< 0" and "> max" hold nothing.
-void SetWholeRange(FilterTest& test, Comparison comparison, uint64_t value) {
-    constexpr uint64_t MAX = ~uint64_t{0};
-    const auto range = [&](uint64_t low, uint64_t high) {
-        test.low = low;
-        test.high = high;
-    };
-    switch (comparison) {
-        case Comparison::Equal:
-        case Comparison::NotEqual:
-            range(value, value);
-            test.negate = comparison == Comparison::NotEqual;
-            break;
-        case Comparison::Less:
-            value == 0 ? range(1, 0) : range(0, value - 1);
-            break;
-        case Comparison::LessEqual:
-            range(0, value);
-            break;
-        case Comparison::Greater:
-            value == MAX ? range(1, 0) : range(value + 1, MAX);
-            break;
-        case Comparison::GreaterEqual:
-            range(value, MAX);
-            break;
-        case Comparison::Within:
-            break;
-    }
-}
-
-void SetRealRange(FilterTest& test, Comparison comparison, double value) {
-    const double infinity = HUGE_VAL;
-    switch (comparison) {
-        case Comparison::Equal:
-        case Comparison::NotEqual:
-            test.lowReal = test.highReal = value;
-            test.negate = comparison == Comparison::NotEqual;
-            break;
-        case Comparison::Less:
-            test.highReal = std::nextafter(value, -infinity);
-            break;
-        case Comparison::LessEqual:
-            test.highReal = value;
-            break;
-        case Comparison::Greater:
-            test.lowReal = std::nextafter(value, infinity);
-            break;
-        case Comparison::GreaterEqual:
-            test.lowReal = value;
-            break;
-        case Comparison::Within:
-            break;
-    }
-}
-
-bool IsWholeField(FilterField field) {
-    return field == FilterField::Id || field == FilterField::Length || field == FilterField::Bytes;
-}
-
-// The largest value a whole-number field can hold.
-uint64_t FieldMax(const FilterTest& test) {
-    switch (test.field) {
-        case FilterField::Id:
-            return 0x1FFFFFFF;
-        case FilterField::Length:
-            return 15;
-        case FilterField::Bytes: {
-            const int bits = 8 * (test.endByte - test.firstByte);
-            return bits >= 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
-        }
-        default:
-            return ~uint64_t{0};
-    }
 }
 
 class Parser {
@@ -299,7 +170,7 @@ private:
     // The number after "[" or ":"; indexes beyond the bytes come out as 9.
     int ByteIndex(const Token& sign) {
         const Token& token = ValueToken(sign);
-        const std::optional<Number> number = ReadNumber(token.text);
+        const std::optional<TypedNumber> number = ReadNumber(token.text);
         if (token.kind != TokenKind::Number || !number) FailNotANumber(token);
         if (!number->whole && std::isfinite(number->real)) Fail(token, FilterFault::NotWhole, "data");
         return static_cast<int>(std::min<uint64_t>(number->whole.value_or(DATA_BYTES + 1), DATA_BYTES + 1));
@@ -398,7 +269,7 @@ private:
             return;
         }
         if (value.kind == TokenKind::Text) Fail(value, FilterFault::TextWithoutTable, field);
-        const std::optional<Number> number = ReadNumber(value.text);
+        const std::optional<TypedNumber> number = ReadNumber(value.text);
         if (!number) FailNotANumber(value);
         if (!std::isfinite(number->real)) Fail(value, FilterFault::OutOfRange, field);
         SetRealRange(test, comparison, number->real);
@@ -406,7 +277,7 @@ private:
 
     uint64_t WholeValue(const Token& value, std::string_view field, const FilterTest& test) {
         if (value.kind == TokenKind::Text) Fail(value, FilterFault::TextWithoutTable, field);
-        const std::optional<Number> number = ReadNumber(value.text);
+        const std::optional<TypedNumber> number = ReadNumber(value.text);
         if (!number) FailNotANumber(value);
         if (!number->whole && std::isfinite(number->real)) Fail(value, FilterFault::NotWhole, field);
         if (!number->whole || *number->whole > FieldMax(test)) Fail(value, FilterFault::OutOfRange, field);
