@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bridge/beacon.h"
+#include "bridge/bridge_client.h"
 #include "bridge/pty_door.h"
 #include "bridge/slcan_session.h"
 #include "bridge/socketcand_session.h"
@@ -28,32 +29,7 @@ std::string LostFramesText(uint64_t dropped) {
     return " (" + std::to_string(dropped) + " frames dropped: it did not read them in time)";
 }
 
-std::string DurationText(std::chrono::milliseconds span) {
-    if (span.count() % 1000 == 0) return std::to_string(span.count() / 1000) + " s";
-    return std::to_string(span.count()) + " ms";
-}
-
 }  // namespace
-
-struct Bridge::Client {
-    uint64_t id;
-    int fd;
-    bool socket;
-    std::string name;
-    std::unique_ptr<ClientSession> session;
-    ClientOutput out;
-    Clock::time_point connected{};
-    size_t waitingBytes = 0;  // of its requests the converter has not taken yet
-    bool inputEnded = false;  // it shut down its sending side: it still takes frames
-    std::string endingAs{};   // not empty: it goes once its output is written, told so
-    bool gone = false;
-};
-
-// What a polled descriptor of the bridge stands for.
-struct Bridge::Target {
-    enum Kind { Listener, Peer } kind;
-    Client* client = nullptr;
-};
 
 Bridge::Bridge(BridgeNotice notice, size_t outputLimit, std::chrono::milliseconds handshakeLimit)
     : m_notice(std::move(notice)), m_outputLimit(outputLimit), m_handshakeLimit(handshakeLimit) {
@@ -81,13 +57,6 @@ void Bridge::StartBeacon(const std::string& hostName, const std::string& destina
     if (!m_tcp) return;
     m_beacon = std::make_unique<Beacon>(BeaconText(hostName, m_tcp->Address(), m_tcp->Port(), m_busName), destination,
                                         destinationPort);
-}
-
-template <typename F>
-void Bridge::ForEachClient(F&& f) {
-    if (m_slcan && !m_slcanAway) f(*m_slcan);
-    for (const auto& client : m_socketcand)
-        if (!client->gone) f(*client);
 }
 
 void Bridge::FromStream(const FrameEvent& event) {
@@ -282,59 +251,6 @@ void Bridge::SlcanAway(Clock::time_point now) {
     m_ptyRecheck = now + PTY_RECHECK;
 }
 
-void Bridge::RunTimers(Clock::time_point now) {
-    if (m_slcanAway && now >= m_ptyRecheck) {
-        m_slcanAway = !m_pty->ClientPresent();
-        m_ptyRecheck = now + PTY_RECHECK;
-    }
-    if (m_busStateDeadline && now >= *m_busStateDeadline) {
-        m_busStateDeadline.reset();
-        ResumeAwaiting(m_lastBusState, now);
-    }
-    if (m_beacon && !m_beacon->SendIfDue(now) && !m_beaconTroubleTold) {
-        m_beaconTroubleTold = true;
-        m_notice(std::string("beacon not sent: ") + std::strerror(errno));
-    }
-    LetGoSlowHandshakes(now);
-    TellConverterStall(now);
-}
-
-void Bridge::LetGoSlowHandshakes(Clock::time_point now) {
-    for (const auto& client : m_socketcand) {
-        if (client->gone || !client->endingAs.empty() || client->session->HandshakeDone()) continue;
-        if (now < client->connected + m_handshakeLimit) continue;
-        const std::string limit = DurationText(m_handshakeLimit);
-        client->out.Reply("< error no rawmode within " + limit + " >");
-        client->endingAs = "let go: no rawmode within " + limit;
-    }
-}
-
-void Bridge::TellConverterStall(Clock::time_point now) {
-    if (m_stallTold || m_waiting.empty() || now < m_waiting.front().since + CONVERTER_STALL) return;
-    m_stallTold = true;
-    m_notice("the converter has taken nothing for " + DurationText(CONVERTER_STALL) + ": " +
-             std::to_string(m_waiting.size()) +
-             " packets from clients wait, and clients that send more are not read until it takes them");
-}
-
-void Bridge::AskBusStateIfAwaited(Clock::time_point now) {
-    if (m_busStateDeadline) return;
-    bool awaited = false;
-    ForEachClient([&](Client& client) { awaited = awaited || client.session->AwaitingBusState(); });
-    if (!awaited) return;
-    const SettingsPacket query = BuildBusStateQuery();
-    m_waiting.push_back({{Bytes(query.begin(), query.end()), std::nullopt}, 0, now});
-    m_busStateDeadline = now + BUS_STATE_WAIT;
-}
-
-void Bridge::ResumeAwaiting(const std::optional<BusStateReport>& report, Clock::time_point now) {
-    ForEachClient([&](Client& client) {
-        SessionIo io{client.out, m_fresh};
-        client.session->ResumeWithBusState(report, now, io);
-        Enqueue(client.id, now);
-    });
-}
-
 void Bridge::Flush() {
     ForEachClient([&](Client& client) {
         if (!client.out.Empty() && client.out.WriteTo(client.fd, client.socket) == ClientOutput::Write::Failed) {
@@ -361,19 +277,6 @@ void Bridge::RemoveEnded() {
         close(client->fd);
         return true;
     });
-}
-
-Bridge::Clock::time_point Bridge::NextDeadline(Clock::time_point now, std::chrono::milliseconds maxWait) const {
-    Clock::time_point deadline = now + maxWait;
-    if (m_slcanAway) deadline = std::min(deadline, m_ptyRecheck);
-    if (m_busStateDeadline) deadline = std::min(deadline, *m_busStateDeadline);
-    if (m_beacon) deadline = std::min(deadline, m_beacon->Due());
-    if (m_tcp && now < m_acceptPausedUntil) deadline = std::min(deadline, m_acceptPausedUntil);
-    for (const auto& client : m_socketcand)
-        if (!client->gone && client->endingAs.empty() && !client->session->HandshakeDone())
-            deadline = std::min(deadline, client->connected + m_handshakeLimit);
-    if (!m_stallTold && !m_waiting.empty()) deadline = std::min(deadline, m_waiting.front().since + CONVERTER_STALL);
-    return deadline;
 }
 
 size_t Bridge::ClientCount() const {
