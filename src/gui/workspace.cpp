@@ -55,6 +55,8 @@ void Workspace::AddConverter(QWidget& controls) {
     m_converter->setTitleBarWidget(new QWidget(m_converter));
     m_converter->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_converter->setWidget(&controls);
+    // No wider than they ask: most of the room the window gains goes to the views.
+    controls.setSizePolicy(QSizePolicy::Maximum, controls.sizePolicy().verticalPolicy());
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_converter);
 }
 

@@ -122,6 +122,20 @@ TEST_F(WorkspaceTest, TheViewMenuSwitchesBetweenTheLayouts) {
     EXPECT_FALSE(window->signalViews().plot().isVisible());
 }
 
+// A wider window widens the views, not the converter's controls beside them.
+TEST_F(WorkspaceTest, TheRoomAWindowGainsGoesToTheViews) {
+    Start();
+    QWidget& controls = *Converter().widget();
+    const int asked = controls.sizeHint().width();
+    const int before = window->width();
+    const int viewsBefore = Traffic().width();
+    window->resize(before + 600, window->height());
+    Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == before + 600; }));
+    EXPECT_EQ(controls.width(), asked);
+    EXPECT_GE(Traffic().width() - viewsBefore, 400);
+}
+
 // The arrangement is kept when the window closes, by File → Exit or by the title bar,
 // in a section of its own after the others, which keep their bytes.
 TEST_F(WorkspaceTest, TheArrangementComesBackAtTheNextStart) {
