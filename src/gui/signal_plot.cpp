@@ -18,6 +18,7 @@ namespace tovrin::gui {
 namespace {
 
 constexpr int kTickMs = 50;
+constexpr size_t kAxesPerPlot = 3;
 
 QColor SignalColour(size_t index) {
     static const QColor colours[] = {QColor(31, 119, 180),  QColor(214, 39, 40),   QColor(44, 160, 44),
@@ -114,10 +115,14 @@ PlotPane& SignalPlot::AddPane() {
     legend->setSelectionMode(QAbstractItemView::ExtendedSelection);
     legend->setContextMenuPolicy(Qt::CustomContextMenu);
     legend->setMaximumWidth(fontMetrics().averageCharWidth() * 40);
+    // Room for a reading such as "= -1234.5 rpm" in full.
     legend->setMinimumWidth(fontMetrics().averageCharWidth() * 6);
     legend->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     legend->installEventFilter(this);
     legend->setDragDropMode(QAbstractItemView::NoDragDrop);
+    // A narrow legend still shows where a name begins and the value at its end.
+    legend->setTextElideMode(Qt::ElideMiddle);
+    legend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_legends->addWidget(legend, 1);
     connect(legend, &QWidget::customContextMenuRequested, this, [this, legend](QPoint at) {
         for (size_t p = 0; p < m_panes.size(); ++p)
@@ -144,11 +149,19 @@ void SignalPlot::RemovePane(size_t pane) {
     m_plot->plotLayout()->simplify();
 }
 
+// The first plot that has the unit's axis or room for one more; past that, a new plot,
+// so that the axes never squeeze the data to a sliver.
+size_t SignalPlot::PaneWithRoomFor(const std::string& unit) const {
+    for (size_t p = 0; p < m_panes.size(); ++p)
+        if (m_panes[p]->Axes().contains(unit) || m_panes[p]->Axes().size() < kAxesPerPlot) return p;
+    return m_panes.size();
+}
+
 int SignalPlot::AddSignal(const std::string& name, const std::string& unit, const SignalHistory* drawn, bool steps,
                           int pane) {
     for (size_t s = 0; s < m_signals.size(); ++s)
         if (m_signals[s] && m_signals[s]->name == name) return static_cast<int>(s);
-    const size_t target = pane < 0 ? 0 : std::min(static_cast<size_t>(pane), m_panes.size());
+    const size_t target = pane < 0 ? PaneWithRoomFor(unit) : std::min(static_cast<size_t>(pane), m_panes.size());
     PlotPane& plot = target == m_panes.size() ? AddPane() : *m_panes[target];
     auto signal = std::make_unique<Signal>();
     if (drawn) signal->history = drawn;

@@ -39,7 +39,7 @@ public:
     ~SignalPlot() override;
 
     // Plots the signal in plot `pane` (from 0; PaneCount() adds a plot, -1 takes the
-    // first) and returns the number by which its points are appended. With a history,
+    // first with room for its unit's axis) and returns the number by which its points are appended. With a history,
     // draws that one as it grows instead. A signal already plotted stays where it is.
     // Steps for values that hold until the next (integers, value tables), else lines.
     int AddSignal(const std::string& name, const std::string& unit, const SignalHistory* drawn = nullptr,
@@ -107,6 +107,7 @@ private:
     QString Text(PlotText text) const;
     QToolButton* AddButton(bool checkable);
     PlotPane& AddPane();
+    size_t PaneWithRoomFor(const std::string& unit) const;
     void RemovePane(size_t pane);
     Signal* Find(const std::string& name) const;
     void RemoveAt(size_t signal);

@@ -118,7 +118,7 @@ void SignalPlot::FitValues(PlotPane& pane) {
     }
 }
 
-// Each entry: the signal's name, unit and value at the cursor line, else its latest.
+// Each entry: the signal's name, and its value at the cursor line (else its latest) and unit.
 void SignalPlot::UpdateLegends() {
     for (const auto& signal : m_signals) {
         if (!signal) continue;
@@ -128,16 +128,20 @@ void SignalPlot::UpdateLegends() {
         } else if (const auto latest = signal->history->Latest()) {
             value = latest->value;
         }
-        QString text = QString::fromStdString(signal->name);
+        // The value on a line of its own, so that a narrow legend cuts only the name.
+        QString reading;
         if (value)
-            text +=
-                QStringLiteral(" = ") + (std::isnan(*value) ? QString() : QString::fromStdString(ShortestText(*value)));
-        if (!signal->unit.empty()) text += QLatin1Char(' ') + QString::fromStdString(signal->unit);
+            reading =
+                QStringLiteral("= ") + (std::isnan(*value) ? QString() : QString::fromStdString(ShortestText(*value)));
+        if (!signal->unit.empty())
+            reading += (reading.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(signal->unit);
+        const QString text = QString::fromStdString(signal->name) + QLatin1Char('\n') + reading;
         QListWidget& legend = m_panes[signal->pane]->Legend();
         for (int row = 0; row < legend.count(); ++row) {
             QListWidgetItem* entry = legend.item(row);
             if (entry->data(Qt::UserRole).toString().toStdString() == signal->name && entry->text() != text) {
                 entry->setText(text);
+                entry->setToolTip(text);
                 QAccessibleEvent changed(&legend, QAccessible::NameChanged);
                 changed.setChild(row);
                 QAccessible::updateAccessibility(&changed);

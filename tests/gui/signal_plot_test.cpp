@@ -283,7 +283,7 @@ TEST_F(SignalPlotTest, LegendRemovesSignalsAndClearEmptiesThePlot) {
     EXPECT_EQ(list->text(QAccessible::Name), "Plotted signals");
     ASSERT_EQ(list->childCount(), 3);
     EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(),
-              "EngSpeed = " + ShortestText(1000 + 100 * std::sin(59.999)) + " rpm");
+              "EngSpeed\n= " + ShortestText(1000 + 100 * std::sin(59.999)) + " rpm");
 
     legend.setFocus();
     legend.setCurrentRow(1);
@@ -311,6 +311,19 @@ TEST_F(SignalPlotTest, LegendRemovesSignalsAndClearEmptiesThePlot) {
 
 // "Plot in" offers each plot and a new one; the plots share the time axis and the
 // arrangement comes back from its text.
+// Signals plotted without a chosen plot fill the first one up to three unit axes, then
+// stack a new one, so that the axes never squeeze the data to a sliver.
+TEST_F(SignalPlotTest, AFourthUnitStacksANewPlot) {
+    // The fixture's plot holds rpm, °C and no unit.
+    plot.AddSignal("Battery.Voltage", "V");
+    ASSERT_EQ(plot.PaneCount(), 2);
+    EXPECT_EQ(plot.SignalsIn(1), (std::vector<std::string>{"Battery.Voltage"}));
+    plot.AddSignal("Motor.Speed", "rpm");
+    plot.AddSignal("Battery.Current", "A");
+    EXPECT_EQ(plot.SignalsIn(0), (std::vector<std::string>{"EngSpeed", "Temp", "Gear", "Motor.Speed"}));
+    EXPECT_EQ(plot.SignalsIn(1), (std::vector<std::string>{"Battery.Voltage", "Battery.Current"}));
+}
+
 TEST_F(SignalPlotTest, SignalsGoToTheChosenPlotOfSeveralOnOneTimeAxis) {
     SignalHistory pressure, flow;
     for (int i = 0; i < 1000; ++i) pressure.Append(i * 0.06, i), flow.Append(i * 0.06, -i);
@@ -355,9 +368,12 @@ TEST_F(SignalPlotTest, TheCursorLineReadsEverySignalAtItsTime) {
     const double time = chart.xAxis->pixelToCoord(at.x());
     const double sample = std::floor(time * 1000) / 1000;
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return plot.Legend(0).item(1)->text().toStdString() == "Temp = " + ShortestText(-40 + sample) + " °C"; },
+        [&] { return plot.Legend(0).item(1)->text().toStdString() == "Temp\n= " + ShortestText(-40 + sample) + " °C"; },
         2000))
         << plot.Legend(0).item(1)->text().toStdString() << " at " << time;
+    // Where the legend is too narrow for it, the whole entry is its tooltip.
+    EXPECT_EQ(plot.Legend(0).item(1)->toolTip(), plot.Legend(0).item(1)->text());
+    EXPECT_EQ(plot.Legend(0).textElideMode(), Qt::ElideMiddle);
 }
 
 // Tick labels are the ticks' shortest decimals: a clock far from 0 still reads tick by
