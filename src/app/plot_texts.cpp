@@ -32,6 +32,7 @@ constexpr Texts kTexts[] = {
     {"时间 (s)", "Time (s)"},
     {"(无单位)", "(no unit)"},
     {"从曲线图中移除(&R)", "&Remove from plot"},
+    {"移到(&M)", "&Move to"},
     {"绘制到(&I)", "Plot &in"},
     {"曲线图 %1", "Plot %1"},
     {"新曲线图(&N)", "&New plot"},

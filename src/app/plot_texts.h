@@ -22,6 +22,7 @@ enum class PlotText {
     TimeAxis,
     NoUnit,
     Remove,
+    MoveTo,
     PlotIn,
     PlotNumber,
     NewPlot,

@@ -220,6 +220,31 @@ void SignalPlot::RemoveAt(size_t signal) {
     m_signals[signal].reset();
 }
 
+// The signal keeps its number and its points: only its axes and legend entry change plot.
+void SignalPlot::MoveSignal(const std::string& name, int pane) {
+    Signal* signal = Find(name);
+    if (!signal || pane < 0) return;
+    const size_t target = std::min(static_cast<size_t>(pane), m_panes.size());
+    if (target == signal->pane) return;
+    PlotPane& to = target == m_panes.size() ? AddPane() : *m_panes[target];
+    PlotPane& from = *m_panes[signal->pane];
+    signal->graph->setKeyAxis(&to.Time());
+    signal->graph->setValueAxis(&to.AxisFor(signal->unit, Text(PlotText::NoUnit)));
+    signal->pane = target;
+    from.DropUnusedAxes();
+    from.ColourAxes();
+    to.ColourAxes();
+    QListWidget& legend = from.Legend();
+    for (int row = 0; row < legend.count(); ++row) {
+        if (legend.item(row)->data(Qt::UserRole).toString().toStdString() == name) {
+            to.Legend().addItem(legend.takeItem(row));
+            break;
+        }
+    }
+    m_changed = true;
+    Redraw();
+}
+
 void SignalPlot::RemoveSignals() {
     for (size_t s = 0; s < m_signals.size(); ++s)
         if (m_signals[s]) RemoveAt(s);

@@ -49,6 +49,8 @@ public:
     int PaneCount() const { return static_cast<int>(m_panes.size()); }
     std::vector<std::string> SignalsIn(int pane) const;
     void RemoveSignal(const std::string& name);
+    // To plot `pane`; PaneCount() adds a plot.
+    void MoveSignal(const std::string& name, int pane);
     // Forgets the signals and their points, and every plot but the first.
     void RemoveSignals();
     // Forgets the points, keeping the signals.

@@ -42,6 +42,7 @@ void SignalPlot::ShowLegendMenu(size_t pane, QPoint at) {
     auto* menu = new QMenu(&legend);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(Text(PlotText::Remove), this, [this, name] { RemoveSignal(name); });
+    FillPlotInMenu(*menu->addMenu(Text(PlotText::MoveTo)), [this, name](int to) { MoveSignal(name, to); });
     menu->addAction(Text(PlotText::ClearName), this, &SignalPlot::RemoveSignals);
     menu->popup(legend.viewport()->mapToGlobal(at));
 }

@@ -309,6 +309,39 @@ TEST_F(SignalPlotTest, LegendRemovesSignalsAndClearEmptiesThePlot) {
     EXPECT_EQ(legend.count(), 0);
 }
 
+// The legend's menu moves a signal to another plot, or a new one, with its points.
+TEST_F(SignalPlotTest, TheLegendMovesASignalToAnotherPlot) {
+    QListWidget& legend = plot.Legend(0);
+    QTimer::singleShot(0, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_M);  // Move to
+        QTimer::singleShot(0, [] {
+            QWidget* submenu = QApplication::activePopupWidget();
+            ASSERT_NE(submenu, nullptr);
+            QTest::keyClick(submenu, Qt::Key_N);  // New plot
+        });
+    });
+    const QRect entry = legend.visualItemRect(legend.item(1));
+    QContextMenuEvent open(QContextMenuEvent::Mouse, entry.center(), legend.viewport()->mapToGlobal(entry.center()));
+    QApplication::sendEvent(legend.viewport(), &open);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plot.PaneCount() == 2; }, 5000));
+    EXPECT_EQ(plot.Arrangement(), "EngSpeed,Gear;Temp");
+    EXPECT_EQ(plot.Legend(1).count(), 1);
+    EXPECT_EQ(legend.count(), 2);
+    EXPECT_EQ(plot.Plot().graph(temp)->valueAxis()->axisRect(), plot.Plot().axisRects().at(1));
+    // Its points came along, and new ones still reach it by its number.
+    plot.Append(temp, 60, 30);
+    plot.Redraw();
+    ASSERT_FALSE(plot.Plot().graph(temp)->data()->isEmpty());
+    EXPECT_EQ((plot.Plot().graph(temp)->data()->constEnd() - 1)->value, 30);
+    EXPECT_LT(plot.Plot().graph(temp)->data()->constBegin()->key, 51);
+    EXPECT_EQ(plot.Plot().axisRects().at(0)->axes(QCPAxis::atLeft).size(), 1 + 2);  // the °C axis went with it
+
+    plot.MoveSignal("Temp", 0);
+    EXPECT_EQ(plot.Arrangement(), "EngSpeed,Temp,Gear;");
+}
+
 // "Plot in" offers each plot and a new one; the plots share the time axis and the
 // arrangement comes back from its text.
 // Signals plotted without a chosen plot fill the first one up to three unit axes, then
