@@ -19,7 +19,7 @@ constexpr Texts kTexts[] = {
     {"暂停曲线图", "Pause plot"},
     {"跟随", "Follow"},
     {"曲线图跟随最新值", "Plot follows the newest values"},
-    {"全部", "Full view"},
+    {"全部显示", "Full view"},
     {"显示曲线图的全部数据", "Show the whole plot"},
     {"清空", "Clear"},
     {"清空曲线图", "Clear plot"},
