@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCommandLineParser>
+#include <QDockWidget>
 #include <QPixmap>
 #include <QTimer>
 
@@ -17,6 +17,7 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/sniffer_view.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
@@ -29,6 +30,7 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
+    bool sniffer = false;  // the Sniffer view in front
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -56,10 +58,11 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
+    const QCommandLineOption sniffer(QStringLiteral("sniffer"), QStringLiteral("Show the Sniffer view in front."));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.isSet(sniffer)};
 }
 
 void NameApplication() {
@@ -101,6 +104,12 @@ int main(int argc, char** argv) {
     if (options.plotSignals > 0) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
+    }
+    if (options.sniffer) {
+        // In the largest place, where the traffic list stands.
+        if (auto* traffic = window.findChild<QDockWidget*>(QStringLiteral("traffic")))
+            window.tabifyDockWidget(traffic, window.workspace().DockOf(window.snifferView()));
+        window.workspace().Raise(window.snifferView());
     }
 
     bool pictureFailed = false;
