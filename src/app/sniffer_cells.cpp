@@ -48,4 +48,14 @@ std::array<double, 16> SnifferDigitFades(const std::array<SnifferBit, 64>& grid)
     return fades;
 }
 
+std::array<double, 64> SnifferHeat(const std::array<BitHeat, 64>& cells) {
+    std::array<double, 64> heat{};
+    uint64_t most = 0;
+    for (const BitHeat& cell : cells) most = std::max(most, cell.changes);
+    if (most == 0) return heat;
+    for (size_t bit = 0; bit < cells.size(); ++bit)
+        heat[bit] = static_cast<double>(cells[bit].changes) / static_cast<double>(most);
+    return heat;
+}
+
 }  // namespace tovrin

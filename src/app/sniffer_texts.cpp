@@ -29,14 +29,18 @@ constexpr Texts kTexts[] = {
     {SnifferText::ClearName, "清空嗅探", "Clear the sniffer"},
     {SnifferText::TableName, "嗅探表", "Sniffer table"},
     {SnifferText::Status, "显示 %1 / %2 个帧ID", "%1 of %2 identifiers shown"},
-    {SnifferText::Keys, "N 屏蔽本行变化位  U 取消本行屏蔽  Shift+N/U 全部  B 位网格",
-     "N notch the row's changing bits  U un-notch the row  Shift+N/U all rows  B bit grid"},
+    {SnifferText::Keys, "N 屏蔽本行变化位  U 取消本行屏蔽  Shift+N/U 全部  B 位网格  H 位热图",
+     "N notch the row's changing bits  U un-notch the row  Shift+N/U all rows  B bit grid  H bit heat map"},
+    {SnifferText::HeatMapName, "位热图", "Bit heat map"},
+    {SnifferText::HeatMapTitle, "位热图：%1，%2 帧（颜色：变化次数，数字：为 1 的比例）",
+     "Bit heat map of %1, %2 frames (colour: changes, number: share of ones)"},
+    {SnifferText::HeatCell, "位 %1：变化 %2 次，%3% 为 1", "Bit %1: %2 changes, %3% ones"},
 };
 
 constexpr bool InEnumOrder() {
     for (size_t i = 0; i < std::size(kTexts); ++i)
         if (static_cast<size_t>(kTexts[i].text) != i) return false;
-    return std::size(kTexts) == static_cast<size_t>(SnifferText::Keys) + 1;
+    return std::size(kTexts) == static_cast<size_t>(SnifferText::HeatCell) + 1;
 }
 static_assert(InEnumOrder(), "kTexts follows SnifferText one by one");
 

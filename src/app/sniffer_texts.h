@@ -27,6 +27,9 @@ enum class SnifferText {
     TableName,
     Status,  // %1 identifiers shown, %2 seen
     Keys,
+    HeatMapName,
+    HeatMapTitle,  // %1 identifier, %2 frames
+    HeatCell,      // %1 bit, %2 changes, %3 share of ones in per cent
 };
 
 const char* SnifferTextFor(SnifferText text, bool english);

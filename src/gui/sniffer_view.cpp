@@ -12,8 +12,10 @@
 #include <QTableView>
 
 #include "analysis/id_filter.h"
+#include "app/sniffer_cells.h"
 #include "gui/qt_text.h"
 #include "gui/sniffer_bytes_delegate.h"
+#include "gui/sniffer_heat_map.h"
 #include "gui/sniffer_table_model.h"
 
 namespace tovrin::gui {
@@ -25,6 +27,7 @@ SnifferView::SnifferView(FrameStream& stream, std::function<int64_t()> nowMicros
       m_listening(stream.Listen("sniffer",
                                 [this](const FrameEvent& event) {
                                     m_state.Take(event);
+                                    m_heat.Take(event);
                                     m_clock.Saw(event.epochMicros);
                                 })),
       m_model(new SnifferTableModel(m_state, this)),
@@ -34,6 +37,7 @@ SnifferView::SnifferView(FrameStream& stream, std::function<int64_t()> nowMicros
       m_clearNotches(new QPushButton(this)),
       m_clear(new QPushButton(this)),
       m_table(new QTableView(this)),
+      m_heatMap(new SnifferHeatMap(this)),
       m_status(new QLabel(this)),
       m_keys(new QLabel(this)) {
     m_filter->setClearButtonEnabled(true);
@@ -68,6 +72,8 @@ SnifferView::SnifferView(FrameStream& stream, std::function<int64_t()> nowMicros
     layout->addLayout(find);
     layout->addLayout(notches);
     layout->addWidget(m_table, 1);
+    layout->addWidget(m_heatMap);
+    m_heatMap->hide();
     layout->addWidget(m_status);
     layout->addWidget(m_keys);
 
@@ -106,6 +112,8 @@ void SnifferView::SetEnglish(bool english) {
     m_clear->setAccessibleName(Text(SnifferText::ClearName));
     m_table->setAccessibleName(Text(SnifferText::TableName));
     m_keys->setText(Text(SnifferText::Keys));
+    m_heatMap->SetEnglish(english);
+    m_heatMap->setAccessibleName(Text(SnifferText::HeatMapName));
     Redraw();
 }
 
@@ -123,6 +131,7 @@ void SnifferView::Redraw() {
             m_table->setCurrentIndex(m_model->index(row, std::max(0, current.column())));
     }
     FitGridRows();
+    ShowHeatMap();
     const QString shown =
         Text(SnifferText::Status).arg(m_model->rowCount()).arg(static_cast<qulonglong>(m_state.Identifiers()));
     m_status->setText(m_filterError.isEmpty() ? shown : shown + QStringLiteral("  ") + m_filterError);
@@ -186,8 +195,17 @@ void SnifferView::ToggleGrid() {
     Redraw();
 }
 
+void SnifferView::ShowHeatMap() {
+    const SnifferRow* row = m_model->RowAt(m_table->currentIndex().row());
+    if (!m_heatMap->isVisible() || !row) return;
+    const QString id = FromUtf8(SnifferIdText(row->id, row->extended));
+    const auto frames = static_cast<qulonglong>(m_heat.Frames(row->id, row->extended));
+    m_heatMap->Show(Text(SnifferText::HeatMapTitle).arg(id).arg(frames), m_heat.Cells(row->id, row->extended));
+}
+
 void SnifferView::Clear() {
     m_state.Clear();
+    m_heat.Clear();
     m_clock.Clear();
     m_model->HideGrids();
     Redraw();
@@ -208,6 +226,10 @@ bool SnifferView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case Qt::Key_B:
             ToggleGrid();
+            return true;
+        case Qt::Key_H:
+            m_heatMap->setVisible(!m_heatMap->isVisible());
+            ShowHeatMap();
             return true;
         case Qt::Key_S:
             m_order->setCurrentIndex(1 - m_order->currentIndex());

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "analysis/bit_heat_map.h"
 #include "analysis/sniffer_state.h"
 #include "app/frame_stream.h"
 #include "app/sniffer_clock.h"
@@ -20,6 +21,7 @@ class QTableView;
 
 namespace tovrin::gui {
 
+class SnifferHeatMap;
 class SnifferTableModel;
 
 // The Sniffer view: a row per identifier seen on the frame stream, its bytes with the
@@ -27,7 +29,8 @@ class SnifferTableModel;
 // cycle time. Frames only feed the state; the table is drawn from it on a timer, so a
 // full bus costs the window a redraw every REDRAW_MS, not one per frame. Keys on the
 // table: N notches the row's changing bits, U un-notches the row, Shift with either
-// does it for every row, B shows or hides the row's 64 bits, S switches the order.
+// does it for every row, B shows or hides the row's 64 bits, H the bit heat map of the
+// current row's identifier, S switches the order.
 class SnifferView : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +45,7 @@ public:
 
     QTableView& Table() const { return *m_table; }
     SnifferTableModel& Model() const { return *m_model; }
+    SnifferHeatMap& HeatMap() const { return *m_heatMap; }
     std::vector<QWidget*> TabStops() const;
 
 protected:
@@ -53,6 +57,7 @@ private:
     void NotchRow(bool all);
     void UnNotchRow(bool all);
     void ToggleGrid();
+    void ShowHeatMap();
     void Clear();
     void FitColumns();
     void FitGridRows();
@@ -61,6 +66,7 @@ private:
     FrameStream& m_stream;
     std::function<int64_t()> m_wallMicros;
     SnifferState m_state;
+    BitHeatMap m_heat;
     SnifferClock m_clock;
     FrameStream::ListenerId m_listening;
     SnifferTableModel* m_model;
@@ -70,6 +76,7 @@ private:
     QPushButton* m_clearNotches;
     QPushButton* m_clear;
     QTableView* m_table;
+    SnifferHeatMap* m_heatMap;
     QLabel* m_status;
     QLabel* m_keys;
     QTimer m_tick;

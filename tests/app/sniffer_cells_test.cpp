@@ -45,6 +45,17 @@ TEST(SnifferCells, EachDigitTakesTheFreshestOfItsBits) {
     EXPECT_DOUBLE_EQ(fades[2], 0);
 }
 
+TEST(SnifferCells, HeatIsChangesAgainstTheBusiestBit) {
+    std::array<BitHeat, 64> cells{};
+    EXPECT_EQ(SnifferHeat(cells), (std::array<double, 64>{}));  // nothing changed: all cold, no division by zero
+    cells[3].changes = 40;
+    cells[63].changes = 10;
+    const auto heat = SnifferHeat(cells);
+    EXPECT_DOUBLE_EQ(heat[3], 1);
+    EXPECT_DOUBLE_EQ(heat[63], 0.25);
+    EXPECT_DOUBLE_EQ(heat[0], 0);
+}
+
 // Live frames keep the computer's time; a log recorded long ago moves on from its own
 // newest frame at the computer's pace, and jumps to the next frame's time when one comes.
 TEST(SnifferClock, FollowsTheNewestFrameAndThenTheWallClock) {

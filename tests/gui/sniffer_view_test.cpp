@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "gui/sniffer_bytes_delegate.h"
+#include "gui/sniffer_heat_map.h"
 #include "gui/sniffer_table_model.h"
 #include "gui/sniffer_view.h"
 #include "gui/workspace.h"
@@ -173,6 +174,35 @@ TEST_F(SnifferViewTest, BitGridOnDemand) {
     QTest::keyClick(&Table(), Qt::Key_B);
     EXPECT_FALSE(Model().GridShown(2));
     EXPECT_EQ(Table().rowHeight(2), plain);
+}
+
+// H shows the heat map of the current row's identifier: changes per bit over every
+// frame seen and each bit's share of ones; it follows the current row.
+TEST_F(SnifferViewTest, HeatMapOfTheCurrentRow) {
+    // Bit 0 of 0x100 toggles each frame, bit 9 is always set; 0x200 never changes.
+    for (int i = 0; i < 10; ++i) Send(0x100, {static_cast<uint8_t>(i & 1), 0x02});
+    Send(0x200, {0xFF});
+    ASSERT_TRUE(WaitForRows(2));
+    gui::SnifferHeatMap& heat = View().HeatMap();
+    EXPECT_FALSE(heat.isVisible());
+    ClickRow(0);
+    QTest::keyClick(&Table(), Qt::Key_H);
+    ASSERT_TRUE(heat.isVisible());
+    EXPECT_EQ(heat.accessibleName(), "Bit heat map");
+    EXPECT_TRUE(heat.Title().contains("100"));
+    EXPECT_TRUE(heat.Title().contains("10"));
+    EXPECT_EQ(heat.Cells()[0].changes, 9u);
+    EXPECT_DOUBLE_EQ(heat.Cells()[0].onesShare, 0.5);
+    EXPECT_EQ(heat.Cells()[9].changes, 0u);
+    EXPECT_DOUBLE_EQ(heat.Cells()[9].onesShare, 1);
+    EXPECT_DOUBLE_EQ(heat.Cells()[40].onesShare, 0);  // beyond the two bytes
+
+    QTest::keyClick(&Table(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heat.Title().contains("200"); }, 5000));
+    EXPECT_EQ(heat.Cells()[0].changes, 0u);
+    EXPECT_DOUBLE_EQ(heat.Cells()[7].onesShare, 1);
+    QTest::keyClick(&Table(), Qt::Key_H);
+    EXPECT_FALSE(heat.isVisible());
 }
 
 }  // namespace
