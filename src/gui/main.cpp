@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDockWidget>
 #include <QPixmap>
 #include <QTimer>
 
@@ -105,12 +104,7 @@ int main(int argc, char** argv) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
     }
-    if (options.sniffer) {
-        // In the largest place, where the traffic list stands.
-        if (auto* traffic = window.findChild<QDockWidget*>(QStringLiteral("traffic")))
-            window.tabifyDockWidget(traffic, window.workspace().DockOf(window.snifferView()));
-        window.workspace().Raise(window.snifferView());
-    }
+    if (options.sniffer) window.workspace().Raise(window.snifferView());
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {
