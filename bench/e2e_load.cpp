@@ -4,9 +4,13 @@
 // against what the converter generated, the UI thread's longest stall is timed, and
 // the CPU time of the window's own threads (the converter's thread left out) is taken.
 // With a DBC file the Signals view decodes every frame, and N of its signals are
-// plotted live as soon as they have been seen.
+// plotted live as soon as they have been seen. With --sniffer the Sniffer view is on
+// screen instead, redrawing from every frame; --ids N spreads the frames over N
+// identifiers (2,048 is the only count a frame shorter than eight bytes allows, its
+// identifier being its mark).
 // Frames shorter than eight bytes are told apart by their identifier (see frame_marks.h).
 //   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
+//            [--sniffer] [--ids N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -37,6 +41,8 @@
 #include "gui/qt_platform.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/sniffer_table_model.h"
+#include "gui/sniffer_view.h"
 #include "gui/workspace.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
@@ -166,6 +172,24 @@ Placed LastPlaced(CKelvaraDlg& dlg, const bench::FrameMarks& marks) {
     return {row, marks.OfRow(dlg.trafficList().row(row))};
 }
 
+// Counts the paints a widget gets: what the user sees redrawn, not what was asked for.
+class PaintCounter : public QObject {
+public:
+    uint64_t count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+bool HasFlag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
 // The value after the option's name, or nothing.
 std::optional<std::string> TextOption(int argc, char** argv, const char* name) {
     for (int i = 1; i + 1 < argc; ++i)
@@ -193,6 +217,14 @@ int main(int argc, char** argv) {
     const std::optional<std::string> lengthText = TextOption(argc, argv, "--length");
     const auto length = static_cast<uint8_t>(lengthText ? std::clamp(std::atoi(lengthText->c_str()), 0, 8) : 8);
     const bench::FrameMarks marks(length);
+    const bool sniffer = HasFlag(argc, argv, "--sniffer");
+    const std::optional<std::string> idsText = TextOption(argc, argv, "--ids");
+    const int ids = test::PositiveOption(argc, argv, "--ids", 16);
+    if (idsText && !marks.inData() && static_cast<uint64_t>(ids) != bench::FrameMarks::ID_RANGE) {
+        std::fprintf(stderr, "frames shorter than 8 bytes need --ids %llu\n",
+                     static_cast<unsigned long long>(bench::FrameMarks::ID_RANGE));
+        return 2;
+    }
     QApplication app(argc, argv);
     WorkDir dir;
     // The window loads the file at start-up, as it loads the user's remembered files.
@@ -221,17 +253,26 @@ int main(int argc, char** argv) {
         window.workspace().ShowAnalysisLayout();  // the signals and the plot on screen, redrawing
         window.signalViews().panel().PlotFirstSignals(plotted);
     }
+    PaintCounter snifferPaints;
+    if (sniffer) {
+        window.workspace().ShowAnalysisLayout();
+        window.workspace().Raise(window.snifferView());
+        window.snifferView().Table().viewport()->installEventFilter(&snifferPaints);
+    }
 
     // The load and the stall meter start once the window is up and the loop runs.
     sim::TrafficPlan plan = LinePacedPlan(rate, seconds, length);
+    plan.idCount = static_cast<uint32_t>(ids);
     marks.Shape(plan);
     const uint64_t lastRow = (plan.count - 1) % static_cast<uint64_t>(total);
     std::unique_ptr<StallMeter> stalls;
     QElapsedTimer elapsed;
     double cpuAtStart = 0;
+    uint64_t snifferRedrawsAtStart = 0;
     QTimer::singleShot(0, &app, [&] {
         stalls = std::make_unique<StallMeter>();
         cpuAtStart = CpuSecondsExcept(converterThreads);
+        snifferRedrawsAtStart = snifferPaints.count;
         elapsed.start();
         converter.Generate(plan);
         QTimer::singleShot(10000, &app, [] {
@@ -259,6 +300,7 @@ int main(int argc, char** argv) {
     });
     watch.start(50);
     app.exec();
+    const uint64_t snifferRedraws = snifferPaints.count - snifferRedrawsAtStart;
     const double cpuPercent = (CpuSecondsExcept(converterThreads) - cpuAtStart) * 100000.0 /
                               static_cast<double>(std::max<qint64>(elapsed.elapsed(), 1));
     const qint64 maxStallMs = stalls->maxGapMs();
@@ -270,6 +312,10 @@ int main(int argc, char** argv) {
     if (dbc)
         std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalViews().panel().table().model()->rowCount(),
                     window.signalViews().panel().PlottedCount());
+    if (sniffer)
+        std::printf(
+            "sniffer_identifiers=%d sniffer_redraws_per_s=%.1f\n", window.snifferView().Model().rowCount(),
+            static_cast<double>(snifferRedraws) * 1000.0 / static_cast<double>(std::max<qint64>(elapsed.elapsed(), 1)));
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
                 cpuPercent);

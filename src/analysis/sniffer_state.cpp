@@ -104,4 +104,8 @@ void SnifferState::ClearNotches() {
     for (auto& entry : m_ids.Entries()) entry.state.notched = 0;
 }
 
+void SnifferState::ClearNotches(uint32_t id, bool extended) {
+    if (Identifier* state = m_ids.Find(id, extended)) state->notched = 0;
+}
+
 }  // namespace tovrin

@@ -54,6 +54,7 @@ public:
     void Notch(int64_t nowMicros);
     void Notch(uint32_t id, bool extended, int64_t nowMicros);
     void ClearNotches();
+    void ClearNotches(uint32_t id, bool extended);
 
     void SetFilter(IdFilter filter) { m_filter = std::move(filter); }
     void Clear() { m_ids.Clear(); }

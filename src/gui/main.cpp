@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCommandLineParser>
 #include <QPixmap>
 #include <QTimer>
@@ -17,6 +16,7 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/sniffer_view.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
@@ -29,6 +29,7 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
+    bool sniffer = false;  // the Sniffer view in front
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -56,10 +57,11 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
+    const QCommandLineOption sniffer(QStringLiteral("sniffer"), QStringLiteral("Show the Sniffer view in front."));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.isSet(sniffer)};
 }
 
 void NameApplication() {
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
     }
+    if (options.sniffer) window.workspace().Raise(window.snifferView());
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

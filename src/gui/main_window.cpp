@@ -12,6 +12,7 @@
 
 #include "app/control_ids.h"
 #include "app/signals_texts.h"
+#include "app/sniffer_texts.h"
 #include "app/workspace_texts.h"
 #include "gui/accessible_names.h"
 #include "gui/app_icon.h"
@@ -26,6 +27,7 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/sniffer_view.h"
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
@@ -102,12 +104,16 @@ void MainWindow::PlaceWidgets() {
     m_workspace->AddView("plot", workspace_text::PLOT, plot,
                          {[&plot] { return FromUtf8(plot.Arrangement()); },
                           [&plot](const QString& kept) { plot.TakeArrangement(ToUtf8(kept)); }});
+    m_sniffer = new SnifferView(
+        m_dlg.frameStream(), [this] { return m_platform.Now().epochMicros; }, this);
+    m_workspace->AddView("sniffer", workspace_text::SNIFFER, *m_sniffer);
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
     for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
+    for (QWidget* stop : m_sniffer->TabStops()) order.push_back(stop);
     for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
     FollowReadingOrder(order);
 }
@@ -232,6 +238,7 @@ void MainWindow::Show(const Control& control) {
         m_menus->Build();
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
+        m_sniffer->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

@@ -17,6 +17,7 @@ class QLabel;
 namespace tovrin::gui {
 
 class SignalViews;
+class SnifferView;
 class TrafficView;
 class WindowMenus;
 class Workspace;
@@ -24,7 +25,7 @@ class Workspace;
 // The main window: one widget per control of the controller's model. Widgets show
 // what the model says; what the user does goes to the controller, never a model
 // change back to it. The controller starts up before the window is first shown. The
-// converter's controls and the analysis views (Traffic, Signals, Plot) are docks the
+// converter's controls and the analysis views (Traffic, Signals, Plot, Sniffer) are docks the
 // user arranges; the arrangement is kept when the window closes.
 class MainWindow : public QMainWindow, private ControlObserver {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
     TrafficView& trafficView() const { return *m_traffic; }
     SignalViews& signalViews() const { return *m_signals; }
     Workspace& workspace() const { return *m_workspace; }
+    SnifferView& snifferView() const { return *m_sniffer; }
 
 signals:
     // The controller ended the run: the window is closed.
@@ -69,6 +71,7 @@ private:
     TrafficView* m_traffic = nullptr;
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
+    SnifferView* m_sniffer = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model

@@ -61,6 +61,31 @@ TEST(SnifferState, NotchedBitsNoLongerShowAsChanged) {
     EXPECT_EQ(sniffer.Rows(now, SnifferOrder::Id)[0].changedBits, 0x1003u);
 }
 
+// A row's notch and un-notch leave the other identifiers, the standard one with the
+// same number among them, as they were.
+TEST(SnifferState, NotchesOfOneIdentifierLeaveTheOthers) {
+    SnifferState sniffer;
+    for (const FrameFormat format : {FrameFormat::Standard, FrameFormat::Extended}) {
+        sniffer.Take(At(0, 0x300, {0x00}, format));
+        sniffer.Take(At(1, 0x300, {0x0F}, format));
+    }
+    const int64_t now = START + 2;
+    const auto changed = [&] {
+        std::vector<uint64_t> bits;
+        for (const SnifferRow& row : sniffer.Rows(now, SnifferOrder::Id)) bits.push_back(row.changedBits);
+        return bits;
+    };
+    sniffer.Notch(0x300, true, now);
+    EXPECT_EQ(changed(), (std::vector<uint64_t>{0x0F, 0}));
+    sniffer.Notch(0x300, false, now);
+    EXPECT_EQ(changed(), (std::vector<uint64_t>{0, 0}));
+    sniffer.ClearNotches(0x300, true);
+    EXPECT_EQ(changed(), (std::vector<uint64_t>{0, 0x0F}));
+    EXPECT_FALSE(sniffer.Grid(0x300, true, now)[0].notched);
+    EXPECT_TRUE(sniffer.Grid(0x300, false, now)[0].notched);
+    sniffer.ClearNotches(0x301, false);  // not seen: nothing to do
+}
+
 TEST(SnifferState, RatesAndCycleTimesPerIdentifier) {
     SnifferState sniffer;
     for (int i = 0; i < 300; ++i) sniffer.Take(At(i * 10'000, 0x10, {1}));  // 100 Hz for 3 s
