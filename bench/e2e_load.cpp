@@ -4,9 +4,11 @@
 // against what the converter generated, the UI thread's longest stall is timed, and
 // the CPU time of the window's own threads (the converter's thread left out) is taken.
 // With a DBC file the Signals view decodes every frame, and N of its signals are
-// plotted live as soon as they have been seen.
+// plotted live as soon as they have been seen. With --transactions the Transactions view
+// is in front and the frames are J1939 groups of sixteen sources, a line each: the most
+// the view can be asked to add.
 // Frames shorter than eight bytes are told apart by their identifier (see frame_marks.h).
-//   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
+//   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N] [--transactions]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@
 #include "gui/qt_platform.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
@@ -193,6 +196,9 @@ int main(int argc, char** argv) {
     const std::optional<std::string> lengthText = TextOption(argc, argv, "--length");
     const auto length = static_cast<uint8_t>(lengthText ? std::clamp(std::atoi(lengthText->c_str()), 0, 8) : 8);
     const bench::FrameMarks marks(length);
+    const bool transactions = std::find_if(argv + 1, argv + argc, [](const char* arg) {
+                                  return std::strcmp(arg, "--transactions") == 0;
+                              }) != argv + argc;
     QApplication app(argc, argv);
     WorkDir dir;
     // The window loads the file at start-up, as it loads the user's remembered files.
@@ -222,9 +228,18 @@ int main(int argc, char** argv) {
         window.signalViews().panel().PlotFirstSignals(plotted);
     }
 
+    if (transactions) {
+        window.workspace().ShowAnalysisLayout();
+        window.workspace().Raise(window.transactionView());
+    }
+
     // The load and the stall meter start once the window is up and the loop runs.
     sim::TrafficPlan plan = LinePacedPlan(rate, seconds, length);
     marks.Shape(plan);
+    if (transactions && marks.inData()) {
+        plan.format = sim::IdFormat::Extended;
+        plan.firstId = 0x18FEF100;  // PGN FEF1 from sources 00..0F
+    }
     const uint64_t lastRow = (plan.count - 1) % static_cast<uint64_t>(total);
     std::unique_ptr<StallMeter> stalls;
     QElapsedTimer elapsed;
@@ -270,6 +285,10 @@ int main(int argc, char** argv) {
     if (dbc)
         std::printf("dbc_signals_seen=%d plotted=%d\n", window.signalViews().panel().table().model()->rowCount(),
                     window.signalViews().panel().PlottedCount());
+    if (transactions) {
+        window.transactionView().Drain();
+        std::printf("transaction_lines=%d\n", window.transactionView().table().model()->rowCount());
+    }
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
                 cpuPercent);

@@ -17,6 +17,7 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
@@ -29,6 +30,7 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
+    bool transactions = false;  // the Transactions view in front
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -56,10 +58,12 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
+    const QCommandLineOption transactions(QStringLiteral("transactions"),
+                                          QStringLiteral("Show the Transactions view in front."));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, transactions});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot),  parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.isSet(transactions)};
 }
 
 void NameApplication() {
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
     window.show();
     tovrin::gui::SignalViews& views = window.signalViews();
     if (options.demo) tovrin::gui::StartDemo(dlg, views, QCoreApplication::applicationDirPath());
+    if (options.transactions) window.workspace().Raise(window.transactionView());
     if (options.plotSignals > 0) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);

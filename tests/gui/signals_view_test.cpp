@@ -33,6 +33,7 @@
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
 #include "gui/traffic_view.h"
+#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "link/packet.h"
 #include "transmit/frame_list_row.h"
@@ -278,7 +279,8 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
 }
 
-// The views tabbed together turn by Ctrl+Tab from the list, through the plot and back,
+// The views tabbed together turn by Ctrl+Tab from the list, through the plot and the
+// transactions and back,
 // and the other way by Ctrl+Shift+Tab.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
@@ -293,9 +295,11 @@ TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     turn(Qt::ControlModifier);
     EXPECT_TRUE(Panel().plot().isVisible());
     turn(Qt::ControlModifier);
+    EXPECT_TRUE(window->transactionView().isVisible());
+    turn(Qt::ControlModifier);
     EXPECT_TRUE(window->trafficView().isVisible());
     turn(Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Panel().plot().isVisible());
+    EXPECT_TRUE(window->transactionView().isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
