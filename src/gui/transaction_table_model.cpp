@@ -2,7 +2,6 @@
 #include "gui/transaction_table_model.h"
 
 #include <QBrush>
-#include <QPalette>
 
 #include "app/transaction_columns.h"
 #include "app/transaction_texts.h"
