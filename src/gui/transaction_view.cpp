@@ -87,10 +87,8 @@ void TransactionView::BuildLayout() {
     connect(m_pairs, &QLineEdit::editingFinished, this, &TransactionView::ChangeWatch);
     m_pairsProblem = new QLabel(this);
     m_pairsProblem->setStyleSheet(QStringLiteral("color: darkred"));
-    choices->addSpacing(12);
-    choices->addWidget(m_pairsLabel);
-    choices->addWidget(m_pairs, 1);
-    choices->addWidget(m_pairsProblem);
+    m_pairsProblem->setWordWrap(true);
+    choices->addStretch(1);
 
     auto* bar = new QHBoxLayout;
     m_filter = new QLineEdit(this);
@@ -107,9 +105,13 @@ void TransactionView::BuildLayout() {
         ShowCount();
     });
     m_shownCount = new QLabel(this);
-    bar->addWidget(m_filter, 1);
-    bar->addWidget(m_shownCount);
-    bar->addWidget(m_clear);
+    // Two rows of controls: the view must fit low in a column beside the list.
+    choices->addWidget(m_shownCount);
+    choices->addWidget(m_clear);
+    bar->addWidget(m_filter, 2);
+    bar->addWidget(m_pairsLabel);
+    bar->addWidget(m_pairs, 1);
+    bar->addWidget(m_pairsProblem, 1);
 
     m_table = new QTableView(this);
     m_table->setModel(m_model);
@@ -140,7 +142,7 @@ void TransactionView::BuildLayout() {
     split->addWidget(m_details);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
-    split->setChildrenCollapsible(false);
+    split->setCollapsible(0, false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

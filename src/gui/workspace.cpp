@@ -105,8 +105,9 @@ void Workspace::ShowAnalysisLayout() {
     DockAllViews();
     ShowConverter(false);
     if (m_views.empty()) return;
-    // The first view down the left; the second and third one above the other on the
-    // right, the rest as tabs with the third.
+    // The first view down the left; the second, third and fourth one above the other on
+    // the right, the rest as tabs with the fourth. A column that holds tabs keeps its
+    // least width whatever it is asked to take: the first four views go without.
     Place(*m_views[0].dock, Qt::LeftDockWidgetArea);
     QDockWidget* right = nullptr;
     QDockWidget* below = nullptr;
@@ -114,8 +115,9 @@ void Workspace::ShowAnalysisLayout() {
         QDockWidget* dock = m_views[i].dock;
         if (!right) {
             Place(*(right = dock), Qt::RightDockWidgetArea);
-        } else if (!below) {
-            m_window.splitDockWidget(right, below = dock, Qt::Vertical);
+        } else if (!below || i == 3) {
+            m_window.splitDockWidget(below ? below : right, dock, Qt::Vertical);
+            below = dock;
             below->show();
         } else {
             m_window.tabifyDockWidget(below, dock);
