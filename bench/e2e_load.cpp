@@ -7,10 +7,12 @@
 // plotted live as soon as they have been seen. With --sniffer the Sniffer view is on
 // screen instead, redrawing from every frame; --ids N spreads the frames over N
 // identifiers (2,048 is the only count a frame shorter than eight bytes allows, its
-// identifier being its mark).
+// identifier being its mark). With --transactions the Transactions view is in front and
+// the frames are J1939 groups of sixteen sources, a line each: the most the view can be
+// asked to add.
 // Frames shorter than eight bytes are told apart by their identifier (see frame_marks.h).
 //   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
-//            [--sniffer] [--ids N]
+//            [--sniffer] [--ids N] [--transactions]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -43,6 +45,7 @@
 #include "gui/signals_panel.h"
 #include "gui/sniffer_table_model.h"
 #include "gui/sniffer_view.h"
+#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
@@ -225,6 +228,7 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(bench::FrameMarks::ID_RANGE));
         return 2;
     }
+    const bool transactions = HasFlag(argc, argv, "--transactions");
     QApplication app(argc, argv);
     WorkDir dir;
     // The window loads the file at start-up, as it loads the user's remembered files.
@@ -260,10 +264,19 @@ int main(int argc, char** argv) {
         window.snifferView().Table().viewport()->installEventFilter(&snifferPaints);
     }
 
+    if (transactions) {
+        window.workspace().ShowAnalysisLayout();
+        window.workspace().Raise(window.transactionView());
+    }
+
     // The load and the stall meter start once the window is up and the loop runs.
     sim::TrafficPlan plan = LinePacedPlan(rate, seconds, length);
     plan.idCount = static_cast<uint32_t>(ids);
     marks.Shape(plan);
+    if (transactions && marks.inData()) {
+        plan.format = sim::IdFormat::Extended;
+        plan.firstId = 0x18FEF100;  // PGN FEF1 from sources 00..0F
+    }
     const uint64_t lastRow = (plan.count - 1) % static_cast<uint64_t>(total);
     std::unique_ptr<StallMeter> stalls;
     QElapsedTimer elapsed;
@@ -316,6 +329,10 @@ int main(int argc, char** argv) {
         std::printf(
             "sniffer_identifiers=%d sniffer_redraws_per_s=%.1f\n", window.snifferView().Model().rowCount(),
             static_cast<double>(snifferRedraws) * 1000.0 / static_cast<double>(std::max<qint64>(elapsed.elapsed(), 1)));
+    if (transactions) {
+        window.transactionView().Drain();
+        std::printf("transaction_lines=%d\n", window.transactionView().table().model()->rowCount());
+    }
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
                 cpuPercent);

@@ -13,6 +13,7 @@ PortTarget PreparePort(const std::string& portText) {
         try {
             target.converter = std::make_unique<sim::VirtualConverter>();
             target.converter->EnableDemoTraffic();
+            target.converter->EnableEcu();
             target.converter->Start();
         } catch (const std::system_error& e) {
             target.converter.reset();

@@ -19,7 +19,8 @@ struct PortTarget {
     std::unique_ptr<sim::VirtualConverter> converter;
 };
 
-// VIRTUAL_PORT_NAME starts a virtual converter with demo traffic; COM1..COM99 and
+// VIRTUAL_PORT_NAME starts a virtual converter with demo traffic and a simulated engine
+// ECU that answers OBD-II and UDS requests sent to it; COM1..COM99 and
 // device paths resolve as the link layer says.
 PortTarget PreparePort(const std::string& portText);
 

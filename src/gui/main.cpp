@@ -17,6 +17,7 @@
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
 #include "gui/sniffer_view.h"
+#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
@@ -29,7 +30,8 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
-    bool sniffer = false;  // the Sniffer view in front
+    bool sniffer = false;       // the Sniffer view in front
+    bool transactions = false;  // the Transactions view in front
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -58,10 +60,13 @@ Options ParseOptions(const QCoreApplication& app) {
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
     const QCommandLineOption sniffer(QStringLiteral("sniffer"), QStringLiteral("Show the Sniffer view in front."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer});
+    const QCommandLineOption transactions(QStringLiteral("transactions"),
+                                          QStringLiteral("Show the Transactions view in front."));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer, transactions});
     parser.process(app);
-    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
-            parser.value(plot).toInt(), parser.isSet(analysis), parser.isSet(sniffer)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot),
+            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis),
+            parser.isSet(sniffer),       parser.isSet(transactions)};
 }
 
 void NameApplication() {
@@ -100,6 +105,7 @@ int main(int argc, char** argv) {
     window.show();
     tovrin::gui::SignalViews& views = window.signalViews();
     if (options.demo) tovrin::gui::StartDemo(dlg, views, QCoreApplication::applicationDirPath());
+    if (options.transactions) window.workspace().Raise(window.transactionView());
     if (options.plotSignals > 0) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);

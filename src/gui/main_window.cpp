@@ -13,6 +13,7 @@
 #include "app/control_ids.h"
 #include "app/signals_texts.h"
 #include "app/sniffer_texts.h"
+#include "app/transaction_texts.h"
 #include "app/workspace_texts.h"
 #include "gui/accessible_names.h"
 #include "gui/app_icon.h"
@@ -31,6 +32,7 @@
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
+#include "gui/transaction_view.h"
 #include "gui/window_layout.h"
 #include "gui/window_menus.h"
 #include "gui/window_placement.h"
@@ -45,6 +47,8 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     CreateWidgets();
     m_signals = new SignalViews(*this, *m_traffic, m_dlg.profile(), m_dlg.frameStream(),
                                 [this] { return m_platform.Now().epochMicros; });
+    m_transactions = new TransactionView(
+        m_dlg.frameStream(), m_dlg.profile(), [this] { return m_platform.Now().epochMicros; }, this);
     PlaceWidgets();
     CreateMenu();
     m_signals->OfferSignalSending(*static_cast<EditableListView*>(widgetFor(id::FRAME_LIST)), m_dlg);
@@ -107,6 +111,7 @@ void MainWindow::PlaceWidgets() {
     m_sniffer = new SnifferView(
         m_dlg.frameStream(), [this] { return m_platform.Now().epochMicros; }, this);
     m_workspace->AddView("sniffer", workspace_text::SNIFFER, *m_sniffer);
+    m_workspace->AddView("transactions", TRANSACTIONS_VIEW, *m_transactions);
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
 
     // The views stand left of the converter's controls, and so they come first.
@@ -114,6 +119,7 @@ void MainWindow::PlaceWidgets() {
     for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
     for (QWidget* stop : m_sniffer->TabStops()) order.push_back(stop);
+    for (QWidget* stop : m_transactions->TabStops()) order.push_back(stop);
     for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
     FollowReadingOrder(order);
 }
@@ -239,6 +245,7 @@ void MainWindow::Show(const Control& control) {
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
         m_sniffer->SetEnglish(m_dlg.english());
+        m_transactions->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

@@ -19,14 +19,16 @@ namespace tovrin::gui {
 class SignalViews;
 class SnifferView;
 class TrafficView;
+class TransactionView;
 class WindowMenus;
 class Workspace;
 
 // The main window: one widget per control of the controller's model. Widgets show
 // what the model says; what the user does goes to the controller, never a model
 // change back to it. The controller starts up before the window is first shown. The
-// converter's controls and the analysis views (Traffic, Signals, Plot, Sniffer) are docks the
-// user arranges; the arrangement is kept when the window closes.
+// converter's controls and the analysis views (Traffic, Signals, Plot, Sniffer,
+// Transactions) are docks the user arranges; the arrangement is kept when the window
+// closes.
 class MainWindow : public QMainWindow, private ControlObserver {
     Q_OBJECT
 public:
@@ -36,6 +38,7 @@ public:
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
     SignalViews& signalViews() const { return *m_signals; }
+    TransactionView& transactionView() const { return *m_transactions; }
     Workspace& workspace() const { return *m_workspace; }
     SnifferView& snifferView() const { return *m_sniffer; }
 
@@ -72,6 +75,7 @@ private:
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
     SnifferView* m_sniffer = nullptr;
+    TransactionView* m_transactions = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model

@@ -34,6 +34,7 @@
 #include "gui/signals_panel.h"
 #include "gui/sniffer_view.h"
 #include "gui/traffic_view.h"
+#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "link/packet.h"
 #include "transmit/frame_list_row.h"
@@ -280,7 +281,7 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
 }
 
 // The views tabbed together turn by Ctrl+Tab from the list, through the plot and the
-// sniffer and back, and the other way by Ctrl+Shift+Tab.
+// sniffer, the transactions and back, and the other way by Ctrl+Shift+Tab.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
     window->trafficView().setFocus();
@@ -296,9 +297,11 @@ TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     turn(Qt::ControlModifier);
     EXPECT_TRUE(window->snifferView().isVisible());
     turn(Qt::ControlModifier);
+    EXPECT_TRUE(window->transactionView().isVisible());
+    turn(Qt::ControlModifier);
     EXPECT_TRUE(window->trafficView().isVisible());
     turn(Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(window->snifferView().isVisible());
+    EXPECT_TRUE(window->transactionView().isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.

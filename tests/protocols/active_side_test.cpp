@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_script.h"
 #include "protocols/diagnostic_request.h"
 #include "protocols/hex_text.h"
 #include "protocols/isotp_channel.h"
 #include "protocols/isotp_sender.h"
+#include "support/frame_script.h"
 
 namespace tovrin {
 namespace {

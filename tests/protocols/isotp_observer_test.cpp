@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame_script.h"
 #include "protocols/hex_text.h"
 #include "support/case_name.h"
+#include "support/frame_script.h"
 
 namespace tovrin {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "frame/j1939_id.h"
-#include "frame_script.h"
 #include "protocols/hex_text.h"
 #include "protocols/j1939_dm1.h"
 #include "protocols/j1939_summary.h"
 #include "protocols/j1939_transport.h"
 #include "support/case_name.h"
+#include "support/frame_script.h"
 
 namespace tovrin {
 namespace {

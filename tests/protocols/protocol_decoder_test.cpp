@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_script.h"
 #include "protocols/hex_text.h"
+#include "support/frame_script.h"
 
 namespace tovrin {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frame_script.h"
+#include "support/frame_script.h"
 
 #include <sstream>
 #include <stdexcept>
