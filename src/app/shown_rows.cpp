@@ -33,21 +33,23 @@ int ShownRows::ShownRowOf(int listRow) const {
     return place < size() && m_rows[static_cast<size_t>(place)] == listRow ? place : -1;
 }
 
-bool ShownRows::Passes(int listRow) { return !m_program || m_program->Matches(FrameEventOf(m_list.row(listRow))); }
-
 std::vector<int> ShownRows::Passing(int first, int last) {
     std::vector<int> passing;
     for (int row = first; row <= last; ++row)
-        if (Passes(row)) passing.push_back(row);
+        if (!m_program || m_program->Matches(FrameEventOf(m_list.row(row)))) passing.push_back(row);
     return passing;
 }
 
 void ShownRows::Append(std::span<const int> listRows) { m_rows.insert(m_rows.end(), listRows.begin(), listRows.end()); }
 
-void ShownRows::Insert(int listRow) { m_rows.insert(m_rows.begin() + PlaceOf(listRow), listRow); }
+bool ShownRows::ShownAlready(int first, int last, std::span<const int> passing) const {
+    return std::ranges::equal(m_rows.begin() + PlaceOf(first), m_rows.begin() + PlaceOf(last + 1), passing.begin(),
+                              passing.end());
+}
 
-void ShownRows::Remove(int listRow) {
-    if (const int shown = ShownRowOf(listRow); shown >= 0) m_rows.erase(m_rows.begin() + shown);
+void ShownRows::Replace(int first, int last, std::span<const int> passing) {
+    const auto from = m_rows.erase(m_rows.begin() + PlaceOf(first), m_rows.begin() + PlaceOf(last + 1));
+    m_rows.insert(from, passing.begin(), passing.end());
 }
 
 }  // namespace tovrin

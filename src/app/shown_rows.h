@@ -30,13 +30,14 @@ public:
     // Where a list row stands, or would stand, among the shown rows.
     int PlaceOf(int listRow) const;
 
-    // Tests a row that arrived or was replaced.
-    bool Passes(int listRow);
-    // Rows first..last that pass, for rows new at the end of the list.
+    // Tests the rows first..last as they are now, in order.
     std::vector<int> Passing(int first, int last);
+    // Rows new at the end of the list, as Passing gave them.
     void Append(std::span<const int> listRows);
-    void Insert(int listRow);
-    void Remove(int listRow);
+    // Whether rows first..last, replaced in place, are shown as `passing` says already.
+    bool ShownAlready(int first, int last, std::span<const int> passing) const;
+    // Shows rows first..last as `passing` says.
+    void Replace(int first, int last, std::span<const int> passing);
 
 private:
     const TrafficList& m_list;

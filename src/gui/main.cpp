@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCommandLineParser>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 
@@ -17,6 +18,9 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/traffic_filter_bar.h"
+#include "gui/traffic_search_bar.h"
+#include "gui/traffic_tools.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
@@ -29,6 +33,8 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
+    QString filter;  // the traffic list's filter box
+    QString find;    // the traffic list's search, just before the picture
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -56,10 +62,16 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
+    const QCommandLineOption filter(QStringLiteral("filter"),
+                                    QStringLiteral("Filter the traffic list with <expression>."),
+                                    QStringLiteral("expression"));
+    const QCommandLineOption find(QStringLiteral("find"),
+                                  QStringLiteral("Search the traffic list for <text> just before the picture."),
+                                  QStringLiteral("text"));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, filter, find});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.value(filter),     parser.value(find)};
 }
 
 void NameApplication() {
@@ -102,6 +114,14 @@ int main(int argc, char** argv) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
     }
+
+    tovrin::gui::TrafficTools& traffic = window.trafficTools();
+    if (!options.filter.isEmpty()) traffic.filterBar().Replace(options.filter);
+    if (!options.find.isEmpty())
+        QTimer::singleShot(std::max(0, options.screenshotDelayMs - 300), &window, [&] {
+            traffic.searchBar().Open();
+            traffic.searchBar().edit().setText(options.find);
+        });
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

@@ -27,7 +27,7 @@
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
 #include "gui/text_field.h"
-#include "gui/traffic_export_menu.h"
+#include "gui/traffic_tools.h"
 #include "gui/traffic_view.h"
 #include "gui/window_layout.h"
 #include "gui/window_menus.h"
@@ -54,8 +54,10 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     m_platform.SetTimerHandler([this](int timerId) { m_dlg.OnTimer(timerId); });
     m_platform.SetEndHandler([this](int) { EndRun(); });
     connect(&m_received, &QSocketNotifier::activated, this, [this] { m_dlg.port().DeliverPending(); });
-    connect(&m_traffic->trafficModel(), &TrafficTableModel::Flushed, this,
-            [this] { m_traffic->ScrollToRow(m_dlg.traffic().LastPlacedRow()); });
+    connect(&m_traffic->trafficModel(), &TrafficTableModel::Flushed, this, [this] {
+        m_traffic->ScrollToRow(m_dlg.traffic().LastPlacedRow());
+        m_trafficTools->Refresh();
+    });
 
     m_dlg.OnInitDialog();
     m_workspace->Restore(m_dlg.profile());
@@ -93,6 +95,7 @@ void MainWindow::CreateWidgets() {
 void MainWindow::PlaceWidgets() {
     m_samplePoint = new QLabel(this);
     const WindowParts parts = LayOutWindow(m_widgets, *m_samplePoint);
+    m_trafficTools = new TrafficTools(*m_traffic, m_dlg, [this] { return m_signals->panel().Files(); });
     m_workspace = new Workspace(*this);
     m_workspace->AddConverter(*parts.converter);
     m_workspace->AddConverterCompanion(*parts.busState);
@@ -106,6 +109,7 @@ void MainWindow::PlaceWidgets() {
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
+    m_trafficTools->JoinTabOrder(order);
     for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
     for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
@@ -131,7 +135,6 @@ void MainWindow::FollowReadingOrder(const std::vector<QWidget*>& order) {
 QWidget* MainWindow::CreateList(int controlId) {
     if (controlId == id::TRAFFIC_LIST) {
         m_traffic = new TrafficView(m_dlg.trafficList(), this);
-        OfferExportMenu(*m_traffic, m_dlg);
         return m_traffic;
     }
     if (controlId == id::FRAME_LIST) return new EditableListView(m_dlg.frameList(), FrameListColumns(), this);
@@ -232,6 +235,7 @@ void MainWindow::Show(const Control& control) {
         m_menus->Build();
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
+        m_trafficTools->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

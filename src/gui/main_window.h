@@ -17,6 +17,7 @@ class QLabel;
 namespace tovrin::gui {
 
 class SignalViews;
+class TrafficTools;
 class TrafficView;
 class WindowMenus;
 class Workspace;
@@ -34,6 +35,7 @@ public:
 
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
+    TrafficTools& trafficTools() const { return *m_trafficTools; }
     SignalViews& signalViews() const { return *m_signals; }
     Workspace& workspace() const { return *m_workspace; }
 
@@ -67,6 +69,7 @@ private:
     QtPlatform& m_platform;
     std::map<int, QWidget*> m_widgets;
     TrafficView* m_traffic = nullptr;
+    TrafficTools* m_trafficTools = nullptr;
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
     Workspace* m_workspace = nullptr;

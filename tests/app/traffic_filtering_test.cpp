@@ -70,16 +70,23 @@ TEST_F(ShownRowsTest, AFilterKeepsTheMatchingRowsAndMapsBothWays) {
     EXPECT_EQ(shown.size(), 4);
 }
 
-TEST_F(ShownRowsTest, ARowReplacedInPlaceComesAndGoesWithItsNewFrame) {
-    for (uint32_t id : {0x100u, 0x200u, 0x100u}) Add(Frame(id, {}));
+TEST_F(ShownRowsTest, RowsReplacedInPlaceComeAndGoWithTheirNewFrames) {
+    for (uint32_t id : {0x100u, 0x200u, 0x100u, 0x200u}) Add(Frame(id, {}));
     shown.SetProgram(Program("id == 0x100"), list.size());
-    list.ReplaceAt(1, Row(Frame(0x100, {}), 0));  // as Total wraps the list round
-    ASSERT_TRUE(shown.Passes(1));
-    shown.Insert(1);
+    ASSERT_EQ(shown.ListRows(), (std::vector<int>{0, 2}));
+
+    // As Total wraps the list round: rows 0 and 1 take frames of the other identifier.
     list.ReplaceAt(0, Row(Frame(0x200, {}), 0));
-    ASSERT_FALSE(shown.Passes(0));
-    shown.Remove(0);
+    list.ReplaceAt(1, Row(Frame(0x100, {}), 0));
+    std::vector<int> passing = shown.Passing(0, 1);
+    EXPECT_EQ(passing, (std::vector<int>{1}));
+    EXPECT_FALSE(shown.ShownAlready(0, 1, passing));
+    shown.Replace(0, 1, passing);
     EXPECT_EQ(shown.ListRows(), (std::vector<int>{1, 2}));
+
+    list.ReplaceAt(2, Row(Frame(0x100, {0x01}), 0));
+    passing = shown.Passing(2, 3);
+    EXPECT_TRUE(shown.ShownAlready(2, 3, passing)) << "row 2 stays shown, row 3 hidden";
 }
 
 TEST_F(ShownRowsTest, DtIsMeasuredBetweenRowsOfOneIdentifierAndStartsAfreshOnRebuild) {
