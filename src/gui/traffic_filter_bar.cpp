@@ -60,7 +60,7 @@ void TrafficFilterBar::Apply() {
 // A compiled filter points into the set read before: it goes with it.
 bool TrafficFilterBar::FollowDbc() {
     if (!m_dbc.Follow(m_dbcFiles())) return false;
-    m_view.shownModel().SetFilter(std::nullopt);
+    if (m_view.shownModel().shown().Filtering()) m_view.shownModel().SetFilter(std::nullopt);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "gui/signal_views.h"
+#include "gui/signals_panel.h"
 #include "gui/traffic_filter_bar.h"
 #include "gui/traffic_search_bar.h"
 #include "gui/traffic_tools.h"
@@ -104,6 +106,20 @@ TEST_F(TrafficFilterTest, AFaultIsToldWithItsColumnInTheUsersLanguageAndTheRowsS
     dlg->OnLanguageSwitch();
     EXPECT_EQ(Filter().message().text(), QStringLiteral("第 9 列：0x12G 不是数字"));
     EXPECT_EQ(Filter().edit().accessibleName(), QStringLiteral("过滤"));
+}
+
+TEST_F(TrafficFilterTest, MessagesOfTheLoadedDbcFilesFilterAndAClosedFileTakesItsFilterAlong) {
+    TempDir dir;
+    WriteFileBytes(dir.File("motor.dbc"), "BO_ 512 Motor: 3 Car\n SG_ Step : 8|8@1+ (1,0) [0|255] \"\" Car\n");
+    window->signalViews().panel().LoadFiles({dir.File("motor.dbc")});
+    TypeFilter(QStringLiteral("Motor.Step >= 0x23"));
+    EXPECT_EQ(Numbers(), (QStringList{"3", "5"}));
+
+    window->signalViews().panel().CloseFiles({dir.File("motor.dbc")});
+    Place(0x200, {0x11, 0x30});
+    Flush();
+    EXPECT_EQ(Filter().message().text(), QStringLiteral("column 1: Motor is not a field (a message needs a DBC file)"));
+    EXPECT_EQ(View().model()->rowCount(), 7) << "no filter is left that names a message gone";
 }
 
 TEST_F(TrafficFilterTest, CtrlFFindsBytesOrAnExpressionAndF3StepsRoundTheMatches) {
