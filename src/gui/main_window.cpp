@@ -95,7 +95,8 @@ void MainWindow::CreateWidgets() {
 void MainWindow::PlaceWidgets() {
     m_samplePoint = new QLabel(this);
     const WindowParts parts = LayOutWindow(m_widgets, *m_samplePoint);
-    m_trafficTools = new TrafficTools(*m_traffic, m_dlg, [this] { return m_signals->panel().Files(); });
+    m_trafficTools =
+        new TrafficTools(*m_traffic, *widgetFor(id::SAVE), m_dlg, [this] { return m_signals->panel().Files(); });
     m_workspace = new Workspace(*this);
     m_workspace->AddConverter(*parts.converter);
     m_workspace->AddConverterCompanion(*parts.busState);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/traffic_filter_bar.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "app/traffic_texts.h"
 #include "gui/qt_text.h"
@@ -21,15 +21,20 @@ TrafficFilterBar::TrafficFilterBar(TrafficView& view, DbcFiles dbcFiles, QWidget
       m_view(view),
       m_dbcFiles(std::move(dbcFiles)),
       m_edit(new QLineEdit(this)),
-      m_message(new QLabel(this)) {
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(1);
-    box->addWidget(m_edit);
-    box->addWidget(m_message);
+      m_count(new QLabel(this)),
+      m_faultLabel(new QLabel(this)) {
+    // Beside the list's buttons, so that the list keeps its rows; only a fault takes a line.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(1);
+    grid->addWidget(m_edit, 0, 0);
+    grid->addWidget(m_count, 0, 1);
+    grid->addWidget(m_faultLabel, 1, 0, 1, 2);
     m_edit->setClearButtonEnabled(true);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_message->hide();
+    m_faultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_faultLabel->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_faultLabel->hide();
+    m_count->hide();
     connect(m_edit, &QLineEdit::textChanged, this, &TrafficFilterBar::Apply);
     SetEnglish(false);
 }
@@ -86,26 +91,25 @@ const DbcSet* TrafficFilterBar::CurrentDbc() {
 
 void TrafficFilterBar::Refresh() {
     if (FollowDbc()) return Compile();
-    if (m_fault.isEmpty()) ShowCount();
+    ShowCount();
 }
 
 void TrafficFilterBar::ShowFault(const QString& text) {
     m_fault = text;
-    m_message->setText(text);
-    m_message->setStyleSheet(QStringLiteral("color: #b00020;"));
-    m_message->setAccessibleName(text);
-    m_message->show();
+    m_faultLabel->setText(text);
+    m_faultLabel->setAccessibleName(text);
+    m_faultLabel->show();
 }
 
 void TrafficFilterBar::ShowCount() {
+    m_faultLabel->setVisible(!m_fault.isEmpty());
     const ShownRows& shown = m_view.shownModel().shown();
-    m_message->setStyleSheet({});
-    m_message->setVisible(shown.Filtering());
+    m_count->setVisible(shown.Filtering());
     if (!shown.Filtering()) return;
     const QString text =
         TextOf(TrafficText::ShownCount, m_english).arg(shown.size()).arg(m_view.trafficModel().rowCount());
-    m_message->setText(text);
-    m_message->setAccessibleName(text);
+    m_count->setText(text);
+    m_count->setAccessibleName(text);
 }
 
 }  // namespace tovrin::gui

@@ -15,10 +15,10 @@ namespace tovrin::gui {
 
 class TrafficView;
 
-// The filter box above the traffic list. Each change of the expression filters the
-// list at once; an expression with a fault leaves the rows as the last good one showed
-// them and says under the box what is wrong and in which column. Messages and signals
-// come from the DBC files the Signals view has loaded.
+// The filter box of the traffic list, the count of shown rows beside it. Each change
+// of the expression filters the list at once; an expression with a fault leaves the
+// rows as the last good one showed them and says under the box what is wrong and in
+// which column. Messages and signals come from the DBC files the Signals view has loaded.
 class TrafficFilterBar : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +36,8 @@ public:
     const DbcSet* CurrentDbc();
 
     QLineEdit& edit() const { return *m_edit; }
-    QLabel& message() const { return *m_message; }
+    QLabel& count() const { return *m_count; }
+    QLabel& fault() const { return *m_faultLabel; }
 
 private:
     void Apply();
@@ -49,7 +50,8 @@ private:
     DbcFiles m_dbcFiles;
     FilterDbc m_dbc;
     QLineEdit* m_edit;
-    QLabel* m_message;
+    QLabel* m_count;
+    QLabel* m_faultLabel;
     bool m_english = false;
     QString m_fault;  // of the expression in the box, in the language of the moment; empty if none
 };

@@ -13,16 +13,28 @@
 
 namespace tovrin::gui {
 
-TrafficTools::TrafficTools(TrafficView& view, CKelvaraDlg& dlg, std::function<std::vector<std::string>()> dbcFiles)
+namespace {
+
+// The row of the column that holds the widget.
+QBoxLayout* RowOf(QLayout& column, QWidget& widget) {
+    for (int i = 0; i < column.count(); ++i)
+        if (auto* row = qobject_cast<QBoxLayout*>(column.itemAt(i)->layout()); row && row->indexOf(&widget) >= 0)
+            return row;
+    return nullptr;
+}
+
+}  // namespace
+
+TrafficTools::TrafficTools(TrafficView& view, QWidget& lastButton, CKelvaraDlg& dlg,
+                           std::function<std::vector<std::string>()> dbcFiles)
     : QObject(&view), m_view(view) {
     QWidget& side = *view.parentWidget();
     m_filter = new TrafficFilterBar(view, std::move(dbcFiles), &side);
     m_search = new TrafficSearchBar(
         view, [this] { return m_filter->CurrentDbc(); }, side, &side);
     if (auto* column = qobject_cast<QBoxLayout*>(side.layout())) {
-        const int at = column->indexOf(&view);
-        column->insertWidget(at, m_filter);
-        column->insertWidget(at + 2, m_search);
+        column->insertWidget(column->indexOf(&view) + 1, m_search);
+        if (QBoxLayout* row = RowOf(*column, lastButton)) row->insertWidget(row->indexOf(&lastButton) + 1, m_filter, 1);
     }
     OfferRowMenu(view, *m_filter, dlg);
 }

@@ -16,12 +16,14 @@ class TrafficFilterBar;
 class TrafficSearchBar;
 class TrafficView;
 
-// What the traffic list has around it: the filter box above, the search under it
-// and the row menu. They take their places beside the list in its layout.
+// What the traffic list has around it: the filter box in the row of its buttons, the
+// search under it and the row menu.
 class TrafficTools : public QObject {
     Q_OBJECT
 public:
-    TrafficTools(TrafficView& view, CKelvaraDlg& dlg, std::function<std::vector<std::string>()> dbcFiles);
+    // The filter box goes after `lastButton`, in its row.
+    TrafficTools(TrafficView& view, QWidget& lastButton, CKelvaraDlg& dlg,
+                 std::function<std::vector<std::string>()> dbcFiles);
 
     void SetEnglish(bool english);
     // After each flush of the list: the count of shown rows, and the DBC files of the moment.

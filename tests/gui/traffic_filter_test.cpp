@@ -78,18 +78,18 @@ protected:
 TEST_F(TrafficFilterTest, TheFilterShowsMatchingRowsWithTheirNumbersAndFollowsNewOnes) {
     TypeFilter(QStringLiteral("id == 0x100 and data[1] >= 0x22"));
     EXPECT_EQ(Numbers(), (QStringList{"2", "4"}));
-    EXPECT_EQ(Filter().message().text(), QStringLiteral("2 of 6 rows shown"));
+    EXPECT_EQ(Filter().count().text(), QStringLiteral("2 of 6 rows shown"));
 
     Place(0x100, {0x11, 0x30});
     Place(0x200, {0x11, 0x30});
     Flush();
     EXPECT_EQ(Numbers(), (QStringList{"2", "4", "6"}));
     EXPECT_EQ(dlg->trafficList().size(), 8) << "the list keeps every row";
-    EXPECT_EQ(Filter().message().text(), QStringLiteral("3 of 8 rows shown"));
+    EXPECT_EQ(Filter().count().text(), QStringLiteral("3 of 8 rows shown"));
 
     TypeFilter(QString());
     EXPECT_EQ(View().model()->rowCount(), 8);
-    EXPECT_TRUE(Filter().message().isHidden());
+    EXPECT_TRUE(Filter().count().isHidden());
 }
 
 TEST_F(TrafficFilterTest, AFaultIsToldWithItsColumnInTheUsersLanguageAndTheRowsStay) {
@@ -99,12 +99,14 @@ TEST_F(TrafficFilterTest, AFaultIsToldWithItsColumnInTheUsersLanguageAndTheRowsS
     QApplication::clipboard()->setText(QStringLiteral("id == 0x12G"));
     QTest::keyClick(&Filter().edit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&Filter().edit(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Filter().message().text(), QStringLiteral("column 9: 0x12G is not a number"));
-    EXPECT_FALSE(Filter().message().isHidden());
+    EXPECT_EQ(Filter().fault().text(), QStringLiteral("column 9: 0x12G is not a number"));
+    EXPECT_FALSE(Filter().fault().isHidden());
     EXPECT_EQ(Numbers(), (QStringList{"1", "3", "5"})) << "the last good filter stays in force";
 
     dlg->OnLanguageSwitch();
-    EXPECT_EQ(Filter().message().text(), QStringLiteral("第 9 列：0x12G 不是数字"));
+    EXPECT_EQ(Filter().fault().text(), QStringLiteral("第 9 列：0x12G 不是数字"));
+    TypeFilter(QStringLiteral("id == 0x100"));
+    EXPECT_TRUE(Filter().fault().isHidden()) << "a good expression clears the fault";
     EXPECT_EQ(Filter().edit().accessibleName(), QStringLiteral("过滤"));
 }
 
@@ -118,7 +120,7 @@ TEST_F(TrafficFilterTest, MessagesOfTheLoadedDbcFilesFilterAndAClosedFileTakesIt
     window->signalViews().panel().CloseFiles({dir.File("motor.dbc")});
     Place(0x200, {0x11, 0x30});
     Flush();
-    EXPECT_EQ(Filter().message().text(), QStringLiteral("column 1: Motor is not a field (a message needs a DBC file)"));
+    EXPECT_EQ(Filter().fault().text(), QStringLiteral("column 1: Motor is not a field (a message needs a DBC file)"));
     EXPECT_EQ(View().model()->rowCount(), 7) << "no filter is left that names a message gone";
 }
 
