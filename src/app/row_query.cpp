@@ -51,8 +51,8 @@ std::variant<RowQuery, FilterError> RowQuery::Read(std::string_view text, const 
 bool RowQuery::Matches(const TrafficRecord& row) {
     const FrameEvent event = FrameEventOf(row);
     if (m_program) return m_program->Matches(event);
-    const auto data = event.frame.data.begin();
-    return !std::ranges::search(data, data + event.frame.carried, m_bytes.begin(), m_bytes.end()).empty();
+    const auto data = event.frame.data.begin(), end = data + event.frame.carried;
+    return std::search(data, end, m_bytes.begin(), m_bytes.end()) != end;
 }
 
 }  // namespace tovrin
