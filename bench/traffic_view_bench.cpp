@@ -5,10 +5,10 @@
 #include <string>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
 
 #include "gui/traffic_view.h"
+#include "qt_bench.h"
 
 namespace {
 
@@ -17,16 +17,10 @@ tovrin::TrafficRecord Record(int n) {
                                   "00000123", "8", "00 01 02 03 04 05 06 07 "});
 }
 
-double Millis(QElapsedTimer& timer) {
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    return ms;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    tovrin::bench::DrawOffscreenUnlessTold();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::stoi(argv[1]) : 1'000'000;
 
@@ -40,25 +34,25 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     for (int n = 0; n < rows; ++n) list.ReplaceAt(n, Record(n));
-    std::printf("fill list, %d rows:            %9.1f ms\n", rows, Millis(timer));
+    std::printf("fill list, %d rows:            %9.1f ms\n", rows, tovrin::bench::Millis(timer));
     view.trafficModel().Flush();
-    std::printf("announce rows in one flush:     %9.1f ms\n", Millis(timer));
+    std::printf("announce rows in one flush:     %9.1f ms\n", tovrin::bench::Millis(timer));
     view.ScrollToRow(rows - 1);
-    std::printf("scroll to the last row:         %9.1f ms\n", Millis(timer));
+    std::printf("scroll to the last row:         %9.1f ms\n", tovrin::bench::Millis(timer));
     view.grab();
-    std::printf("paint the visible rows:         %9.1f ms\n", Millis(timer));
+    std::printf("paint the visible rows:         %9.1f ms\n", tovrin::bench::Millis(timer));
 
     constexpr int burst = 5000;
     for (int n = 0; n < burst; ++n) list.ReplaceAt(n % rows, Record(n));
     view.trafficModel().Flush();
     view.grab();
-    std::printf("%d replacements, flush, paint: %9.1f ms\n", burst, Millis(timer));
+    std::printf("%d replacements, flush, paint: %9.1f ms\n", burst, tovrin::bench::Millis(timer));
 
     for (int n = 0; n < burst; ++n) {
         list.ReplaceAt(list.size(), Record(n));
         if (n % 100 == 99) view.trafficModel().Flush();
     }
     view.grab();
-    std::printf("%d appends flushed per 100:    %9.1f ms\n", burst, Millis(timer));
+    std::printf("%d appends flushed per 100:    %9.1f ms\n", burst, tovrin::bench::Millis(timer));
     return 0;
 }

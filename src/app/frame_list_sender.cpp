@@ -25,6 +25,18 @@ void FrameListSender::AddRow() {
     Save();
 }
 
+void FrameListSender::AddFrame(const CanFrame& frame) {
+    AddRow();
+    ListModel& list = m_dlg.m_listFrames;
+    const size_t row = list.RowCount() - 1;
+    const std::vector<std::string> cells =
+        FrameListRowOf(list.Cell(row, FRAME_LIST_NUMBER_COLUMN), frame, m_dlg.m_bEnglish);
+    for (size_t column = FRAME_LIST_FORMAT_COLUMN; column < cells.size(); ++column)
+        list.SetCell(row, column, cells[column]);
+    m_dlg.UpdateData(false);
+    Save();
+}
+
 // Always the last row, whichever is selected.
 void FrameListSender::DeleteRow() {
     ListModel& list = m_dlg.m_listFrames;

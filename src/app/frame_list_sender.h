@@ -18,6 +18,8 @@ public:
     explicit FrameListSender(CKelvaraDlg& dlg) : m_dlg(dlg) {}
 
     void AddRow();
+    // A row added as AddRow adds it, made to send this frame.
+    void AddFrame(const CanFrame& frame);
     void DeleteRow();
     void Clear();
     void Save();

@@ -121,6 +121,10 @@ public:
     void OnSaveRecords() { m_recordSaving.SaveByHand(); }
     // The traffic list's context menu: every row, in list order, as a bus log file.
     void OnExportRecords(RecordFormat format) { m_recordSaving.Export(format); }
+    // The same for the rows a filter shows, given by their positions in the list.
+    void OnExportShownRecords(RecordFormat format, std::span<const int> positions) {
+        m_recordSaving.Export(format, positions);
+    }
     void OnAutoSaveOption() { m_recordSaving.OnAutoSaveOption(); }
     void RollAutoSaveFile() { m_recordSaving.Roll(); }
     // Appends the row just placed at position to the automatic file; the caller tells
@@ -137,6 +141,7 @@ public:
     void OnSendRow(int row) { m_sendRows.Send(row); }  // 1..8
     SendRows& sendRows() { return m_sendRows; }
     void OnAddFrameRow() { m_frameList.AddRow(); }
+    void OnAddFrameToList(const CanFrame& frame) { m_frameList.AddFrame(frame); }
     void OnDeleteFrameRow() { m_frameList.DeleteRow(); }
     void OnClearFrameRows() { m_frameList.Clear(); }
     void OnIntervalChange() { m_frameList.OnIntervalChange(); }

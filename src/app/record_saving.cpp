@@ -13,9 +13,9 @@
 
 namespace tovrin {
 
-void RecordSaving::WriteWhole(RecordFormat format, const std::string& path) {
+void RecordSaving::WriteWhole(RecordFormat format, const std::string& path, const TrafficList& rows) {
     const bool english = m_dlg.m_bEnglish;
-    const RecordFileResult result = MakeRecordWriter(format, path, english)->Create(m_dlg.m_listTraffic);
+    const RecordFileResult result = MakeRecordWriter(format, path, english)->Create(rows);
     if (const std::optional<std::string> notice = RecordFileNotice(result, path, english)) m_dlg.Message(*notice);
 }
 
@@ -25,18 +25,24 @@ void RecordSaving::SaveByHand() {
     if (!choice) return;
     const SaveTarget target = SavePathFor(choice->path, choice->filterIndex);
     if (!target.format) return;
-    WriteWhole(*target.format, target.path);
+    WriteWhole(*target.format, target.path, m_dlg.m_listTraffic);
 }
 
-void RecordSaving::Export(RecordFormat format) {
+void RecordSaving::Export(RecordFormat format, std::optional<std::span<const int>> only) {
     const auto entries = ExportMenuEntries();
     const auto entry = std::ranges::find(entries, format, &ExportEntry::format);
     if (entry == entries.end()) return;  // the window's own record files are saved by Save
+    // The rows as they are now: the list goes on while the user names the file.
+    std::optional<TrafficList> shown;
+    if (only) {
+        shown.emplace();
+        for (const int position : *only) shown->ReplaceAt(shown->size(), m_dlg.m_listTraffic.row(position));
+    }
     const std::string fileType = m_dlg.m_bEnglish ? entry->englishFileType : entry->chineseFileType;
     const std::string filter = fileType + " (*" + std::string(RecordFileExtension(format)) + ")";
     const std::optional<SaveChoice> choice = m_dlg.m_platform.AskSaveFile({filter});
     if (!choice) return;
-    WriteWhole(format, ExportPathFor(choice->path, format));
+    WriteWhole(format, ExportPathFor(choice->path, format), shown ? *shown : m_dlg.m_listTraffic);
 }
 
 RecordFormat RecordSaving::AutoSaveFormat() const {

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <optional>
+#include <span>
+
 #include "records/auto_save.h"
 #include "records/record_files.h"
 
@@ -14,8 +17,8 @@ public:
     explicit RecordSaving(CKelvaraDlg& dlg) : m_dlg(dlg) {}
 
     void SaveByHand();
-    // Every row, in list order, as a bus log file.
-    void Export(RecordFormat format);
+    // Every row, in list order, as a bus log file; or only the rows at the positions given.
+    void Export(RecordFormat format, std::optional<std::span<const int>> only = std::nullopt);
 
     void OnAutoSaveOption();
     // Runs with the counter just set back to 0, before the new row replaces the oldest.
@@ -27,7 +30,7 @@ public:
 private:
     RecordFormat AutoSaveFormat() const;
     // The file written whole, and its trouble told.
-    void WriteWhole(RecordFormat format, const std::string& path);
+    void WriteWhole(RecordFormat format, const std::string& path, const TrafficList& rows);
 
     CKelvaraDlg& m_dlg;
     AutoSaveFile m_autoSaveFile;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
 
@@ -17,6 +18,9 @@
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
 #include "gui/sniffer_view.h"
+#include "gui/traffic_filter_bar.h"
+#include "gui/traffic_search_bar.h"
+#include "gui/traffic_tools.h"
 #include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
@@ -32,6 +36,8 @@ struct Options {
     bool analysis = false;
     bool sniffer = false;       // the Sniffer view in front
     bool transactions = false;  // the Transactions view in front
+    QString filter;             // the traffic list's filter box
+    QString find;               // the traffic list's search, just before the picture
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -62,11 +68,17 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption sniffer(QStringLiteral("sniffer"), QStringLiteral("Show the Sniffer view in front."));
     const QCommandLineOption transactions(QStringLiteral("transactions"),
                                           QStringLiteral("Show the Transactions view in front."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer, transactions});
+    const QCommandLineOption filter(QStringLiteral("filter"),
+                                    QStringLiteral("Filter the traffic list with <expression>."),
+                                    QStringLiteral("expression"));
+    const QCommandLineOption find(QStringLiteral("find"),
+                                  QStringLiteral("Search the traffic list for <text> just before the picture."),
+                                  QStringLiteral("text"));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer, transactions, filter, find});
     parser.process(app);
-    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis),
-            parser.isSet(sniffer),       parser.isSet(transactions)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.isSet(sniffer),    parser.isSet(transactions),
+            parser.value(filter),       parser.value(find)};
 }
 
 void NameApplication() {
@@ -111,6 +123,14 @@ int main(int argc, char** argv) {
         views.panel().PlotFirstSignals(options.plotSignals);
     }
     if (options.sniffer) window.workspace().Raise(window.snifferView());
+
+    tovrin::gui::TrafficTools& traffic = window.trafficTools();
+    if (!options.filter.isEmpty()) traffic.filterBar().Replace(options.filter);
+    if (!options.find.isEmpty())
+        QTimer::singleShot(std::max(0, options.screenshotDelayMs - 300), &window, [&] {
+            traffic.searchBar().Open();
+            traffic.searchBar().edit().setText(options.find);
+        });
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

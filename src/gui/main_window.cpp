@@ -30,7 +30,7 @@
 #include "gui/signals_panel.h"
 #include "gui/sniffer_view.h"
 #include "gui/text_field.h"
-#include "gui/traffic_export_menu.h"
+#include "gui/traffic_tools.h"
 #include "gui/traffic_view.h"
 #include "gui/transaction_view.h"
 #include "gui/window_layout.h"
@@ -60,8 +60,10 @@ MainWindow::MainWindow(CKelvaraDlg& dlg, QtPlatform& platform, QWidget* parent)
     m_platform.SetTimerHandler([this](int timerId) { m_dlg.OnTimer(timerId); });
     m_platform.SetEndHandler([this](int) { EndRun(); });
     connect(&m_received, &QSocketNotifier::activated, this, [this] { m_dlg.port().DeliverPending(); });
-    connect(&m_traffic->trafficModel(), &TrafficTableModel::Flushed, this,
-            [this] { m_traffic->ScrollToRow(m_dlg.traffic().LastPlacedRow()); });
+    connect(&m_traffic->trafficModel(), &TrafficTableModel::Flushed, this, [this] {
+        m_traffic->ScrollToRow(m_dlg.traffic().LastPlacedRow());
+        m_trafficTools->Refresh();
+    });
 
     m_dlg.OnInitDialog();
     m_workspace->Restore(m_dlg.profile());
@@ -99,6 +101,8 @@ void MainWindow::CreateWidgets() {
 void MainWindow::PlaceWidgets() {
     m_samplePoint = new QLabel(this);
     const WindowParts parts = LayOutWindow(m_widgets, *m_samplePoint);
+    m_trafficTools =
+        new TrafficTools(*m_traffic, *widgetFor(id::SAVE), m_dlg, [this] { return m_signals->panel().Files(); });
     m_workspace = new Workspace(*this);
     m_workspace->AddConverter(*parts.converter);
     m_workspace->AddConverterCompanion(*parts.busState);
@@ -116,6 +120,7 @@ void MainWindow::PlaceWidgets() {
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
+    m_trafficTools->JoinTabOrder(order);
     for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
     for (QWidget* stop : m_sniffer->TabStops()) order.push_back(stop);
@@ -143,7 +148,6 @@ void MainWindow::FollowReadingOrder(const std::vector<QWidget*>& order) {
 QWidget* MainWindow::CreateList(int controlId) {
     if (controlId == id::TRAFFIC_LIST) {
         m_traffic = new TrafficView(m_dlg.trafficList(), this);
-        OfferExportMenu(*m_traffic, m_dlg);
         return m_traffic;
     }
     if (controlId == id::FRAME_LIST) return new EditableListView(m_dlg.frameList(), FrameListColumns(), this);
@@ -246,6 +250,7 @@ void MainWindow::Show(const Control& control) {
         m_signals->SetEnglish(m_dlg.english());
         m_sniffer->SetEnglish(m_dlg.english());
         m_transactions->SetEnglish(m_dlg.english());
+        m_trafficTools->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

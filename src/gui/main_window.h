@@ -18,6 +18,7 @@ namespace tovrin::gui {
 
 class SignalViews;
 class SnifferView;
+class TrafficTools;
 class TrafficView;
 class TransactionView;
 class WindowMenus;
@@ -37,6 +38,7 @@ public:
 
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
+    TrafficTools& trafficTools() const { return *m_trafficTools; }
     SignalViews& signalViews() const { return *m_signals; }
     TransactionView& transactionView() const { return *m_transactions; }
     Workspace& workspace() const { return *m_workspace; }
@@ -72,6 +74,7 @@ private:
     QtPlatform& m_platform;
     std::map<int, QWidget*> m_widgets;
     TrafficView* m_traffic = nullptr;
+    TrafficTools* m_trafficTools = nullptr;
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
     SnifferView* m_sniffer = nullptr;

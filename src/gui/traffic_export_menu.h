@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <functional>
+
+#include "records/record_format.h"
 
 class QMenu;
 class QWidget;
@@ -10,13 +13,10 @@ class CKelvaraDlg;
 
 namespace tovrin::gui {
 
-class TrafficView;
-
 // The export entries in the window's language; each one hands its format to the
-// controller, which asks for the file and writes it.
+// controller, which asks for the file and writes every row.
 QMenu* MakeExportMenu(CKelvaraDlg& dlg, QWidget* parent);
-
-// Opens that menu wherever the traffic list is right-clicked.
-void OfferExportMenu(TrafficView& view, CKelvaraDlg& dlg);
+// The same entries, each handing its format to `exportAs`.
+QMenu* MakeExportMenu(CKelvaraDlg& dlg, QWidget* parent, std::function<void(RecordFormat)> exportAs);
 
 }  // namespace tovrin::gui

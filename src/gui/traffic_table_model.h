@@ -26,6 +26,7 @@ public:
     // The tooltip of a row, made from its record when the pointer rests on it.
     void SetRowToolTip(std::function<QString(const TrafficRecord&)> toolTip);
     const TrafficRecord& Record(int row) const { return m_list.row(row); }
+    const TrafficList& List() const { return m_list; }
     // Announces what changed since the last flush; the timer calls it too.
     void Flush();
 

@@ -9,8 +9,9 @@
 
 namespace tovrin::gui {
 
-TrafficView::TrafficView(TrafficList& list, QWidget* parent) : QTableView(parent), m_model(list) {
-    setModel(&m_model);
+TrafficView::TrafficView(TrafficList& list, QWidget* parent)
+    : QTableView(parent), m_model(list), m_shown(m_model, list) {
+    setModel(&m_shown);
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -46,7 +47,16 @@ void TrafficView::SetHeadings(const std::vector<std::string>& headings) {
 QSize TrafficView::sizeHint() const { return {m_allColumnsWidth, QTableView::sizeHint().height()}; }
 
 void TrafficView::ScrollToRow(int row) {
-    if (row >= 0 && row < m_model.rowCount()) scrollTo(m_model.index(row, 0), QAbstractItemView::EnsureVisible);
+    if (m_scrollingHeld || row < 0 || row >= m_model.rowCount()) return;
+    if (const int shown = m_shown.shown().ShownRowOf(row); shown >= 0)
+        scrollTo(m_shown.index(shown, 0), QAbstractItemView::EnsureVisible);
+}
+
+void TrafficView::GoToShownRow(int shownRow) {
+    const QModelIndex at = m_shown.index(shownRow, 0);
+    if (!at.isValid()) return;
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(at, QAbstractItemView::PositionAtCenter);
 }
 
 void TrafficView::mousePressEvent(QMouseEvent* event) {
@@ -71,7 +81,7 @@ void TrafficView::mouseDoubleClickEvent(QMouseEvent* event) {
 std::vector<int> TrafficView::SelectedRows() const {
     std::vector<int> rows;
     for (const QItemSelectionRange& range : selectionModel()->selection())
-        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(m_shown.ListRow(row));
     return rows;
 }
 

@@ -54,6 +54,14 @@ std::vector<std::string> FrameListDataRow(std::string number, FrameFormat format
     return {std::move(number), FormatText(format, english), TypeText(FrameType::Data, english), idText, dataText};
 }
 
+std::vector<std::string> FrameListRowOf(std::string number, const CanFrame& frame, bool english) {
+    const std::span<const uint8_t> data(frame.data.data(), frame.remote() ? 0 : frame.carried);
+    std::vector<std::string> cells =
+        FrameListDataRow(std::move(number), frame.format, BusIdentifier(frame), data, english);
+    cells[FRAME_LIST_TYPE_COLUMN] = TypeText(frame.type, english);
+    return cells;
+}
+
 std::vector<std::string> NewFrameListRow(size_t rowCount, bool english) {
     static constexpr uint8_t kCounting[] = {0, 1, 2, 3, 4, 5, 6, 7};
     return FrameListDataRow(std::to_string(rowCount), FrameFormat::Extended, 0, kCounting, english);

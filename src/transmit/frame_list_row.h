@@ -32,6 +32,8 @@ std::optional<ComposedFrame> ParseFrameListRow(std::span<const std::string> cell
 // them, the identifier in eight hexadecimal digits and the bytes as "0A FF".
 std::vector<std::string> FrameListDataRow(std::string number, FrameFormat format, uint32_t id,
                                           std::span<const uint8_t> data, bool english);
+// The cells of a row that sends this frame again: a remote frame's row has no bytes.
+std::vector<std::string> FrameListRowOf(std::string number, const CanFrame& frame, bool english);
 
 // The cells of a row added behind rowCount rows: its number, an extended data frame,
 // identifier 0 and eight counting bytes.

@@ -91,6 +91,21 @@ TEST_F(Export, TypedExtensionIsKept) {
     EXPECT_EQ(FilesBesideTheSettings(), std::vector<std::string>{"bus.LOG"});
 }
 
+TEST_F(Export, ShownRowsOnlyWritesThoseRowsInListOrderAndLeavesTheListWhole) {
+    ReceiveFrame(0x789);
+    platform.saveChoice = SaveChoice{dir.File("shown"), 1};
+    const std::vector<int> shown{0, 2};
+    dlg->OnExportShownRecords(RecordFormat::CandumpLog, shown);
+    const std::string written = ReadFileBytes(dir.File("shown.log"));
+    EXPECT_NE(written.find(" tovrin0 123#1122\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(" tovrin0 789#1122\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("456#"), std::string::npos) << written;
+    EXPECT_LT(written.find("123#"), written.find("789#"));
+    EXPECT_EQ(dlg->trafficList().size(), 3);
+    ExportAs(RecordFormat::CandumpLog, "all");
+    EXPECT_NE(ReadFileBytes(dir.File("all.log")).find("456#"), std::string::npos);
+}
+
 TEST_F(Export, CancelWritesNothing) {
     platform.saveChoice.reset();
     dlg->OnExportRecords(RecordFormat::CsvLog);

@@ -54,6 +54,30 @@ TEST_F(FrameList, AddDeleteAndClearKeepTheStoredList) {
     EXPECT_EQ(dlg->frameList().RowCount(), 0u);
 }
 
+TEST_F(FrameList, AFrameFromTheTrafficListIsAddedAsARowThatSendsItAndIsKept) {
+    Start();
+    dlg->Click(id::FRAMES_ADD);
+    CanFrame data;
+    data.id = 0x123;
+    data.length = data.carried = 3;
+    data.data = {0x0A, 0xFF, 0x01};
+    CanFrame remote;
+    remote.id = 0x18DAF110;
+    remote.format = FrameFormat::Extended;
+    remote.type = FrameType::Remote;
+    remote.length = 8;
+    dlg->OnAddFrameToList(data);
+    dlg->OnAddFrameToList(remote);
+    EXPECT_EQ(dlg->frameList().RowCells(1),
+              (std::vector<std::string>{"1", "Standard frame", "Data frame", "00000123", "0A FF 01"}));
+    EXPECT_EQ(dlg->frameList().RowCells(2),
+              (std::vector<std::string>{"2", "Extended Frame", "Remote frame", "18DAF110", ""}));
+    EXPECT_EQ(dlg->frameList().SelectedRow(), 2u);
+    EXPECT_EQ(SendSetting("MUL FLAMES"), std::string("3:0;") + kNewRowCells +
+                                             "1;Standard frame;Data frame;00000123;0A FF 01;"
+                                             "2;Extended Frame;Remote frame;18DAF110;;");
+}
+
 TEST_F(FrameList, NewRowsTakeTheCurrentLanguage) {
     Start();
     dlg->OnLanguageSwitch();

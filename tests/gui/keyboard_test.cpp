@@ -20,10 +20,13 @@ constexpr const char* kListsWithRows =
 // Reading order: the traffic column top to bottom, then the groups top to bottom and
 // each group left to right, then the send rows left to right. Read-only fields (the
 // bus state, the custom rate) are no stops.
+// The traffic list's filter box is no control of the converter's: FocusedControl names it 0.
+constexpr int FILTER_BOX = 0;
+
 std::vector<int> ReadingOrder() {
     std::vector<int> order = {
         id::BUFFER_FRAMES, id::AUTO_SAVE, id::RECEIVE_ONLY, id::STATISTICS, id::CLEAR_LIST, id::PAUSE, id::CONTINUE,
-        id::SAVE, id::TRAFFIC_LIST, id::BUS_MONITOR,
+        id::SAVE, FILTER_BOX, id::TRAFFIC_LIST, id::BUS_MONITOR,
         // Configure COM
         id::PORT, id::REFRESH, id::OPEN, id::COM_BAUD, id::CHANGE_BAUD, id::CLOSE,
         // Configure Receive ID, beside it

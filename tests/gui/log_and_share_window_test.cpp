@@ -247,7 +247,8 @@ TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
     auto* dialog = ReplayFromMenu(LOG_ROWS, 1);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return AtConverter() == LOG_ROWS && SentRowsShown() == 3 && !dlg->replay().Progress().running; }, WAIT_MS));
+        [&] { return AtConverter() == LOG_ROWS && SentRowsShown() == 3 && !dlg->replay().Progress().running; },
+        WAIT_MS));
 
     const auto& model = window->trafficView().trafficModel();
     ASSERT_EQ(model.rowCount(), LOG_ROWS + 3);
@@ -269,7 +270,11 @@ TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
     gui::TrafficView& view = window->trafficView();
     // The view follows on its next refresh.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return view.viewport()->rect().intersects(view.visualRect(model.index(last, 0))); }, WAIT_MS))
+        [&] {
+            const QModelIndex shown = view.model()->index(view.shownModel().shown().ShownRowOf(last), 0);
+            return view.viewport()->rect().intersects(view.visualRect(shown));
+        },
+        WAIT_MS))
         << "the row placed last is out of view; the view shows from row " << view.rowAt(0);
 }
 

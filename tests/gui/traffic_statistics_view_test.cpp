@@ -58,7 +58,11 @@ TEST_F(TrafficViewExtras, CountAndCycleColumnsShowOnlyInStatisticsMode) {
 TEST_F(TrafficViewExtras, RightClickOffersTheExportsAndAnEntryAsksForItsFile) {
     Start();
     emit View().customContextMenuRequested(QPoint(10, 10));
-    auto* menu = View().findChild<QMenu*>();
+    auto* rowMenu = View().findChild<QMenu*>();
+    ASSERT_NE(rowMenu, nullptr);
+    ASSERT_EQ(rowMenu->actions().size(), 1) << "an empty list has nothing but the exports";
+    EXPECT_EQ(rowMenu->actions()[0]->text(), QStringLiteral("Export all rows"));
+    QMenu* menu = rowMenu->actions()[0]->menu();
     ASSERT_NE(menu, nullptr);
     QStringList entries;
     for (const QAction* action : menu->actions()) entries << action->text();
@@ -77,7 +81,7 @@ TEST_F(TrafficViewExtras, RightClickOffersTheExportsAndAnEntryAsksForItsFile) {
     closer.start(10);
     menu->actions().back()->trigger();
     EXPECT_EQ(askedFilters, QStringList{QStringLiteral("CSV (*.csv)")});
-    menu->close();
+    rowMenu->close();
 }
 
 }  // namespace
