@@ -26,6 +26,7 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/statistics_view.h"
 #include "gui/text_field.h"
 #include "gui/traffic_export_menu.h"
 #include "gui/traffic_view.h"
@@ -103,11 +104,16 @@ void MainWindow::PlaceWidgets() {
                          {[&plot] { return FromUtf8(plot.Arrangement()); },
                           [&plot](const QString& kept) { plot.TakeArrangement(ToUtf8(kept)); }});
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
+    m_statistics = new StatisticsView(
+        m_dlg, plot, [this] { return m_platform.Now().epochMicros; }, this);
+    m_workspace->AddView("statistics", workspace_text::STATISTICS, *m_statistics);
+    connect(m_statistics, &StatisticsView::Plotted, this, [this, &plot] { m_workspace->Raise(plot); });
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
     for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
+    for (QWidget* stop : m_statistics->TabStops()) order.push_back(stop);
     for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
     FollowReadingOrder(order);
 }
@@ -232,6 +238,7 @@ void MainWindow::Show(const Control& control) {
         m_menus->Build();
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
+        m_statistics->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

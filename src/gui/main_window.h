@@ -17,6 +17,7 @@ class QLabel;
 namespace tovrin::gui {
 
 class SignalViews;
+class StatisticsView;
 class TrafficView;
 class WindowMenus;
 class Workspace;
@@ -35,6 +36,7 @@ public:
     QWidget* widgetFor(int controlId) const;
     TrafficView& trafficView() const { return *m_traffic; }
     SignalViews& signalViews() const { return *m_signals; }
+    StatisticsView& statisticsView() const { return *m_statistics; }
     Workspace& workspace() const { return *m_workspace; }
 
 signals:
@@ -69,6 +71,7 @@ private:
     TrafficView* m_traffic = nullptr;
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
+    StatisticsView* m_statistics = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model
