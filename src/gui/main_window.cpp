@@ -16,6 +16,7 @@
 #include "gui/accessible_names.h"
 #include "gui/app_icon.h"
 #include "gui/button_partners.h"
+#include "gui/capture_view.h"
 #include "gui/control_widgets.h"
 #include "gui/dbc_close_menu.h"
 #include "gui/editable_list_view.h"
@@ -108,12 +109,16 @@ void MainWindow::PlaceWidgets() {
         m_dlg, plot, [this] { return m_platform.Now().epochMicros; }, this);
     m_workspace->AddView("statistics", workspace_text::STATISTICS, *m_statistics);
     connect(m_statistics, &StatisticsView::Plotted, this, [this, &plot] { m_workspace->Raise(plot); });
+    m_captures = new CaptureView(
+        m_dlg, m_signals->panel(), [this] { return m_platform.Now().epochMicros; }, this);
+    m_workspace->AddView("captures", workspace_text::CAPTURES, *m_captures);
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
     for (QWidget* stop : m_signals->panel().TabStops()) order.push_back(stop);
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
     for (QWidget* stop : m_statistics->TabStops()) order.push_back(stop);
+    for (QWidget* stop : m_captures->TabStops()) order.push_back(stop);
     for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
     FollowReadingOrder(order);
 }
@@ -239,6 +244,7 @@ void MainWindow::Show(const Control& control) {
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
         m_statistics->SetEnglish(m_dlg.english());
+        m_captures->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

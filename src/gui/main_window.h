@@ -18,6 +18,7 @@ namespace tovrin::gui {
 
 class SignalViews;
 class StatisticsView;
+class CaptureView;
 class TrafficView;
 class WindowMenus;
 class Workspace;
@@ -37,6 +38,7 @@ public:
     TrafficView& trafficView() const { return *m_traffic; }
     SignalViews& signalViews() const { return *m_signals; }
     StatisticsView& statisticsView() const { return *m_statistics; }
+    CaptureView& captureView() const { return *m_captures; }
     Workspace& workspace() const { return *m_workspace; }
 
 signals:
@@ -72,6 +74,7 @@ private:
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
     StatisticsView* m_statistics = nullptr;
+    CaptureView* m_captures = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model

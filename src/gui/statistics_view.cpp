@@ -78,17 +78,24 @@ StatisticsView::StatisticsView(CKelvaraDlg& dlg, SignalPlot& plot, std::function
     m_pollSeconds->setValue(DEFAULT_POLL_SECONDS);
     m_poll->setChecked(true);
 
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(m_errors, 1);
-    controls->addWidget(m_poll);
-    controls->addWidget(m_pollSeconds);
-    controls->addWidget(m_plotLoad);
-    controls->addWidget(m_plotErrors);
-    controls->addWidget(m_restart);
+    // Short rows, and figures that give way: the view may stand in a narrow column
+    // beside the converter. Their whole text is their accessible name.
+    for (QLabel* label : {m_figures, m_errors}) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* polling = new QHBoxLayout;
+    polling->addWidget(m_poll);
+    polling->addWidget(m_pollSeconds);
+    polling->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_plotLoad);
+    buttons->addWidget(m_plotErrors);
+    buttons->addWidget(m_restart);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_figures);
-    layout->addLayout(controls);
+    layout->addWidget(m_errors);
+    layout->addLayout(polling);
+    layout->addLayout(buttons);
     layout->addWidget(m_table, 1);
 
     connect(m_plotLoad, &QPushButton::clicked, this, &StatisticsView::PlotLoad);
