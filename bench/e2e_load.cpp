@@ -4,9 +4,10 @@
 // against what the converter generated, the UI thread's longest stall is timed, and
 // the CPU time of the window's own threads (the converter's thread left out) is taken.
 // With a DBC file the Signals view decodes every frame, and N of its signals are
-// plotted live as soon as they have been seen.
+// plotted live as soon as they have been seen. With --statistics the Statistics view
+// is in front, redrawing, and what it counted is checked against what was generated.
 // Frames shorter than eight bytes are told apart by their identifier (see frame_marks.h).
-//   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
+//   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N] [--statistics]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@
 #include "gui/qt_platform.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
+#include "gui/statistics_view.h"
 #include "gui/workspace.h"
 #include "sim/virtual_converter.h"
 #include "support/process_census.h"
@@ -191,6 +193,9 @@ int main(int argc, char** argv) {
     const int rate = test::PositiveOption(argc, argv, "--rate", FRAMES_PER_SECOND);
     const int total = test::PositiveOption(argc, argv, "--total", 5000);
     const std::optional<std::string> lengthText = TextOption(argc, argv, "--length");
+    const bool statistics = std::find_if(argv + 1, argv + argc, [](const char* arg) {
+                                return std::strcmp(arg, "--statistics") == 0;
+                            }) != argv + argc;
     const auto length = static_cast<uint8_t>(lengthText ? std::clamp(std::atoi(lengthText->c_str()), 0, 8) : 8);
     const bench::FrameMarks marks(length);
     QApplication app(argc, argv);
@@ -220,6 +225,10 @@ int main(int argc, char** argv) {
     if (dbc) {
         window.workspace().ShowAnalysisLayout();  // the signals and the plot on screen, redrawing
         window.signalViews().panel().PlotFirstSignals(plotted);
+    }
+    if (statistics) {
+        window.workspace().ShowAnalysisLayout();
+        window.workspace().Raise(window.statisticsView());
     }
 
     // The load and the stall meter start once the window is up and the loop runs.
@@ -273,6 +282,13 @@ int main(int argc, char** argv) {
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
                 cpuPercent);
+    uint64_t statisticsMissed = 0;
+    if (statistics) {
+        const uint64_t counted = window.statisticsView().board().Figures().frames;
+        statisticsMissed = plan.count > counted ? plan.count - counted : 0;
+        std::printf("statistics_frames=%llu peak_load_pct=%.2f\n", static_cast<unsigned long long>(counted),
+                    window.statisticsView().board().Figures().peakPercent);
+    }
     dlg.Click(id::CLOSE);
-    return lost == 0 ? 0 : 1;
+    return lost == 0 && statisticsMissed == 0 ? 0 : 1;
 }

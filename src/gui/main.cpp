@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCommandLineParser>
+#include <QDockWidget>
 #include <QPixmap>
 #include <QTimer>
 
@@ -29,6 +30,7 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
+    QString view;  // the object name of the view to bring in front; empty: none
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -56,10 +58,14 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
+    const QCommandLineOption view(
+        QStringLiteral("view"),
+        QStringLiteral("Bring a view in front: traffic, signals, plot, statistics or captures."),
+        QStringLiteral("name"));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, view});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.value(view)};
 }
 
 void NameApplication() {
@@ -102,6 +108,9 @@ int main(int argc, char** argv) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
     }
+
+    if (auto* view = options.view.isEmpty() ? nullptr : window.findChild<QDockWidget*>(options.view))
+        window.workspace().Raise(*view->widget());
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {
