@@ -105,8 +105,10 @@ void Workspace::ShowAnalysisLayout() {
     DockAllViews();
     ShowConverter(false);
     if (m_views.empty()) return;
-    // The first view down the left; the second and third one above the other on the
-    // right, the rest as tabs with the third.
+    // The first view down the left, the rest as tabs with it, their names down its
+    // side so that the list keeps its rows; the second and third one above the other on
+    // the right, untabbed, as a tab group keeps its column at its least width.
+    m_window.setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
     Place(*m_views[0].dock, Qt::LeftDockWidgetArea);
     QDockWidget* right = nullptr;
     QDockWidget* below = nullptr;
@@ -118,11 +120,11 @@ void Workspace::ShowAnalysisLayout() {
             m_window.splitDockWidget(right, below = dock, Qt::Vertical);
             below->show();
         } else {
-            m_window.tabifyDockWidget(below, dock);
+            m_window.tabifyDockWidget(m_views[0].dock, dock);
             dock->show();
         }
     }
-    if (below) below->raise();
+    m_views[0].dock->raise();
     KeepTabBarsOutOfTheTabOrder();
     if (right) {
         const int half = m_window.width() / 2;
@@ -132,6 +134,7 @@ void Workspace::ShowAnalysisLayout() {
 
 void Workspace::ShowConverterLayout() {
     DockAllViews();
+    m_window.setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::North);
     if (!m_views.empty()) Place(*m_views.front().dock, Qt::LeftDockWidgetArea);
     for (size_t i = 1; i < m_views.size(); ++i) {
         m_window.tabifyDockWidget(m_views.front().dock, m_views[i].dock);

@@ -292,10 +292,10 @@ TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     EXPECT_FALSE(window->trafficView().isVisible());
     turn(Qt::ControlModifier);
     EXPECT_TRUE(Panel().plot().isVisible());
-    turn(Qt::ControlModifier);
-    EXPECT_TRUE(window->trafficView().isVisible());
     turn(Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Panel().plot().isVisible());
+    EXPECT_TRUE(Panel().isVisible());
+    turn(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window->trafficView().isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
