@@ -9,10 +9,11 @@
 // identifiers (2,048 is the only count a frame shorter than eight bytes allows, its
 // identifier being its mark). With --transactions the Transactions view is in front and
 // the frames are J1939 groups of sixteen sources, a line each: the most the view can be
-// asked to add.
+// asked to add. With --statistics the Statistics view is in front, redrawing, and what
+// it counted is checked against what was generated.
 // Frames shorter than eight bytes are told apart by their identifier (see frame_marks.h).
 //   e2e_load [--rate FRAMES_PER_S] [--length BYTES] [--total ROWS] [--seconds N] [--dbc FILE --plot N]
-//            [--sniffer] [--ids N] [--transactions]
+//            [--sniffer] [--ids N] [--transactions] [--statistics]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@
 #include "gui/signals_panel.h"
 #include "gui/sniffer_table_model.h"
 #include "gui/sniffer_view.h"
+#include "gui/statistics_view.h"
 #include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "sim/virtual_converter.h"
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
     const int rate = test::PositiveOption(argc, argv, "--rate", FRAMES_PER_SECOND);
     const int total = test::PositiveOption(argc, argv, "--total", 5000);
     const std::optional<std::string> lengthText = TextOption(argc, argv, "--length");
+    const bool statistics = HasFlag(argc, argv, "--statistics");
     const auto length = static_cast<uint8_t>(lengthText ? std::clamp(std::atoi(lengthText->c_str()), 0, 8) : 8);
     const bench::FrameMarks marks(length);
     const bool sniffer = HasFlag(argc, argv, "--sniffer");
@@ -267,6 +270,11 @@ int main(int argc, char** argv) {
     if (transactions) {
         window.workspace().ShowAnalysisLayout();
         window.workspace().Raise(window.transactionView());
+    }
+
+    if (statistics) {
+        window.workspace().ShowAnalysisLayout();
+        window.workspace().Raise(window.statisticsView());
     }
 
     // The load and the stall meter start once the window is up and the loop runs.
@@ -336,6 +344,13 @@ int main(int argc, char** argv) {
     std::printf("frames_per_s=%.0f lost=%llu ui_max_stall_ms=%lld rss_mb=%.1f cpu_percent=%.1f\n", perSecond,
                 static_cast<unsigned long long>(lost), static_cast<long long>(maxStallMs), test::ResidentMegabytes(),
                 cpuPercent);
+    uint64_t statisticsMissed = 0;
+    if (statistics) {
+        const uint64_t counted = window.statisticsView().board().Figures().frames;
+        statisticsMissed = plan.count > counted ? plan.count - counted : 0;
+        std::printf("statistics_frames=%llu peak_load_pct=%.2f\n", static_cast<unsigned long long>(counted),
+                    window.statisticsView().board().Figures().peakPercent);
+    }
     dlg.Click(id::CLOSE);
-    return lost == 0 ? 0 : 1;
+    return lost == 0 && statisticsMissed == 0 ? 0 : 1;
 }

@@ -7,6 +7,10 @@
 #include <cerrno>
 #include <ctime>
 
+#include "logs/asc_log_writer.h"
+#include "logs/candump_log_writer.h"
+#include "logs/csv_log_writer.h"
+
 namespace tovrin {
 namespace {
 
@@ -27,6 +31,14 @@ std::string Stamp(int64_t epochMicros, const char* calendarFormat) {
 }
 
 }  // namespace
+
+std::optional<CaptureFormat> CaptureFormatNamed(std::string_view name) {
+    if (name == "candump") return CaptureFormat{".log", [] { return std::make_unique<CandumpLog>(false); }};
+    if (name == "candump-direction") return CaptureFormat{".log", [] { return std::make_unique<CandumpLog>(true); }};
+    if (name == "asc") return CaptureFormat{".asc", [] { return std::make_unique<AscLog>(); }};
+    if (name == "csv") return CaptureFormat{".csv", [] { return std::make_unique<CsvLog>(); }};
+    return std::nullopt;
+}
 
 std::string CaptureTimeText(int64_t epochMicros) { return Stamp(epochMicros, "%Y-%m-%dT%H:%M:%S"); }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "frame/frame_event.h"
@@ -18,6 +20,11 @@ struct CaptureFormat {
     std::string extension;  // ".log"
     std::function<std::unique_ptr<LogText>()> makeText;
 };
+
+// The formats captures are written in, by name: "candump" (the first, the default),
+// "candump-direction" (lines ending in T or R), "asc" and "csv".
+inline constexpr std::array<std::string_view, 4> CAPTURE_FORMAT_NAMES{"candump", "candump-direction", "asc", "csv"};
+std::optional<CaptureFormat> CaptureFormatNamed(std::string_view name);
 
 // Why a file could not be written: its path and the system's error number.
 struct CaptureFailure {

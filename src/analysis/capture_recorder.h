@@ -57,6 +57,8 @@ public:
     void Finish();
 
     bool CaptureOpen() const { return m_file != nullptr; }
+    // The frames the ring holds now.
+    size_t Kept() const { return m_ring.Size(); }
     // Captures closed since the last call, and files that could not be written.
     std::vector<CaptureWritten> TakeWritten();
     std::vector<CaptureFailure> TakeFailures();

@@ -27,6 +27,19 @@ void ConverterCommands::SetAndStart() {
     // would go out with the state it had at the last tick.
     m_dlg.m_bNoRetransmit = m_dlg.m_controls.Get(id::NO_RETRANSMIT).check != 0;
 
+    const StartCommandInput input = ControlsInput();
+    const Checked<SettingsPacket> command = BuildStartCommand(input);
+    if (!command.value) {
+        m_dlg.Message(std::string(command.refusal.For(m_dlg.m_bEnglish)));
+        return;
+    }
+    m_dlg.RequestWrite(*command.value);
+    m_bStarted = true;
+    m_startedBitRate = StartedBitRate(input);
+    m_dlg.ShowSendingState();
+}
+
+StartCommandInput ConverterCommands::ControlsInput() const {
     StartCommandInput input;
     input.customBitRate = m_dlg.m_bCustomBitRate;
     input.standardEntry = m_dlg.m_controls.Get(id::STANDARD_BIT_RATE).selection;
@@ -39,16 +52,10 @@ void ConverterCommands::SetAndStart() {
     input.filterId = m_dlg.m_strFilterId;
     input.maskId = m_dlg.m_strMaskId;
     input.noRetransmit = m_dlg.m_bNoRetransmit;
-
-    const Checked<SettingsPacket> command = BuildStartCommand(input);
-    if (!command.value) {
-        m_dlg.Message(std::string(command.refusal.For(m_dlg.m_bEnglish)));
-        return;
-    }
-    m_dlg.RequestWrite(*command.value);
-    m_bStarted = true;
-    m_dlg.ShowSendingState();
+    return input;
 }
+
+int ConverterCommands::BitRate() const { return m_bStarted ? m_startedBitRate : StartedBitRate(ControlsInput()); }
 
 void ConverterCommands::OnFrameTypeSelect() {
     m_dlg.m_profile.WriteText("CAN", "TYPE", m_dlg.m_controls.Get(id::FRAME_TYPE).text);

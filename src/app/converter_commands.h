@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/start_command.h"
+
 namespace tovrin {
 
 class CKelvaraDlg;
@@ -15,6 +17,9 @@ public:
     // The start command has gone out since the port opened.
     bool Started() const { return m_bStarted; }
     void ForgetStart() { m_bStarted = false; }
+    // The bus's bit rate: the one the converter was started at, else the one Set and
+    // Start would send now.
+    int BitRate() const;
     void OnFrameTypeSelect();
     void OnWorkModeSelect();
     void OnFilterIdEdit();
@@ -31,8 +36,11 @@ public:
     void ChangeConverterBaud();
 
 private:
+    StartCommandInput ControlsInput() const;
+
     CKelvaraDlg& m_dlg;
     bool m_bStarted = false;
+    int m_startedBitRate = 0;
 };
 
 }  // namespace tovrin

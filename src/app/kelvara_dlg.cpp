@@ -64,7 +64,9 @@ void CKelvaraDlg::OnFrame(const CanFrame& frame) {
 
 void CKelvaraDlg::OnBusStateReport(const BusStateReport& fields) {
     m_share.BusStateFromConverter(fields.data());
-    ShowBusState(fields.data());
+    const BusErrorSample sample = ReadBusErrorSample(fields.data(), m_nRxArrivalMicros);
+    for (const auto& [listenerId, listener] : m_busStateListeners) listener(sample);
+    if (!m_busStatePoll.Claim(m_platform.Now().epochMicros)) ShowBusState(fields.data());
 }
 
 void CKelvaraDlg::OnAnswerOffer(const SettingsPacket& packet) {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
+#include "analysis/bus_error_state.h"
 #include "app/automatic_answer.h"
 #include "app/bit_timing_setting.h"
+#include "app/bus_state_poll.h"
 #include "app/control_model.h"
 #include "app/converter_commands.h"
 #include "app/converter_port.h"
@@ -118,6 +121,12 @@ public:
     void OnReceiveOnly() { m_traffic.OnReceiveOnly(); }
     void OnBusMonitor();
     void ShowBusState(const uint8_t fields[6]);
+    // Every bus state report, the poll's and the user's, goes to these.
+    using BusStateListener = std::function<void(const BusErrorSample&)>;
+    int ListenBusState(BusStateListener listener);
+    void StopListeningBusState(int listenerId);
+    // A view's own query; false while no port is open.
+    bool PollBusState();
     void OnSaveRecords() { m_recordSaving.SaveByHand(); }
     // The traffic list's context menu: every row, in list order, as a bus log file.
     void OnExportRecords(RecordFormat format) { m_recordSaving.Export(format); }
@@ -181,6 +190,8 @@ public:
     // Sample point of the custom timing, for the view to show by the rate display;
     // empty in standard mode.
     std::string samplePointText() const { return m_bitTiming.SamplePoint(); }
+    // The bus's bit rate: as started, else as Set and Start would start it.
+    int canBitRate() const { return m_commands.BitRate(); }
 
 private:
     // RxSink: what the assembler makes of the converter's bytes, through the window's
@@ -230,6 +241,9 @@ private:
 
     // bus state
     std::string m_strBusState = "正常";
+    BusStatePoll m_busStatePoll;
+    std::vector<std::pair<int, BusStateListener>> m_busStateListeners;
+    int m_nextBusStateListener = 1;
 
     // record saving
     bool m_bAutoSave = false;

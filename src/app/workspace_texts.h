@@ -15,6 +15,8 @@ namespace workspace_text {
 inline constexpr WorkspaceText TRAFFIC{"报文", "Traffic"};
 inline constexpr WorkspaceText SIGNALS{"信号", "Signals"};
 inline constexpr WorkspaceText PLOT{"曲线", "Plot"};
+inline constexpr WorkspaceText STATISTICS{"统计", "Statistics"};
+inline constexpr WorkspaceText CAPTURES{"事件记录", "Captures"};
 inline constexpr WorkspaceText CONVERTER{"转换器", "Converter"};
 
 // The View menu's arrangements.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "analysis/capture_recorder.h"
 #include "cli/cli_error.h"
@@ -22,9 +23,6 @@
 #include "cli/standard_output.h"
 #include "link/arrival_clock.h"
 #include "link/packet.h"
-#include "logs/asc_log_writer.h"
-#include "logs/candump_log_writer.h"
-#include "logs/csv_log_writer.h"
 
 namespace tovrin::cli {
 namespace {
@@ -77,10 +75,7 @@ int64_t SecondsOption(const Arguments& args, std::string_view name, double max) 
 }
 
 CaptureFormat FormatOf(std::string_view name) {
-    if (name == "candump") return {".log", [] { return std::make_unique<CandumpLog>(false); }};
-    if (name == "candump-direction") return {".log", [] { return std::make_unique<CandumpLog>(true); }};
-    if (name == "asc") return {".asc", [] { return std::make_unique<AscLog>(); }};
-    if (name == "csv") return {".csv", [] { return std::make_unique<CsvLog>(); }};
+    if (std::optional<CaptureFormat> format = CaptureFormatNamed(name)) return std::move(*format);
     throw UsageError("--format takes candump|candump-direction|asc|csv, not \"" + std::string(name) + "\"");
 }
 

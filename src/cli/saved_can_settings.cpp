@@ -41,11 +41,4 @@ StartCommandInput SavedStartInput(const Profile& settings) {
     return input;
 }
 
-int StartedBitRate(const StartCommandInput& input) {
-    if (input.customBitRate) return ComputeCustomRate(input.sjwEntry, input.bs1Entry, input.bs2Entry, input.prescaler);
-    const StandardBitRate standard =
-        StandardBitRateAt(input.standardEntry).value_or(STANDARD_BIT_RATES[DEFAULT_STANDARD_ENTRY]);
-    return ComputeCustomRate(0, standard.bs1Entry, standard.bs2Entry, standard.prescaler);
-}
-
 }  // namespace tovrin::cli

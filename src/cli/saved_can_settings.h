@@ -10,7 +10,4 @@ namespace tovrin::cli {
 // its defaults where nothing is stored. Retransmission is never stored: it stays on.
 StartCommandInput SavedStartInput(const Profile& settings);
 
-// The bit rate in bit/s the input starts the converter at.
-int StartedBitRate(const StartCommandInput& input);
-
 }  // namespace tovrin::cli

@@ -40,4 +40,11 @@ Checked<SettingsPacket> BuildStartCommand(const StartCommandInput& in) {
     return Checked<SettingsPacket>::Accept(BuildStartPacket(code, settings));
 }
 
+int StartedBitRate(const StartCommandInput& input) {
+    if (input.customBitRate) return ComputeCustomRate(input.sjwEntry, input.bs1Entry, input.bs2Entry, input.prescaler);
+    const StandardBitRate standard =
+        StandardBitRateAt(input.standardEntry).value_or(STANDARD_BIT_RATES[DEFAULT_STANDARD_ENTRY]);
+    return ComputeCustomRate(0, standard.bs1Entry, standard.bs2Entry, standard.prescaler);
+}
+
 }  // namespace tovrin

@@ -36,4 +36,7 @@ struct StartCommandInput {
 // window falls back to when it has nothing stored.
 Checked<SettingsPacket> BuildStartCommand(const StartCommandInput& input);
 
+// The bit rate in bit/s the input starts the converter at.
+int StartedBitRate(const StartCommandInput& input);
+
 }  // namespace tovrin

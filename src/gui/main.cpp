@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
@@ -17,11 +18,9 @@
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
-#include "gui/sniffer_view.h"
 #include "gui/traffic_filter_bar.h"
 #include "gui/traffic_search_bar.h"
 #include "gui/traffic_tools.h"
-#include "gui/transaction_view.h"
 #include "gui/workspace.h"
 #include "version/tovrin_version.h"
 
@@ -34,10 +33,9 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
-    bool sniffer = false;       // the Sniffer view in front
-    bool transactions = false;  // the Transactions view in front
-    QString filter;             // the traffic list's filter box
-    QString find;               // the traffic list's search, just before the picture
+    QString view;    // the object name of the view to bring in front; empty: none
+    QString filter;  // the traffic list's filter box
+    QString find;    // the traffic list's search, just before the picture
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -65,20 +63,21 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    const QCommandLineOption sniffer(QStringLiteral("sniffer"), QStringLiteral("Show the Sniffer view in front."));
-    const QCommandLineOption transactions(QStringLiteral("transactions"),
-                                          QStringLiteral("Show the Transactions view in front."));
+    const QCommandLineOption view(QStringLiteral("view"),
+                                  QStringLiteral("Bring a view in front: traffic, signals, plot, sniffer, "
+                                                 "transactions, statistics or captures."),
+                                  QStringLiteral("name"));
     const QCommandLineOption filter(QStringLiteral("filter"),
                                     QStringLiteral("Filter the traffic list with <expression>."),
                                     QStringLiteral("expression"));
     const QCommandLineOption find(QStringLiteral("find"),
                                   QStringLiteral("Search the traffic list for <text> just before the picture."),
                                   QStringLiteral("text"));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, sniffer, transactions, filter, find});
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, view, filter, find});
     parser.process(app);
-    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
-            parser.value(plot).toInt(), parser.isSet(analysis), parser.isSet(sniffer),    parser.isSet(transactions),
-            parser.value(filter),       parser.value(find)};
+    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
+            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis),
+            parser.value(view),          parser.value(filter),       parser.value(find)};
 }
 
 void NameApplication() {
@@ -117,12 +116,10 @@ int main(int argc, char** argv) {
     window.show();
     tovrin::gui::SignalViews& views = window.signalViews();
     if (options.demo) tovrin::gui::StartDemo(dlg, views, QCoreApplication::applicationDirPath());
-    if (options.transactions) window.workspace().Raise(window.transactionView());
     if (options.plotSignals > 0) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
     }
-    if (options.sniffer) window.workspace().Raise(window.snifferView());
 
     tovrin::gui::TrafficTools& traffic = window.trafficTools();
     if (!options.filter.isEmpty()) traffic.filterBar().Replace(options.filter);
@@ -131,6 +128,9 @@ int main(int argc, char** argv) {
             traffic.searchBar().Open();
             traffic.searchBar().edit().setText(options.find);
         });
+
+    if (auto* view = options.view.isEmpty() ? nullptr : window.findChild<QDockWidget*>(options.view))
+        window.workspace().Raise(*view->widget());
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

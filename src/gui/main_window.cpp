@@ -18,6 +18,7 @@
 #include "gui/accessible_names.h"
 #include "gui/app_icon.h"
 #include "gui/button_partners.h"
+#include "gui/capture_view.h"
 #include "gui/control_widgets.h"
 #include "gui/dbc_close_menu.h"
 #include "gui/editable_list_view.h"
@@ -29,6 +30,7 @@
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
 #include "gui/sniffer_view.h"
+#include "gui/statistics_view.h"
 #include "gui/text_field.h"
 #include "gui/traffic_tools.h"
 #include "gui/traffic_view.h"
@@ -117,6 +119,13 @@ void MainWindow::PlaceWidgets() {
     m_workspace->AddView("sniffer", workspace_text::SNIFFER, *m_sniffer);
     m_workspace->AddView("transactions", TRANSACTIONS_VIEW, *m_transactions);
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
+    m_statistics = new StatisticsView(
+        m_dlg, plot, [this] { return m_platform.Now().epochMicros; }, this);
+    m_workspace->AddView("statistics", workspace_text::STATISTICS, *m_statistics);
+    connect(m_statistics, &StatisticsView::Plotted, this, [this, &plot] { m_workspace->Raise(plot); });
+    m_captures = new CaptureView(
+        m_dlg, m_signals->panel(), [this] { return m_platform.Now().epochMicros; }, this);
+    m_workspace->AddView("captures", workspace_text::CAPTURES, *m_captures);
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
@@ -125,6 +134,8 @@ void MainWindow::PlaceWidgets() {
     for (QWidget* stop : m_signals->plot().Buttons()) order.push_back(stop);
     for (QWidget* stop : m_sniffer->TabStops()) order.push_back(stop);
     for (QWidget* stop : m_transactions->TabStops()) order.push_back(stop);
+    for (QWidget* stop : m_statistics->TabStops()) order.push_back(stop);
+    for (QWidget* stop : m_captures->TabStops()) order.push_back(stop);
     for (QWidget* widget : WidgetsOf(parts.converterOrder)) order.push_back(widget);
     FollowReadingOrder(order);
 }
@@ -251,6 +262,8 @@ void MainWindow::Show(const Control& control) {
         m_sniffer->SetEnglish(m_dlg.english());
         m_transactions->SetEnglish(m_dlg.english());
         m_trafficTools->SetEnglish(m_dlg.english());
+        m_statistics->SetEnglish(m_dlg.english());
+        m_captures->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

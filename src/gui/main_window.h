@@ -19,6 +19,8 @@ namespace tovrin::gui {
 class SignalViews;
 class SnifferView;
 class TrafficTools;
+class StatisticsView;
+class CaptureView;
 class TrafficView;
 class TransactionView;
 class WindowMenus;
@@ -41,6 +43,8 @@ public:
     TrafficTools& trafficTools() const { return *m_trafficTools; }
     SignalViews& signalViews() const { return *m_signals; }
     TransactionView& transactionView() const { return *m_transactions; }
+    StatisticsView& statisticsView() const { return *m_statistics; }
+    CaptureView& captureView() const { return *m_captures; }
     Workspace& workspace() const { return *m_workspace; }
     SnifferView& snifferView() const { return *m_sniffer; }
 
@@ -79,6 +83,8 @@ private:
     SignalViews* m_signals = nullptr;
     SnifferView* m_sniffer = nullptr;
     TransactionView* m_transactions = nullptr;
+    StatisticsView* m_statistics = nullptr;
+    CaptureView* m_captures = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model

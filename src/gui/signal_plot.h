@@ -62,7 +62,8 @@ public:
     int PaneAt(QPoint at) const;
 
     // Which plots hold which signals: "A.x,A.y;B.z". Taking one back plots each signal
-    // when the finder has it (at once, or once it has been seen).
+    // when a finder has it (at once, or once it has been seen); the finders are asked
+    // in the order they were added.
     struct Source {
         std::string unit;
         const SignalHistory* history = nullptr;
@@ -71,7 +72,7 @@ public:
     using Finder = std::function<std::optional<Source>(const std::string& name)>;
     std::string Arrangement() const;
     void TakeArrangement(const std::string& arrangement);
-    void SetFinder(Finder finder) { m_finder = std::move(finder); }
+    void AddFinder(Finder finder) { m_finders.push_back(std::move(finder)); }
 
     void SetPaused(bool paused);
     void SetFollow(bool follow);
@@ -147,7 +148,7 @@ private:
     std::vector<std::unique_ptr<Signal>> m_signals;  // numbered by their place; removed ones stay empty
     std::vector<PlotPoint> m_reduced;
     std::vector<std::vector<std::string>> m_wanted;  // by pane: names to plot once found
-    Finder m_finder;
+    std::vector<Finder> m_finders;
     std::optional<double> m_cursor;  // the time under the mouse
     size_t m_points = 0;             // in every history at the last look
     double m_followSpan = 10;

@@ -40,11 +40,12 @@ void SignalPlot::TakeArrangement(const std::string& arrangement) {
 }
 
 void SignalPlot::PlotWanted() {
-    if (!m_finder) return;
     for (size_t pane = 0; pane < m_wanted.size(); ++pane) {
         std::vector<std::string>& names = m_wanted[pane];
         for (auto name = names.begin(); name != names.end();) {
-            const std::optional<Source> found = m_finder(*name);
+            std::optional<Source> found;
+            for (auto finder = m_finders.begin(); !found && finder != m_finders.end(); ++finder)
+                found = (*finder)(*name);
             if (!found) {
                 ++name;
                 continue;

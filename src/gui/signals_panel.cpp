@@ -76,7 +76,7 @@ SignalsPanel::SignalsPanel(DbcWatch& watch, SignalPlot& plot, std::function<int6
     connect(m_table, &QWidget::customContextMenuRequested, this, &SignalsPanel::ShowContextMenu);
     m_plot->setAcceptDrops(true);
     m_plot->installEventFilter(this);
-    m_plot->SetFinder([this](const std::string& name) { return FindPlotSource(name); });
+    m_plot->AddFinder([this](const std::string& name) { return FindPlotSource(name); });
 
     auto* status = new QHBoxLayout;
     status->addWidget(m_status, 1);

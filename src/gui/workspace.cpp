@@ -108,8 +108,9 @@ void Workspace::ShowAnalysisLayout() {
     ShowConverter(false);
     m_window.setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
     if (m_views.empty()) return;
-    // The first view down the left, the rest as tabs beside it, so that the list keeps
-    // its height; the second and third one above the other on the right.
+    // The first view down the left, the rest as tabs with it, their names down its
+    // side so that the list keeps its rows; the second and third one above the other on
+    // the right, untabbed, as a tab group keeps its column at its least width.
     Place(*m_views[0].dock, Qt::LeftDockWidgetArea);
     QDockWidget* right = nullptr;
     QDockWidget* below = nullptr;

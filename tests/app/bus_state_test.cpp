@@ -3,7 +3,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "app/bus_state_poll.h"
 #include "app/control_ids.h"
 #include "app/receiving_fixture.h"
 #include "sim/virtual_converter.h"
@@ -109,6 +111,47 @@ TEST_F(BusState, MonitorQueriesTheConverterAndShowsItsAnswer) {
         << C(id::BUS_STATE).text;
     EXPECT_EQ(converter.State().busStateQueries, 1u);
     dlg.reset();  // the port closes before its converter goes away
+}
+
+// A view's poll reaches its listeners; the field keeps what the user's own query
+// showed, and the user's next query is still answered in it.
+TEST_F(BusState, PollFeedsListenersAndLeavesTheFieldToTheUser) {
+    sim::VirtualConverter converter;
+    converter.Start();
+    converter.SetErrors({.receiveErrors = 7, .transmitErrors = 9, .errorPassive = true, .lastErrorCode = 2});
+    Start();
+    std::vector<BusErrorSample> heard;
+    dlg->ListenBusState([&](const BusErrorSample& sample) { heard.push_back(sample); });
+    EXPECT_FALSE(dlg->PollBusState());
+    dlg->Type(id::PORT, converter.DevicePath());
+    dlg->Click(id::OPEN);
+    ASSERT_TRUE(dlg->port().IsOpen());
+    ASSERT_TRUE(dlg->PollBusState());
+    ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return heard.size() == 1; }));
+    EXPECT_EQ(heard[0].receiveErrors, 7);
+    EXPECT_EQ(heard[0].transmitErrors, 9);
+    EXPECT_EQ(heard[0].flag, ErrorFlag::Passive);
+    EXPECT_EQ(C(id::BUS_STATE).text, "Normal");
+
+    dlg->Click(id::BUS_MONITOR);
+    ASSERT_TRUE(test::PumpUntil(dlg->port(), [&] { return heard.size() == 2; }));
+    EXPECT_NE(C(id::BUS_STATE).text, "Normal");
+    EXPECT_EQ(converter.State().busStateQueries, 2u);
+    dlg.reset();
+}
+
+TEST(BusStatePoll, ClaimsTheReportsOfItsOwnQueriesOnly) {
+    BusStatePoll poll;
+    EXPECT_FALSE(poll.Claim(0));  // a user's query: nothing of the poll waits
+    poll.Sent(0);
+    poll.Sent(100);
+    EXPECT_TRUE(poll.Claim(200));
+    EXPECT_TRUE(poll.Claim(300));
+    EXPECT_FALSE(poll.Claim(400));
+    // One never answered is given up, and the next report is the user's again.
+    poll.Sent(1'000);
+    EXPECT_FALSE(poll.Claim(1'000 + BusStatePoll::ANSWER_WITHIN_MICROS + 1));
+    EXPECT_EQ(poll.Waiting(), 0u);
 }
 
 }  // namespace

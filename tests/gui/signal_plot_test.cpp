@@ -381,7 +381,7 @@ TEST_F(SignalPlotTest, SignalsGoToTheChosenPlotOfSeveralOnOneTimeAxis) {
     const std::string arrangement = plot.Arrangement();
     EXPECT_EQ(arrangement, "EngSpeed,Temp,Gear;Oil.Pressure,Oil.Flow");
     std::vector<std::string> asked;
-    plot.SetFinder([&](const std::string& name) -> std::optional<SignalPlot::Source> {
+    plot.AddFinder([&](const std::string& name) -> std::optional<SignalPlot::Source> {
         asked.push_back(name);
         if (name == "Oil.Flow") return SignalPlot::Source{"l/min", &flow, true};
         return std::nullopt;

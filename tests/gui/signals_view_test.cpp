@@ -280,8 +280,8 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
 }
 
-// The views tabbed together turn by Ctrl+Tab from the list, through the plot and the
-// sniffer, the transactions and back, and the other way by Ctrl+Shift+Tab.
+// The views tabbed together turn by Ctrl+Tab from the list to the plot, and back by
+// Ctrl+Shift+Tab.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
     window->trafficView().setFocus();
@@ -294,14 +294,10 @@ TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     EXPECT_FALSE(window->trafficView().isVisible());
     turn(Qt::ControlModifier);
     EXPECT_TRUE(Panel().plot().isVisible());
-    turn(Qt::ControlModifier);
-    EXPECT_TRUE(window->snifferView().isVisible());
-    turn(Qt::ControlModifier);
-    EXPECT_TRUE(window->transactionView().isVisible());
-    turn(Qt::ControlModifier);
-    EXPECT_TRUE(window->trafficView().isVisible());
     turn(Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(window->transactionView().isVisible());
+    EXPECT_TRUE(Panel().isVisible());
+    turn(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window->trafficView().isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
