@@ -11,6 +11,7 @@
 #include <QMenuBar>
 
 #include "app/control_ids.h"
+#include "app/log_view_texts.h"
 #include "app/signals_texts.h"
 #include "app/workspace_texts.h"
 #include "gui/accessible_names.h"
@@ -24,6 +25,8 @@
 #include "gui/list_columns.h"
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
+#include "gui/log_commands.h"
+#include "gui/log_view_panel.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
 #include "gui/text_field.h"
@@ -103,6 +106,13 @@ void MainWindow::PlaceWidgets() {
                          {[&plot] { return FromUtf8(plot.Arrangement()); },
                           [&plot](const QString& kept) { plot.TakeArrangement(ToUtf8(kept)); }});
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
+    m_log = new LogViewPanel(this);
+    m_workspace->AddView("log", LOG_VIEW_TITLE, *m_log);
+    connect(m_log, &LogViewPanel::Opened, this, [this] { m_workspace->Raise(*m_log); });
+    connect(m_log, &LogViewPanel::ReplayWanted, this, [this](const QString& path) {
+        m_dlg.replay().Take(ToUtf8(path));
+        ReplayCommand(*this, m_dlg);
+    });
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
@@ -232,6 +242,7 @@ void MainWindow::Show(const Control& control) {
         m_menus->Build();
         m_traffic->setAccessibleName(Pick(m_dlg.english(), "报文列表", "Traffic list"));
         m_signals->SetEnglish(m_dlg.english());
+        m_log->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

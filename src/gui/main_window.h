@@ -16,6 +16,7 @@ class QLabel;
 
 namespace tovrin::gui {
 
+class LogViewPanel;
 class SignalViews;
 class TrafficView;
 class WindowMenus;
@@ -69,6 +70,7 @@ private:
     TrafficView* m_traffic = nullptr;
     WindowMenus* m_menus = nullptr;
     SignalViews* m_signals = nullptr;
+    LogViewPanel* m_log = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model
