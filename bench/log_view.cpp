@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "gui/log_view_panel.h"
@@ -88,31 +88,34 @@ int main(int argc, char** argv) {
     tovrin::gui::LogViewPanel view;
     view.resize(1366, 700);
     view.show();
-    QAbstractItemModel& model = *view.table().model();
+    const tovrin::gui::LogViewModel& model = view.model();
+    QTableView& table = view.table();
     QElapsedTimer timer;
     timer.start();
     view.Open(file);
-    const bool shown = Await([&] { return model.rowCount() >= 40 && !model.data(model.index(39, 5)).isNull(); }, 60);
+    const bool shown = Await(
+        [&] { return table.model()->rowCount() >= 30 && !table.model()->data(table.model()->index(29, 5)).isNull(); },
+        60);
     const double firstRowsMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    const bool indexed =
-        shown && Await([&] { return view.Path() == file && static_cast<uint64_t>(model.rowCount()) >= frames; }, 3600);
+    const bool indexed = shown && Await([&] { return view.Path() == file && model.Rows() >= frames; }, 3600);
     Await([] { return false; }, 0.3);  // the last poll tells the state
     const double indexedS = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
+    auto* scroll = view.findChild<QScrollBar*>();
     std::mt19937_64 random(27);
     std::vector<double> jumpMs;
     for (int k = 0; indexed && k < jumps; ++k) {
-        const int row = static_cast<int>(random() % static_cast<uint64_t>(model.rowCount()));
+        const int top = static_cast<int>(random() % static_cast<uint64_t>(scroll->maximum() + 1));
         QElapsedTimer jump;
         jump.start();
-        view.table().scrollTo(model.index(row, 0), QAbstractItemView::PositionAtCenter);
-        view.table().viewport()->repaint();  // asks the model for every row on the screen
+        scroll->setValue(top);
+        table.viewport()->repaint();  // asks the model for every row on the screen
         jumpMs.push_back(static_cast<double>(jump.nsecsElapsed()) / 1e6);
     }
     std::sort(jumpMs.begin(), jumpMs.end());
     const double p99 = jumpMs.empty() ? -1 : jumpMs[std::min(jumpMs.size() - 1, jumpMs.size() * 99 / 100)];
     std::printf("frames=%llu first_rows_ms=%.0f indexed_s=%.1f scroll_ms_p99=%.1f rss_mb=%ld%s\n",
-                static_cast<unsigned long long>(model.rowCount()), firstRowsMs, indexedS, p99, PeakRssMb(),
+                static_cast<unsigned long long>(model.Rows()), firstRowsMs, indexedS, p99, PeakRssMb(),
                 shown && indexed ? "" : " (incomplete)");
     if (made) std::remove(file.c_str());
     return shown && indexed ? 0 : 1;

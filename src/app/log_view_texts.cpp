@@ -33,6 +33,7 @@ constexpr Texts kTexts[] = {
     {LogViewText::Replay, "回放(&R)", "&Replay"},
     {LogViewText::ProgressName, "索引进度", "Index progress"},
     {LogViewText::TableName, "日志帧", "Log frames"},
+    {LogViewText::ScrollName, "日志位置", "Place in the log"},
     {LogViewText::OpenLogTitle, "打开日志", "Open log"},
     {LogViewText::BusLogs, "总线日志", "Bus logs"},
     {LogViewText::AllFiles, "所有文件", "All files"},

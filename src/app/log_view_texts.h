@@ -27,6 +27,7 @@ enum class LogViewText {
     Replay,
     ProgressName,
     TableName,
+    ScrollName,
     OpenLogTitle,
     BusLogs,
     AllFiles,

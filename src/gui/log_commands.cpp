@@ -57,7 +57,10 @@ void OpenLogCommand(QWidget& window, CKelvaraDlg& dlg) {
     dialog.setNameFilters({BusLogsFilter(english),
                            QString::fromUtf8(LogViewTextFor(LogViewText::AllFiles, english)) + QStringLiteral(" (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().size() != 1) return;
-    const std::string path = ToUtf8(dialog.selectedFiles().front());
+    OpenLog(window, dlg, ToUtf8(dialog.selectedFiles().front()));
+}
+
+void OpenLog(QWidget& window, CKelvaraDlg& dlg, const std::string& path) {
     dlg.replay().Take(path);  // File, Replay sends the log the view shows
     if (auto* view = window.findChild<LogViewPanel*>()) view->Open(path);
 }

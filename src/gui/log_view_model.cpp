@@ -2,7 +2,6 @@
 #include "gui/log_view_model.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "gui/qt_text.h"
 #include "logs/log_index.h"
@@ -19,19 +18,39 @@ constexpr size_t PAGES_KEPT = 8;  // a screen or two either side of where the vi
 void LogViewModel::Show(const LogIndex* index) {
     beginResetModel();
     m_index = index;
-    m_rows = 0;
+    m_rows = m_top = 0;
     m_pages.clear();
     endResetModel();
 }
 
+int LogViewModel::TableRows() const {
+    return static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(m_shown), m_rows - m_top));
+}
+
 void LogViewModel::Grow(uint64_t rows) {
-    const int now = static_cast<int>(std::min<uint64_t>(rows, INT_MAX));
-    if (now <= m_rows) return;
+    if (rows <= m_rows) return;
     // The last page read may have been cut short by the index's end at the time.
     m_pages.erase(m_rows / PAGE_ROWS);
-    beginInsertRows({}, m_rows, now - 1);
-    m_rows = now;
+    const int before = TableRows();
+    m_rows = rows;
+    if (TableRows() == before) return;
+    beginInsertRows({}, before, TableRows() - 1);
     endInsertRows();
+}
+
+void LogViewModel::Frame(uint64_t top, int shown) {
+    shown = std::max(shown, 1);
+    top = std::min(top, m_rows > static_cast<uint64_t>(shown) ? m_rows - static_cast<uint64_t>(shown) : 0);
+    if (top == m_top && shown == m_shown) return;
+    if (shown != m_shown) {
+        beginResetModel();
+        m_top = top;
+        m_shown = shown;
+        endResetModel();
+        return;
+    }
+    m_top = top;
+    if (TableRows() > 0) emit dataChanged(index(0, 0), index(TableRows() - 1, TRAFFIC_COLUMN_COUNT - 1));
 }
 
 void LogViewModel::SetLanguage(const QStringList& headings, bool english) {
@@ -39,25 +58,25 @@ void LogViewModel::SetLanguage(const QStringList& headings, bool english) {
     m_english = english;
     m_pages.clear();
     emit headerDataChanged(Qt::Horizontal, 0, TRAFFIC_COLUMN_COUNT - 1);
-    if (m_rows > 0) emit dataChanged(index(0, 0), index(m_rows - 1, TRAFFIC_COLUMN_COUNT - 1));
+    if (TableRows() > 0) emit dataChanged(index(0, 0), index(TableRows() - 1, TRAFFIC_COLUMN_COUNT - 1));
 }
 
-int LogViewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int LogViewModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : TableRows(); }
 
 int LogViewModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : TRAFFIC_COLUMN_COUNT; }
 
-const TrafficRecord* LogViewModel::Record(int row) const {
-    if (!m_index || row < 0 || row >= m_rows) return nullptr;
-    const int page = row / PAGE_ROWS;
+const TrafficRecord* LogViewModel::Record(uint64_t row) const {
+    if (!m_index || row >= m_rows) return nullptr;
+    const uint64_t page = row / PAGE_ROWS;
     auto found = m_pages.find(page);
     if (found == m_pages.end()) {
         if (m_pages.size() >= PAGES_KEPT) m_pages.erase(m_pages.begin());
         std::vector<TrafficRecord> records;
-        const int first = page * PAGE_ROWS;
-        for (const FrameEvent& logged : m_index->Frames(static_cast<uint64_t>(first), PAGE_ROWS)) {
+        const uint64_t first = page * PAGE_ROWS;
+        for (const FrameEvent& logged : m_index->Frames(first, PAGE_ROWS)) {
             records.emplace_back(logged.frame, logged.sent ? Direction::Send : Direction::Receive,
                                  LocalTimeAt(logged.epochMicros), m_english);
-            records.back().SetNumber(first + static_cast<int>(records.size()));
+            records.back().SetNumber(static_cast<int64_t>(first + records.size()));
         }
         found = m_pages.emplace(page, std::move(records)).first;
     }
@@ -65,10 +84,14 @@ const TrafficRecord* LogViewModel::Record(int row) const {
     return at < found->second.size() ? &found->second[at] : nullptr;
 }
 
+QVariant LogViewModel::Text(uint64_t row, int column) const {
+    const TrafficRecord* record = column >= 0 && column < TRAFFIC_COLUMN_COUNT ? Record(row) : nullptr;
+    return record ? QVariant(FromUtf8((*record)[static_cast<TrafficColumn>(column)])) : QVariant();
+}
+
 QVariant LogViewModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    const TrafficRecord* record = Record(index.row());
-    return record ? QVariant(FromUtf8((*record)[static_cast<TrafficColumn>(index.column())])) : QVariant();
+    return Text(m_top + static_cast<uint64_t>(index.row()), index.column());
 }
 
 QVariant LogViewModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/log_view_panel.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "app/captions.h"
 #include "app/log_go_to.h"
@@ -29,8 +36,12 @@ LogViewPanel::LogViewPanel(QWidget* parent)
       m_goTo(new QLineEdit(this)),
       m_note(new QLabel(this)),
       m_replay(new QPushButton(this)),
-      m_table(new QTableView(this)) {
+      m_table(new QTableView(this)),
+      m_scroll(new QScrollBar(Qt::Vertical, this)) {
     m_table->setModel(&m_model);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -40,6 +51,10 @@ LogViewPanel::LogViewPanel(QWidget* parent)
     m_goToLabel->setBuddy(m_goTo);
     m_goTo->setMaximumWidth(m_goTo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
     m_progress->setMaximumWidth(160);
+    // Long names and notes are cut rather than widen the window.
+    m_state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_table->setMinimumSize(0, 0);
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
 
@@ -54,7 +69,11 @@ LogViewPanel::LogViewPanel(QWidget* parent)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(bar);
     layout->addWidget(m_note);
-    layout->addWidget(m_table, 1);
+    auto* rows = new QHBoxLayout;
+    rows->setSpacing(0);
+    rows->addWidget(m_table, 1);
+    rows->addWidget(m_scroll);
+    layout->addLayout(rows, 1);
 
     m_poll.setInterval(POLL_MS);
     connect(&m_poll, &QTimer::timeout, this, &LogViewPanel::Poll);
@@ -62,6 +81,7 @@ LogViewPanel::LogViewPanel(QWidget* parent)
         if (m_index) m_index->Cancel();
     });
     connect(m_goTo, &QLineEdit::returnPressed, this, &LogViewPanel::GoTo);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int) { FitRows(); });
     connect(m_replay, &QPushButton::clicked, this, [this] { emit ReplayWanted(FromUtf8(m_path)); });
     SetEnglish(true);
     ShowState();
@@ -84,6 +104,7 @@ void LogViewPanel::SetEnglish(bool english) {
     m_replay->setText(Text(LogViewText::Replay));
     m_progress->setAccessibleName(Text(LogViewText::ProgressName));
     m_table->setAccessibleName(Text(LogViewText::TableName));
+    m_scroll->setAccessibleName(Text(LogViewText::ScrollName));
     m_note->clear();
     ShowState();
 }
@@ -103,6 +124,7 @@ void LogViewPanel::Poll() {
     if (!m_index) return;
     const LogIndex::Progress now = m_index->Now();
     m_model.Grow(now.rows);
+    FitRows();
     if (now.done) m_poll.stop();
     ShowState();
 }
@@ -144,7 +166,7 @@ void LogViewPanel::GoTo() {
     m_note->clear();
     const std::optional<LogGoTo> goTo = ParseLogGoTo(ToUtf8(m_goTo->text()));
     if (!goTo || m_model.rowCount() == 0) return m_note->setText(Text(LogViewText::GoToBad));
-    if (goTo->row) return GoToRow(std::min<uint64_t>(*goTo->row, static_cast<uint64_t>(m_model.rowCount() - 1)));
+    if (goTo->row) return GoToRow(std::min(*goTo->row, m_model.Rows() - 1));
     const std::vector<FrameEvent> first = m_index->Frames(0, 1);
     const std::optional<uint64_t> row =
         first.empty() ? std::nullopt : m_index->RowAt(NextTimeOfDay(first.front().epochMicros, *goTo->microsOfDay));
@@ -153,10 +175,78 @@ void LogViewPanel::GoTo() {
 }
 
 void LogViewPanel::GoToRow(uint64_t row) {
-    const QModelIndex at = m_model.index(static_cast<int>(row), 0);
-    m_table->scrollTo(at, QAbstractItemView::PositionAtCenter);
-    m_table->setCurrentIndex(at);
+    const auto half = static_cast<uint64_t>(m_model.Shown() / 2);
+    m_scroll->setValue(static_cast<int>(std::min<uint64_t>(row > half ? row - half : 0, INT_MAX)));
+    FitRows();
+    m_table->setCurrentIndex(m_model.index(static_cast<int>(row - m_model.Top()), 0));
     m_table->setFocus();
+}
+
+uint64_t LogViewPanel::CurrentRow() const {
+    return m_model.Top() + static_cast<uint64_t>(std::max(m_table->currentIndex().row(), 0));
+}
+
+void LogViewPanel::FitRows() {
+    const int rowHeight = std::max(m_table->verticalHeader()->defaultSectionSize(), 1);
+    const int shown = std::max(m_table->viewport()->height() / rowHeight, 1);
+    const uint64_t last = m_model.Rows() > static_cast<uint64_t>(shown) ? m_model.Rows() - shown : 0;
+    const QSignalBlocker quiet(m_scroll);
+    m_scroll->setRange(0, static_cast<int>(std::min<uint64_t>(last, INT_MAX)));
+    m_scroll->setPageStep(shown);
+    m_model.Frame(static_cast<uint64_t>(m_scroll->value()), shown);
+}
+
+void LogViewPanel::MoveBy(int64_t rows) {
+    const int64_t to = std::clamp<int64_t>(m_scroll->value() + rows, 0, m_scroll->maximum());
+    m_scroll->setValue(static_cast<int>(to));
+}
+
+// Keys that would leave the rows on the screen move the rows instead.
+bool LogViewPanel::TakeKey(int key, Qt::KeyboardModifiers modifiers) {
+    const int row = m_table->currentIndex().row(), last = m_model.rowCount() - 1;
+    const uint64_t wanted = CurrentRow();
+    const auto keepOn = [this](uint64_t logRow) {
+        m_table->setCurrentIndex(m_model.index(static_cast<int>(logRow - m_model.Top()), 0));
+        return true;
+    };
+    const uint64_t end = m_model.Rows() - 1;
+    switch (key) {
+        case Qt::Key_Down:
+            if (row < last || wanted >= end) return false;
+            MoveBy(1);
+            return keepOn(wanted + 1);
+        case Qt::Key_Up:
+            if (row > 0 || wanted == 0) return false;
+            MoveBy(-1);
+            return keepOn(wanted - 1);
+        case Qt::Key_PageDown:
+            MoveBy(m_model.Shown());
+            return keepOn(std::min(wanted + static_cast<uint64_t>(m_model.Shown()), end));
+        case Qt::Key_PageUp:
+            MoveBy(-m_model.Shown());
+            return keepOn(wanted > static_cast<uint64_t>(m_model.Shown()) ? wanted - m_model.Shown() : 0);
+        case Qt::Key_End:
+        case Qt::Key_Home:
+            if (!(modifiers & Qt::ControlModifier)) return false;
+            m_scroll->setValue(key == Qt::Key_Home ? 0 : m_scroll->maximum());
+            return keepOn(key == Qt::Key_Home ? 0 : end);
+        default:
+            return false;
+    }
+}
+
+bool LogViewPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_table && event->type() == QEvent::KeyPress && m_model.Rows() > 0) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return TakeKey(key->key(), key->modifiers());
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::Wheel) {
+        const int notches = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+        MoveBy(-3 * static_cast<int64_t>(notches));
+        return true;
+    }
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize) FitRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tovrin::gui

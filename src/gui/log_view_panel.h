@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollBar;
 class QTableView;
 
 namespace tovrin {
@@ -37,13 +38,23 @@ public:
     void SetEnglish(bool english);
     const std::string& Path() const { return m_path; }
     QTableView& table() const { return *m_table; }
+    const LogViewModel& model() const { return m_model; }
+    // The log's row the table's current row stands for.
+    uint64_t CurrentRow() const;
 
 signals:
     void Opened();
     void ReplayWanted(const QString& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString Text(LogViewText text) const;
+    // The table's rows follow the scroll bar; the bar's range follows the log.
+    void FitRows();
+    void MoveBy(int64_t rows);
+    bool TakeKey(int key, Qt::KeyboardModifiers modifiers);
     void Poll();
     void ShowState();
     void GoTo();
@@ -62,6 +73,7 @@ private:
     QLabel* m_note;
     QPushButton* m_replay;
     QTableView* m_table;
+    QScrollBar* m_scroll;
 };
 
 }  // namespace tovrin::gui

@@ -12,8 +12,10 @@
 #include "app/kelvara_dlg.h"
 #include "gui/app_icon.h"
 #include "gui/demo_start.h"
+#include "gui/log_commands.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
@@ -29,6 +31,7 @@ struct Options {
     int screenshotDelayMs = 1000;
     int plotSignals = 0;  // the plot in front, with the first signals seen plotted
     bool analysis = false;
+    QString log;  // shown in the Log view; empty: none
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -56,10 +59,13 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption analysis(
         QStringLiteral("analysis"),
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis});
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Open the log <file> in the Log view, as File, Open log does."),
+                                 QStringLiteral("file"));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, log});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.value(log)};
 }
 
 void NameApplication() {
@@ -102,6 +108,8 @@ int main(int argc, char** argv) {
         window.workspace().Raise(views.plot());
         views.panel().PlotFirstSignals(options.plotSignals);
     }
+
+    if (!options.log.isEmpty()) tovrin::gui::OpenLog(window, dlg, tovrin::gui::ToUtf8(options.log));
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

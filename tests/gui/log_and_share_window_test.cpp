@@ -138,11 +138,11 @@ TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogInTheLogViewAndNamesTheLinesItCo
     const std::string path = WriteLog("(1.000000) can0 123#11 T\nnot a frame\n(2.000000) can0 125#R\n" + junk);
     OpenLogFromMenu(path);
     auto& view = *window->findChild<gui::LogViewPanel*>();
-    const auto& model = *view.table().model();
+    const auto& model = view.model();
     QLabel& state = *view.findChildren<QLabel*>().front();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 2 && !state.toolTip().isEmpty(); }, WAIT_MS));
-    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("Send"));
-    EXPECT_EQ(model.data(model.index(1, 5), Qt::DisplayRole).toString(), QStringLiteral("00000125"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.Rows() == 2 && !state.toolTip().isEmpty(); }, WAIT_MS));
+    EXPECT_EQ(model.Text(0, 1).toString(), QStringLiteral("Send"));
+    EXPECT_EQ(model.Text(1, 5).toString(), QStringLiteral("00000125"));
     EXPECT_EQ(ModelRows(), 0) << "the traffic list keeps to live frames";
     EXPECT_TRUE(state.text().endsWith(QStringLiteral("; 151 lines could not be read"))) << state.text().toStdString();
     const QString lines = state.toolTip();

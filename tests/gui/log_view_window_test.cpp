@@ -6,14 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QWheelEvent>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "file_dialog_answer.h"
 #include "gui/log_view_panel.h"
-#include "gui/workspace.h"
 #include "gui/traffic_view.h"
+#include "gui/workspace.h"
 #include "window_fixture.h"
 
 namespace tovrin::test {
@@ -36,8 +38,14 @@ protected:
     }
 
     gui::LogViewPanel& View() const { return *window->findChild<gui::LogViewPanel*>(); }
-    QAbstractItemModel& Rows() const { return *View().table().model(); }
-    QString Cell(int row, int column) const { return Rows().data(Rows().index(row, column)).toString(); }
+    uint64_t Rows() const { return View().model().Rows(); }
+    QString Cell(uint64_t row, int column) const { return View().model().Text(row, column).toString(); }
+    // The log's row the table's current row stands for, when it is on the screen.
+    std::optional<uint64_t> CurrentRowShown() const {
+        const QTableView& table = View().table();
+        if (!table.viewport()->rect().contains(table.visualRect(table.currentIndex()))) return std::nullopt;
+        return View().CurrentRow();
+    }
 
     template <class W>
     W& Named(const QString& name) const {
@@ -77,13 +85,13 @@ TEST_F(LogViewWindow, OpenLogOffersEveryFormatAndShowsTheLogApartFromTheTraffic)
         EXPECT_TRUE(filters[0].contains(QLatin1String(pattern))) << filters[0].toStdString() << " lacks " << pattern;
     EXPECT_TRUE(filters[0].startsWith(QStringLiteral("Bus logs (")));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows().rowCount() == ROWS && State().contains("3,000 frames"); }, WAIT_MS))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == ROWS && State().contains("3,000 frames"); }, WAIT_MS))
         << State().toStdString();
     EXPECT_TRUE(State().contains(QStringLiteral("1 lines could not be read"))) << State().toStdString();
     EXPECT_FALSE(window->workspace().DockOf(View())->visibleRegion().isEmpty()) << "the Log view is in front";
     EXPECT_EQ(window->trafficView().trafficModel().rowCount(), 0);
-    EXPECT_EQ(Rows().columnCount(), 8);
-    EXPECT_EQ(Rows().headerData(5, Qt::Horizontal).toString(), QStringLiteral("Frame ID"));
+    EXPECT_EQ(View().table().model()->columnCount(), 8);
+    EXPECT_EQ(View().table().model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Frame ID"));
     EXPECT_EQ(Cell(0, 0), QStringLiteral("1"));
     EXPECT_EQ(Cell(0, 1), QStringLiteral("Send"));
     EXPECT_EQ(Cell(1, 1), QStringLiteral("Receive"));
@@ -96,7 +104,7 @@ TEST_F(LogViewWindow, OpenLogOffersEveryFormatAndShowsTheLogApartFromTheTraffic)
 // shows it; what it cannot take it says.
 TEST_F(LogViewWindow, GoToFindsRowsAndTimes) {
     OpenLogFromMenu(WriteLog());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows().rowCount() == ROWS && State().contains("frames"); }, WAIT_MS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == ROWS && State().contains("frames"); }, WAIT_MS));
     auto& goTo = Named<QLineEdit>(QStringLiteral("Go to"));
     const auto type = [&](const QString& typed) {
         goTo.selectAll();
@@ -113,10 +121,7 @@ TEST_F(LogViewWindow, GoToFindsRowsAndTimes) {
     for (const Case& c : {Case{"2048", 2047}, Case{time2500, 2500}, Case{time2500 + "4", 2501}, Case{"99999", 2999},
                           Case{Cell(0, 2).left(8), 0}}) {
         type(c.typed);
-        EXPECT_EQ(View().table().currentIndex().row(), c.row) << c.typed.toStdString();
-        EXPECT_TRUE(
-            View().table().viewport()->rect().intersects(View().table().visualRect(View().table().currentIndex())))
-            << c.typed.toStdString() << " is on the screen";
+        EXPECT_EQ(CurrentRowShown(), static_cast<uint64_t>(c.row)) << c.typed.toStdString();
     }
     const auto noteSays = [&](const QString& typed, const QString& note) {
         type(typed);
@@ -126,6 +131,32 @@ TEST_F(LogViewWindow, GoToFindsRowsAndTimes) {
     };
     noteSays(last + "5", "No frame at or after " + last + "5");
     noteSays("row five", QStringLiteral("Type a row number or a time such as 14:03:27:045"));
+}
+
+// The table holds only the rows on the screen: the keys and the wheel move through the
+// whole log all the same, the current row staying on the screen.
+TEST_F(LogViewWindow, KeysAndWheelMoveThroughTheWholeLog) {
+    OpenLogFromMenu(WriteLog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == ROWS && State().contains("frames"); }, WAIT_MS));
+    QTableView& table = View().table();
+    ASSERT_LT(table.model()->rowCount(), ROWS) << "the table holds the rows on the screen only";
+    const int shown = table.model()->rowCount();
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRowShown(), ROWS - 1u);
+    EXPECT_EQ(table.model()->data(table.currentIndex()).toString(), QStringLiteral("3000"));
+    QTest::keyClick(&table, Qt::Key_PageUp);
+    EXPECT_EQ(CurrentRowShown(), ROWS - 1u - shown);
+    QTest::keyClick(&table, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(CurrentRowShown(), 0u);
+    for (int k = 0; k < shown + 5; ++k) QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(CurrentRowShown(), shown + 5u) << "Down past the last row on the screen moves the rows";
+    EXPECT_EQ(table.model()->data(table.currentIndex()).toString(), QString::number(shown + 6));
+    QWheelEvent wheel(QPointF(5, 5), table.viewport()->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    const uint64_t top = View().model().Top();
+    QApplication::sendEvent(table.viewport(), &wheel);
+    EXPECT_EQ(View().model().Top(), top + 3);
 }
 
 // Whatever the file, the view tells what it found and goes on working.
@@ -146,7 +177,7 @@ TEST_F(LogViewWindow, FilesThatCannotBeReadAreToldInTheView) {
         OpenLogFromMenu(path);
         ASSERT_TRUE(QTest::qWaitFor([&] { return State().startsWith(QString::fromLatin1(c.state)); }, WAIT_MS))
             << c.name << ": " << State().toStdString();
-        EXPECT_EQ(Rows().rowCount(), 0) << c.name;
+        EXPECT_EQ(Rows(), 0u) << c.name;
     }
 }
 
