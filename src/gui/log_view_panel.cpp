@@ -51,10 +51,6 @@ LogViewPanel::LogViewPanel(QWidget* parent)
     m_goToLabel->setBuddy(m_goTo);
     m_goTo->setMaximumWidth(m_goTo->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
     m_progress->setMaximumWidth(160);
-    // Long names and notes are cut rather than widen the window.
-    m_state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_table->setMinimumSize(0, 0);
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
 

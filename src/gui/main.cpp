@@ -109,7 +109,9 @@ int main(int argc, char** argv) {
         views.panel().PlotFirstSignals(options.plotSignals);
     }
 
-    if (!options.log.isEmpty()) tovrin::gui::OpenLog(window, dlg, tovrin::gui::ToUtf8(options.log));
+    // Once the window has taken its place: a view raised before that takes the room it had.
+    if (!options.log.isEmpty())
+        QTimer::singleShot(0, &window, [&] { tovrin::gui::OpenLog(window, dlg, tovrin::gui::ToUtf8(options.log)); });
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

@@ -108,7 +108,7 @@ void MainWindow::PlaceWidgets() {
     connect(m_signals, &SignalViews::DbcOpened, this, [this] { m_workspace->Raise(m_signals->panel()); });
     m_log = new LogViewPanel(this);
     m_workspace->AddView("log", LOG_VIEW_TITLE, *m_log);
-    connect(m_log, &LogViewPanel::Opened, this, [this] { m_workspace->RaiseWithRoom(*m_log); });
+    connect(m_log, &LogViewPanel::Opened, this, [this] { m_workspace->Raise(*m_log); });
     connect(m_log, &LogViewPanel::ReplayWanted, this, [this](const QString& path) {
         m_dlg.replay().Take(ToUtf8(path));
         ReplayCommand(*this, m_dlg);

@@ -164,15 +164,6 @@ void Workspace::Raise(QWidget& content) {
     dock->raise();
 }
 
-void Workspace::RaiseWithRoom(QWidget& content) {
-    QDockWidget* dock = DockOf(content);
-    if (!dock || m_views.empty()) return;
-    QDockWidget* first = m_views.front().dock;
-    if (dock != first && !dock->isFloating() && !first->isFloating() && dock->height() < m_window.height() / 2)
-        m_window.tabifyDockWidget(first, dock);
-    Raise(content);
-}
-
 void Workspace::SetEnglish(bool english) {
     m_english = english;
     for (const View& view : m_views) {

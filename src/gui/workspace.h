@@ -52,9 +52,6 @@ public:
     void ToggleConverter();
     // Brings the view that holds the widget in front of those tabbed with it.
     void Raise(QWidget& content);
-    // The same, for a view that needs the room: one squeezed below others joins the
-    // first view's tabs. One the user gave room or floated stays where it is.
-    void RaiseWithRoom(QWidget& content);
     void SetEnglish(bool english);
 
     void Remember(const Profile& profile) const;
