@@ -100,7 +100,7 @@ TEST_F(LanguageLayoutTest, ALanguageSwitchLeavesTheSignalsViewInFront) {
     Start();
     QTabBar* tabs = nullptr;
     for (QTabBar* bar : window->findChildren<QTabBar*>())
-        if (bar->isVisible() && bar->count() == 3) tabs = bar;
+        if (bar->isVisible() && bar->count() == 4) tabs = bar;
     ASSERT_TRUE(tabs);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     gui::SignalsPanel& panel = window->signalViews().panel();

@@ -27,6 +27,7 @@
 #include "box_closer.h"
 #include "gui/demo_start.h"
 #include "gui/editable_list_view.h"
+#include "gui/log_view_panel.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signal_table_model.h"
@@ -278,7 +279,7 @@ TEST_F(SignalsViewTest, TheViewSpeaksTheWindowsLanguage) {
     EXPECT_EQ(texts(), startedInEnglish ? chinese : english);
 }
 
-// The views tabbed together turn by Ctrl+Tab from the list, through the plot and back,
+// The views tabbed together turn by Ctrl+Tab from the list, through the plot and the log and back,
 // and the other way by Ctrl+Shift+Tab.
 TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     Start();
@@ -293,9 +294,11 @@ TEST_F(SignalsViewTest, CtrlTabTurnsFromTheTrafficListToTheSignals) {
     turn(Qt::ControlModifier);
     EXPECT_TRUE(Panel().plot().isVisible());
     turn(Qt::ControlModifier);
+    EXPECT_TRUE(window->findChild<gui::LogViewPanel*>()->isVisible());
+    turn(Qt::ControlModifier);
     EXPECT_TRUE(window->trafficView().isVisible());
     turn(Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(Panel().plot().isVisible());
+    EXPECT_TRUE(window->findChild<gui::LogViewPanel*>()->isVisible());
 }
 
 // A cyclic message past one and a half cycles is marked; one without a cycle never is.
