@@ -6,6 +6,7 @@
 
 #include "app/kelvara_dlg.h"
 #include "link/packet.h"
+#include "logs/log_file_frames.h"
 #include "logs/replay_run.h"
 
 namespace tovrin {
@@ -17,7 +18,7 @@ LogReplay::~LogReplay() = default;
 void LogReplay::Start() {
     const bool english = m_dlg.m_bEnglish;
     if (!m_dlg.m_converterPort.UsableOrSaySo()) return;
-    if (m_frames.empty()) {
+    if (m_frames.empty() && m_strPath.empty()) {
         m_dlg.Message(english ? "Open a log with frames first (File, Open log)."
                               : "请先打开含有帧的日志（文件，打开日志）。");
         return;
@@ -26,8 +27,16 @@ void LogReplay::Start() {
     m_dlg.UpdateData(true, BadNumber::KeepQuiet);
     ReplayOptions options;
     options.lineBaud = static_cast<unsigned>(std::strtoul(m_dlg.m_strComBaud.c_str(), nullptr, 10));
-    m_run = std::make_unique<ReplayRun>(m_frames, options, m_dlg.m_platform.Now().epochMicros);
+    const int64_t now = m_dlg.m_platform.Now().epochMicros;
+    m_run = m_frames.empty() ? std::make_unique<ReplayRun>(std::make_unique<LogFileFrames>(m_strPath), options, now)
+                             : std::make_unique<ReplayRun>(m_frames, options, now);
     m_dlg.m_platform.StartTimer(REPLAY_TIMER, REPLAY_PERIOD_MS);
+}
+
+void LogReplay::Take(const std::string& path) {
+    Stop();
+    m_frames.clear();
+    m_strPath = path;
 }
 
 void LogReplay::Pause() {

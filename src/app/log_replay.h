@@ -24,8 +24,11 @@ public:
     // in one box and left out.
     bool Open(const std::string& path);
     const std::string& Path() const { return m_strPath; }
+    // Takes the log for the replay without showing it in the list; its frames are read
+    // from the file as they go, however large it is.
+    void Take(const std::string& path);
 
-    // Sends the open log's frames through the open port with their recorded gaps; each
+    // Sends the open (or taken) log's frames through the open port with their recorded gaps; each
     // appears as a sent row as it goes.
     void Start();
     void Pause();

@@ -2,23 +2,12 @@
 // A bus log shown in the traffic list.
 #include "app/kelvara_dlg.h"
 #include "app/log_replay.h"
+#include "app/unread_lines_text.h"
 #include "logs/bus_log.h"
 #include "records/traffic_record.h"
 
 namespace tovrin {
 namespace {
-
-// "FILE:LINE: reason" a line, for as many as the reader kept, and how many more there are.
-std::string UnreadLinesText(const std::string& path, const BusLog& log, bool english) {
-    std::string text;
-    for (const std::string& problem : log.problems) text += problem + "\n";
-    if (log.unreadLines > log.problems.size()) {
-        const std::string more = std::to_string(log.unreadLines - log.problems.size());
-        text += english ? path + ": " + more + " more lines could not be read\n"
-                        : path + "：另有 " + more + " 行无法读取\n";
-    }
-    return text;
-}
 
 // The first line says it all; the lines after it name the lines that could not be read.
 std::string NoFramesText(const std::string& path, const BusLog& log, bool english) {

@@ -13,8 +13,10 @@
 #include "app/kelvara_dlg.h"
 #include "gui/app_icon.h"
 #include "gui/demo_start.h"
+#include "gui/log_commands.h"
 #include "gui/main_window.h"
 #include "gui/qt_platform.h"
+#include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
 #include "gui/signals_panel.h"
@@ -36,6 +38,7 @@ struct Options {
     QString view;    // the object name of the view to bring in front; empty: none
     QString filter;  // the traffic list's filter box
     QString find;    // the traffic list's search, just before the picture
+    QString log;     // shown in the Log view; empty: none
 };
 
 Options ParseOptions(const QCoreApplication& app) {
@@ -65,7 +68,7 @@ Options ParseOptions(const QCoreApplication& app) {
         QStringLiteral("Start in the analysis layout: the views take the window, the converter controls go."));
     const QCommandLineOption view(QStringLiteral("view"),
                                   QStringLiteral("Bring a view in front: traffic, signals, plot, sniffer, "
-                                                 "transactions, statistics or captures."),
+                                                 "transactions, statistics, captures or log."),
                                   QStringLiteral("name"));
     const QCommandLineOption filter(QStringLiteral("filter"),
                                     QStringLiteral("Filter the traffic list with <expression>."),
@@ -73,11 +76,14 @@ Options ParseOptions(const QCoreApplication& app) {
     const QCommandLineOption find(QStringLiteral("find"),
                                   QStringLiteral("Search the traffic list for <text> just before the picture."),
                                   QStringLiteral("text"));
-    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, view, filter, find});
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Open the log <file> in the Log view, as File, Open log does."),
+                                 QStringLiteral("file"));
+    parser.addOptions({chinese, demo, screenshot, delay, plot, analysis, view, filter, find, log});
     parser.process(app);
-    return {parser.isSet(chinese),       parser.isSet(demo),         parser.value(screenshot),
-            parser.value(delay).toInt(), parser.value(plot).toInt(), parser.isSet(analysis),
-            parser.value(view),          parser.value(filter),       parser.value(find)};
+    return {parser.isSet(chinese),      parser.isSet(demo),     parser.value(screenshot), parser.value(delay).toInt(),
+            parser.value(plot).toInt(), parser.isSet(analysis), parser.value(view),       parser.value(filter),
+            parser.value(find),         parser.value(log)};
 }
 
 void NameApplication() {
@@ -131,6 +137,9 @@ int main(int argc, char** argv) {
 
     if (auto* view = options.view.isEmpty() ? nullptr : window.findChild<QDockWidget*>(options.view))
         window.workspace().Raise(*view->widget());
+    // Once the window has taken its place: a view raised before that takes the room it had.
+    if (!options.log.isEmpty())
+        QTimer::singleShot(0, &window, [&] { tovrin::gui::OpenLog(window, dlg, tovrin::gui::ToUtf8(options.log)); });
 
     bool pictureFailed = false;
     if (!options.screenshot.isEmpty()) {

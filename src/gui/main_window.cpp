@@ -11,6 +11,7 @@
 #include <QMenuBar>
 
 #include "app/control_ids.h"
+#include "app/log_view_texts.h"
 #include "app/signals_texts.h"
 #include "app/sniffer_texts.h"
 #include "app/transaction_texts.h"
@@ -25,6 +26,8 @@
 #include "gui/language_pick.h"
 #include "gui/language_room.h"
 #include "gui/list_columns.h"
+#include "gui/log_commands.h"
+#include "gui/log_view_panel.h"
 #include "gui/qt_text.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_views.h"
@@ -126,6 +129,13 @@ void MainWindow::PlaceWidgets() {
     m_captures = new CaptureView(
         m_dlg, m_signals->panel(), [this] { return m_platform.Now().epochMicros; }, this);
     m_workspace->AddView("captures", workspace_text::CAPTURES, *m_captures);
+    m_log = new LogViewPanel(this);
+    m_workspace->AddView("log", LOG_VIEW_TITLE, *m_log);
+    connect(m_log, &LogViewPanel::Opened, this, [this] { m_workspace->Raise(*m_log); });
+    connect(m_log, &LogViewPanel::ReplayWanted, this, [this](const QString& path) {
+        m_dlg.replay().Take(ToUtf8(path));
+        ReplayCommand(*this, m_dlg);
+    });
 
     // The views stand left of the converter's controls, and so they come first.
     std::vector<QWidget*> order = WidgetsOf(parts.trafficOrder);
@@ -264,6 +274,7 @@ void MainWindow::Show(const Control& control) {
         m_trafficTools->SetEnglish(m_dlg.english());
         m_statistics->SetEnglish(m_dlg.english());
         m_captures->SetEnglish(m_dlg.english());
+        m_log->SetEnglish(m_dlg.english());
         m_workspace->SetEnglish(m_dlg.english());
         m_qtTexts.Follow(m_dlg.english());
     }

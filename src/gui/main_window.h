@@ -16,6 +16,7 @@ class QLabel;
 
 namespace tovrin::gui {
 
+class LogViewPanel;
 class SignalViews;
 class SnifferView;
 class TrafficTools;
@@ -85,6 +86,7 @@ private:
     TransactionView* m_transactions = nullptr;
     StatisticsView* m_statistics = nullptr;
     CaptureView* m_captures = nullptr;
+    LogViewPanel* m_log = nullptr;
     Workspace* m_workspace = nullptr;
     QtTranslation m_qtTexts;
     QLabel* m_samplePoint = nullptr;  // shown by the custom rate, not a control of the model

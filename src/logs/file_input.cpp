@@ -31,9 +31,11 @@ size_t FileInput::Read(char* into, size_t size) {
     if (!m_file || !m_error.empty()) return 0;
     errno = 0;
     const int n = gzread(m_file, into, static_cast<unsigned>(std::min<size_t>(size, INT_MAX)));
-    if (n >= 0) return static_cast<size_t>(n);
     int code = Z_OK;
     const char* text = gzerror(m_file, &code);
+    // zlib ends a cut gzip file quietly, as if it were whole, and keeps only this note.
+    if (n == 0 && code == Z_BUF_ERROR) m_error = "the compressed data ends early: the file is cut short";
+    if (n >= 0) return static_cast<size_t>(n);
     m_error = code == Z_ERRNO ? std::strerror(errno) : std::string("the compressed data is damaged: ") + text;
     return 0;
 }

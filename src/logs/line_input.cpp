@@ -14,6 +14,7 @@ void LineInput::Fill() {
     if (m_begin > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
+        m_dropped += m_begin;
         m_begin = 0;
     }
     const size_t n = m_in.Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
@@ -36,6 +37,7 @@ bool LineInput::Next(TextLine& line) {
         size_t length = newline ? static_cast<size_t>(newline - start) : m_end - m_begin;
         if (length > LOG_LINE_MAX) {
             line = {{}, ++m_number, true};
+            m_lineStart = m_dropped + m_begin;
             m_begin += LOG_LINE_MAX;
             m_skipping = true;
             return true;
@@ -45,6 +47,7 @@ bool LineInput::Next(TextLine& line) {
             continue;
         }
         if (!newline && length == 0) return false;
+        m_lineStart = m_dropped + m_begin;
         m_begin += length + (newline ? 1 : 0);
         if (length > 0 && start[length - 1] == '\r') --length;
         line = {{start, length}, ++m_number, false};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     explicit LineInput(ByteInput& in);
     // False at the end of the input.
     bool Next(TextLine& line);
+    // Where the line Next gave last begins, in bytes from the input's start.
+    uint64_t LineStart() const { return m_lineStart; }
 
 private:
     void Fill();  // reads more after the bytes not yet handed out
@@ -32,6 +35,8 @@ private:
     std::vector<char> m_buffer;
     size_t m_begin = 0, m_end = 0;  // the bytes not yet handed out
     size_t m_number = 0;
+    uint64_t m_dropped = 0;  // bytes of the input before the buffer's first
+    uint64_t m_lineStart = 0;
     bool m_skipping = false;  // inside a line already told as too long
     bool m_ended = false;
 };

@@ -70,14 +70,15 @@ std::optional<LogFormat> TextFormatOf(std::string_view line) {
     return std::nullopt;
 }
 
+constexpr std::array<std::pair<std::string_view, LogFormat>, 7> EXTENSIONS{{{".log", LogFormat::Candump},
+                                                                            {".asc", LogFormat::Asc},
+                                                                            {".csv", LogFormat::Csv},
+                                                                            {".trc", LogFormat::Trc},
+                                                                            {".blf", LogFormat::Blf},
+                                                                            {".pcap", LogFormat::Pcap},
+                                                                            {".pcapng", LogFormat::Pcapng}}};
+
 std::optional<LogFormat> FormatOfName(std::string_view path) {
-    static constexpr std::array<std::pair<std::string_view, LogFormat>, 7> EXTENSIONS{{{".log", LogFormat::Candump},
-                                                                                       {".asc", LogFormat::Asc},
-                                                                                       {".csv", LogFormat::Csv},
-                                                                                       {".trc", LogFormat::Trc},
-                                                                                       {".blf", LogFormat::Blf},
-                                                                                       {".pcap", LogFormat::Pcap},
-                                                                                       {".pcapng", LogFormat::Pcapng}}};
     for (const auto& [extension, format] : EXTENSIONS)
         if (EndsWith(WithoutGz(path), extension)) return format;
     return std::nullopt;
@@ -137,6 +138,12 @@ std::unique_ptr<LogReader> MakeLogReader(LogFormat format, ByteInput& in, std::s
             return std::make_unique<PcapngReader>(in, std::move(name), report);
     }
     return nullptr;
+}
+
+std::vector<std::string_view> LogReadExtensions() {
+    std::vector<std::string_view> extensions;
+    for (const auto& [extension, format] : EXTENSIONS) extensions.push_back(extension);
+    return extensions;
 }
 
 std::optional<LogFormat> LogFormatOf(std::string_view path, std::string_view head) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logs/bus_log.h"
 #include "logs/byte_input.h"
@@ -21,6 +22,10 @@ namespace tovrin {
 
 // The reader of a format; `name` stands for the file in problems.
 std::unique_ptr<LogReader> MakeLogReader(LogFormat format, ByteInput& in, std::string name, BusLog& report);
+
+// The extensions the readers' files are known by (".log", ".asc", ...), for file dialogs;
+// each may also end in ".gz".
+std::vector<std::string_view> LogReadExtensions();
 
 // The format the first bytes of a log show (after inflating a gzip file), else the
 // one the name's extension names (".gz" left aside); nothing when neither tells.

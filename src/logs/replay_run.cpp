@@ -7,6 +7,15 @@ namespace tovrin {
 
 ReplayRun::ReplayRun(std::vector<FrameEvent> frames, ReplayOptions options, int64_t nowMicros)
     : m_frames(std::move(frames)), m_schedule(m_frames, options), m_startMicros(nowMicros) {
+    Begin(options);
+}
+
+ReplayRun::ReplayRun(std::unique_ptr<ReplayFrames> frames, ReplayOptions options, int64_t nowMicros)
+    : m_reading(std::move(frames)), m_schedule(*m_reading, options), m_startMicros(nowMicros) {
+    Begin(options);
+}
+
+void ReplayRun::Begin(const ReplayOptions& options) {
     m_total = options.loops == 0 ? 0 : m_schedule.FramesPerLoop() * options.loops;
     m_step = m_schedule.Next();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace tovrin {
 class ReplayRun {
 public:
     ReplayRun(std::vector<FrameEvent> frames, ReplayOptions options, int64_t nowMicros);
+    // Frames read as they go, as from a log file too large for the memory.
+    ReplayRun(std::unique_ptr<ReplayFrames> frames, ReplayOptions options, int64_t nowMicros);
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
 
@@ -35,15 +38,17 @@ public:
 
 private:
     int64_t Elapsed(int64_t nowMicros) const { return nowMicros - m_startMicros; }
+    void Begin(const ReplayOptions& options);
 
-    const std::vector<FrameEvent> m_frames;  // before the schedule, which points into it
+    const std::vector<FrameEvent> m_frames;         // before the schedule, which points into it
+    const std::unique_ptr<ReplayFrames> m_reading;  // the same, when read as they go
     ReplaySchedule m_schedule;
     std::optional<ReplayStep> m_step;  // the next frame to go
     int64_t m_startMicros;             // moved on by every pause
     std::optional<int64_t> m_pausedAt;
     bool m_stopped = false;
     uint64_t m_sent = 0;
-    uint64_t m_total;
+    uint64_t m_total = 0;
 };
 
 }  // namespace tovrin

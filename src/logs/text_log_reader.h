@@ -17,6 +17,7 @@ public:
     TextLogReader(ByteInput& in, std::unique_ptr<LogLineReader> lines, std::string name, BusLog& report)
         : m_input(in), m_lines(std::move(lines)), m_name(std::move(name)), m_report(report) {}
     bool Next(FrameEvent& logged) override;
+    std::optional<uint64_t> LineOffset() const override { return m_input.LineStart(); }
 
 private:
     LineInput m_input;

@@ -9,8 +9,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <chrono>
@@ -20,6 +18,8 @@
 
 #include "app/control_ids.h"
 #include "box_closer.h"
+#include "file_dialog_answer.h"
+#include "gui/log_view_panel.h"
 #include "gui/replay_dialog.h"
 #include "gui/share_dialog.h"
 #include "gui/traffic_view.h"
@@ -35,52 +35,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int WAIT_MS = 20000;
-
-// Types the path into the next file dialog that opens and presses Enter, as a user does.
-class FileDialogAnswer {
-public:
-    explicit FileDialogAnswer(const std::string& path) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
-            m_timer.stop();
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            name->setText(QString::fromStdString(path));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        m_timer.start(10);
-    }
-
-private:
-    QTimer m_timer;
-};
-
-// What the next message box showed and where, before a click on its OK button closed it.
-class BoxReader {
-public:
-    BoxReader() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            m_timer.stop();
-            text = box->text();
-            frame = box->frameGeometry();
-            QAbstractButton* ok = box->button(QMessageBox::Ok);
-            okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-            if (auto* area = box->findChild<QTextEdit*>(); area && area->isVisible()) details = area->toPlainText();
-            QTest::mouseClick(ok, Qt::LeftButton);
-            read = true;
-        });
-        m_timer.start(10);
-    }
-
-    bool read = false;
-    QString text, details;
-    QRect frame, okButton;
-
-private:
-    QTimer m_timer;
-};
 
 QPushButton& Button(QWidget& dialog, const QString& text) {
     for (QPushButton* button : dialog.findChildren<QPushButton*>())
@@ -175,49 +129,27 @@ protected:
     std::chrono::steady_clock::time_point replayAsked;
 };
 
-TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogAndNamesTheLineItCouldNotRead) {
-    BoxCloser boxes;
-    const std::string path = WriteLog("(1.000000) can0 123#11 T\nnot a frame\n(2.000000) can0 125#R\n");
-    OpenLogFromMenu(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ModelRows() == 2; }, WAIT_MS));
-    const auto& model = window->trafficView().trafficModel();
-    EXPECT_EQ(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("Send"));
-    EXPECT_EQ(model.data(model.index(1, 5), Qt::DisplayRole).toString(), QStringLiteral("00000125"));
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains(QString::fromStdString(path + ":2: "))) << boxes.texts[0].toStdString();
-}
-
-// However many lines could not be read, the box and its button stay on the screen: a
-// summary, and the lines in a scrolling area.
-TEST_F(LogAndShareWindow, ABoxOfManyUnreadLinesStaysOnTheScreen) {
+// The log shows in the Log view, not in the traffic list; the lines it could not read
+// are counted there and named, a line each, where the pointer rests on the count.
+TEST_F(LogAndShareWindow, FileOpenLogShowsTheLogInTheLogViewAndNamesTheLinesItCouldNotRead) {
     std::string junk;
     for (int line = 1; line <= 150; ++line) junk += "junk line " + std::to_string(line) + "\n";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string summary;
-    };
-    const std::string path = dir.File("bus.log");
-    const Case cases[] = {
-        {"one frame", "(1.000000) can0 123#11\n" + junk,
-         "Lines of " + path + " left out because they could not be read: 150"},
-        {"no frame", junk,
-         "There are no frames in " + path + "; the list stays as it was. Lines that could not be read: 150"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BoxReader box;
-        OpenLogFromMenu(WriteLog(c.text));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box.read; }, WAIT_MS));
-        const QRect screen = window->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(box.frame))
-            << box.frame.x() << "," << box.frame.y() << " " << box.frame.width() << "x" << box.frame.height();
-        EXPECT_TRUE(screen.contains(box.okButton));
-        EXPECT_EQ(box.text.toStdString(), c.summary);
-        EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ":100: "))) << box.details.toStdString();
-        EXPECT_TRUE(box.details.contains(QString::fromStdString(path + ": 50 more lines could not be read")));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ModelRows() == 1; }, WAIT_MS)) << "the log with a frame stays shown";
-    }
+    BoxCloser boxes;
+    const std::string path = WriteLog("(1.000000) can0 123#11 T\nnot a frame\n(2.000000) can0 125#R\n" + junk);
+    OpenLogFromMenu(path);
+    auto& view = *window->findChild<gui::LogViewPanel*>();
+    const auto& model = view.model();
+    QLabel& state = *view.findChildren<QLabel*>().front();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.Rows() == 2 && !state.toolTip().isEmpty(); }, WAIT_MS));
+    EXPECT_EQ(model.Text(0, 1).toString(), QStringLiteral("Send"));
+    EXPECT_EQ(model.Text(1, 5).toString(), QStringLiteral("00000125"));
+    EXPECT_EQ(ModelRows(), 0) << "the traffic list keeps to live frames";
+    EXPECT_TRUE(state.text().endsWith(QStringLiteral("; 151 lines could not be read"))) << state.text().toStdString();
+    const QString lines = state.toolTip();
+    EXPECT_TRUE(lines.startsWith(QString::fromStdString(path + ":2: "))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromStdString(path + ":100: ")));
+    EXPECT_TRUE(lines.contains(QString::fromStdString(path + ": 51 more lines could not be read")));
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
@@ -237,9 +169,9 @@ TEST_F(LogAndShareWindow, FileReplaySendsTheOpenLogWithProgressAndSentRows) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return SentRowsShown() == 5; }, WAIT_MS));
 }
 
-// A log longer than Total keeps every row: what a replay sends is numbered and placed
-// below it, and the list shows the row placed last instead of jumping to the top.
-TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
+// What a replay sends is numbered and kept within Total like live rows, and the list
+// shows the row placed last instead of jumping to the top.
+TEST_F(LogAndShareWindow, SentRowsOfALogLongerThanTotalStayInView) {
     QLineEdit& total = Widget<QLineEdit>(id::BUFFER_FRAMES);
     total.selectAll();
     QTest::keyClicks(&total, "3");
@@ -251,22 +183,8 @@ TEST_F(LogAndShareWindow, SentRowsFollowALogLongerThanTotalAndStayInView) {
         WAIT_MS));
 
     const auto& model = window->trafficView().trafficModel();
-    ASSERT_EQ(model.rowCount(), LOG_ROWS + 3);
-    const auto cell = [&](int row, TrafficColumn column) {
-        return model.data(model.index(row, static_cast<int>(column)), Qt::DisplayRole).toString().toStdString();
-    };
-    for (int row = 0; row < LOG_ROWS; ++row) {
-        char id[9];
-        std::snprintf(id, sizeof id, "%08x", 0x100 + row);
-        EXPECT_EQ(cell(row, TrafficColumn::Direction), "Receive") << row;
-        EXPECT_EQ(cell(row, TrafficColumn::FrameId), id) << row;
-    }
-    for (int row = LOG_ROWS; row < LOG_ROWS + 3; ++row) {
-        EXPECT_EQ(cell(row, TrafficColumn::Direction), "Send") << row;
-        EXPECT_GE(std::stoi(cell(row, TrafficColumn::No)), LOG_ROWS) << row;
-    }
+    ASSERT_EQ(model.rowCount(), 3);
     const int last = dlg->traffic().LastPlacedRow();
-    EXPECT_GE(last, LOG_ROWS);
     gui::TrafficView& view = window->trafficView();
     // The view follows on its next refresh.
     EXPECT_TRUE(QTest::qWaitFor(

@@ -27,6 +27,7 @@
 #include "box_closer.h"
 #include "gui/demo_start.h"
 #include "gui/editable_list_view.h"
+#include "gui/log_view_panel.h"
 #include "gui/signal_plot.h"
 #include "gui/signal_send_dialog.h"
 #include "gui/signal_table_model.h"
