@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QShortcut>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "app/profile.h"
 #include "gui/language_pick.h"
@@ -20,6 +21,8 @@ constexpr const char* kSection = "Workspace";
 constexpr const char* kStateKey = "State";
 // Raised when the docks change in a way an older arrangement cannot describe.
 constexpr int kStateVersion = 1;
+// What a view may be narrowed to, whatever its controls would like.
+constexpr QSize kLeastView(200, 120);
 
 // The bytes in base64 after their checksum, so that a value cut short or changed by
 // hand is told from one this window wrote: Qt takes some such values as arrangements.
@@ -74,6 +77,14 @@ QDockWidget& Workspace::AddView(const std::string& objectName, WorkspaceText tit
     // A view behind another's tab is only moved out of sight: hidden, Tab and a screen
     // reader pass over it.
     connect(dock, &QDockWidget::visibilityChanged, &content, &QWidget::setVisible);
+    // Hidden so, a view still gives its dock its sizes: a dock of hidden content asks
+    // for no more than its title, and held a column of tabs at its least width. Tabs
+    // share a column, so each view may be narrowed to a common least size: else the
+    // widest view's least would widen every column it joins.
+    QSizePolicy policy = content.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    content.setSizePolicy(policy);
+    content.setMinimumSize(content.minimumSizeHint().boundedTo(kLeastView));
     m_views.push_back({dock, title, std::move(keeping)});
     m_window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     if (m_views.size() > 1) m_window.tabifyDockWidget(m_views.front().dock, dock);
@@ -127,7 +138,7 @@ void Workspace::ShowAnalysisLayout() {
         }
     }
     m_views[0].dock->raise();
-    KeepTabBarsOutOfTheTabOrder();
+    SetUpTabBars();
     if (right) {
         const int half = m_window.width() / 2;
         m_window.resizeDocks({m_views[0].dock, right}, {half, half}, Qt::Horizontal);
@@ -145,12 +156,18 @@ void Workspace::ShowConverterLayout() {
     if (!m_views.empty()) m_views.front().dock->raise();
     m_window.addDockWidget(Qt::RightDockWidgetArea, m_converter);
     ShowConverter(true);
-    KeepTabBarsOutOfTheTabOrder();
+    SetUpTabBars();
 }
 
-// The window's Tab order stays as it was; Ctrl+Tab turns the tabs.
-void Workspace::KeepTabBarsOutOfTheTabOrder() {
-    for (QTabBar* bar : m_window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) bar->setFocusPolicy(Qt::NoFocus);
+// The window's Tab order stays as it was; Ctrl+Tab turns the tabs. Names are never cut
+// short: eight of them scroll rather than read "P...".
+void Workspace::SetUpTabBars() {
+    for (QTabBar* bar : m_window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setElideMode(Qt::ElideNone);
+        bar->setUsesScrollButtons(true);
+        for (QToolButton* scroll : bar->findChildren<QToolButton*>()) scroll->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void Workspace::ResetLayout() { ShowConverterLayout(); }
@@ -193,6 +210,7 @@ void Workspace::Restore(const Profile& profile) {
     // Over the default: what the kept one leaves out, or all of it if damaged, stays so.
     ResetLayout();
     if (!state.isEmpty() && !m_window.restoreState(state, kStateVersion)) ResetLayout();
+    SetUpTabBars();
     for (const View& view : m_views) {
         if (!view.keeping.restore) continue;
         const QByteArray kept = Decoded(profile.ReadWholeText(kSection, ToUtf8(view.dock->objectName()), {}));

@@ -72,7 +72,7 @@ private:
     void ShowConverter(bool shown);
     void Place(QDockWidget& dock, Qt::DockWidgetArea area);
     void TurnTab(int step);
-    void KeepTabBarsOutOfTheTabOrder();
+    void SetUpTabBars();
     void OpenAsWindow(QDockWidget& dock, bool floating);
 
     QMainWindow& m_window;

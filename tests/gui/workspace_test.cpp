@@ -100,6 +100,9 @@ TEST_F(WorkspaceTest, TheViewMenuSwitchesBetweenTheLayouts) {
     EXPECT_FALSE(Converter().isVisible());
     for (QDockWidget* view : AllViews()) EXPECT_TRUE(view->widget()->isVisible()) << view->objectName().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return TrafficRows() >= 30; })) << TrafficRows() << " rows";
+    // The list and its tabs take half the window, the Signals and the plot the other.
+    EXPECT_GE(Traffic().width(), area.width() * 2 / 5);
+    EXPECT_GE(Plot().width(), area.width() * 2 / 5);
 
     ViewMenu(Qt::Key_O);
     Settle();
