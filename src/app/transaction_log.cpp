@@ -20,9 +20,10 @@ std::string Lower(std::string text) {
 }
 
 bool Holds(const std::string& text, const std::string& lowerNeedle) {
-    const auto found = std::ranges::search(
-        text, lowerNeedle, [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return !found.empty() || lowerNeedle.empty();
+    // Iterators, not ranges: the fuzz build's clang cannot take this library's subrange.
+    const auto found = std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return found != text.end() || lowerNeedle.empty();
 }
 
 bool IsPendingAnswer(const DecodedMessage& answer) {
@@ -70,8 +71,7 @@ TransactionLog::Change TransactionLog::Drain(int64_t nowMicros) {
             change.answered.push_back(*row);
     m_answered.clear();
     std::ranges::sort(change.answered);
-    const auto [first, last] = std::ranges::unique(change.answered);
-    change.answered.erase(first, last);
+    change.answered.erase(std::unique(change.answered.begin(), change.answered.end()), change.answered.end());
     return change;
 }
 
