@@ -7,6 +7,7 @@
 #include "app/transaction_columns.h"
 #include "protocols/diagnostic_codes.h"
 #include "protocols/isotp_endpoint.h"
+#include "text/case_blind.h"
 
 namespace tovrin {
 namespace {
@@ -20,10 +21,7 @@ std::string Lower(std::string text) {
 }
 
 bool Holds(const std::string& text, const std::string& lowerNeedle) {
-    // Iterators, not ranges: the fuzz build's clang cannot take this library's subrange.
-    const auto found = std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
-                                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-    return found != text.end() || lowerNeedle.empty();
+    return lowerNeedle.empty() || ContainsIgnoringCase(text, lowerNeedle);
 }
 
 bool IsPendingAnswer(const DecodedMessage& answer) {

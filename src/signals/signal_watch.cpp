@@ -2,20 +2,14 @@
 #include "signals/signal_watch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "records/frame_texts.h"
 #include "signals/physical_text.h"
+#include "text/case_blind.h"
 
 namespace tovrin {
 namespace {
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
-}
 
 // The identifier's eight digits hold the filter, written with "0x" or without.
 bool MatchesIdentifier(const MessageDef& message, std::string_view filter) {
